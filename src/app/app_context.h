@@ -1,0 +1,26 @@
+#pragma once
+// What a screen needs from the rest of the program, handed to it at construction: the
+// configuration, the one database connection and the dialogs. Printing, mail and HTTP are built
+// from the configuration by their own layers (print/, net/).
+#include "app/config.h"
+
+#include <QString>
+
+namespace vz {
+
+class Database;
+class Dialogs;
+
+struct AppContext {
+    Config &config;
+    Database &db;
+    Dialogs &dialogs;
+
+    // Program directory (templates, config.ini, Update, PDF) and working directory (list files).
+    QString programDir() const { return config.programDir; }
+    QString workDir() const;
+    QString programFile(const QString &relative) const;
+    QString workFile(const QString &name) const;
+};
+
+} // namespace vz

@@ -1,0 +1,64 @@
+#include "app/config.h"
+#include "app/ini_file.h"
+#include "data/convert.h"
+
+#include <QDir>
+
+namespace vz {
+
+Config Config::load(const QString &programDir)
+{
+    return loadFile(QDir(programDir).filePath(QStringLiteral("config.ini")), programDir);
+}
+
+Config Config::loadFile(const QString &iniPath, const QString &programDir)
+{
+    Config c;
+    c.iniPath = iniPath;
+    c.programDir = programDir;
+    const IniFile ini(iniPath);
+    const auto db = QStringLiteral("db");
+    const auto up = QStringLiteral("update");
+    // Each read passes the value held so far as its default (the empty text at start-up).
+    c.sqlHost = ini.value(db, QStringLiteral("sql_host"), c.sqlHost);
+    c.sqlPort = ini.value(db, QStringLiteral("sql_port"), c.sqlPort);
+    c.sqlDb = ini.value(db, QStringLiteral("sql_db"), c.sqlDb);
+    c.sqlLib = ini.value(db, QStringLiteral("sql_lib"), c.sqlLib);
+    c.updateHost = ini.value(up, QStringLiteral("host"), c.updateHost);
+    c.appVer = ini.value(up, QStringLiteral("appver"), c.appVer);
+    c.appSetup = ini.value(up, QStringLiteral("appsetup"), c.appSetup);
+    c.platform = ini.value(QStringLiteral("OS"), QStringLiteral("platform"), c.platform);
+    c.chatUsername = ini.value(QStringLiteral("CHAT"), QStringLiteral("username"), c.chatUsername);
+    c.sqlUser = ini.value(db, QStringLiteral("sql_user"), c.sqlUser);
+    c.sqlPassword = ini.value(db, QStringLiteral("sql_password"), c.sqlPassword);
+
+    c.sqlSocket = ini.value(db, QStringLiteral("sql_socket"));
+    c.updateSigningKey = ini.value(up, QStringLiteral("signing_key"));
+    c.dashboardHost = ini.value(QStringLiteral("dashboard"), QStringLiteral("host"));
+    bool ok = false;
+    const int t = ini.value(QStringLiteral("dashboard"), QStringLiteral("timeout_ms")).toInt(&ok);
+    if (ok && t > 0)
+        c.dashboardTimeoutMs = t;
+    const auto mail = QStringLiteral("mail");
+    c.mailHost = ini.value(mail, QStringLiteral("host"));
+    c.mailPort = ini.value(mail, QStringLiteral("port"));
+    c.mailUser = ini.value(mail, QStringLiteral("user"));
+    c.mailPassword = ini.value(mail, QStringLiteral("password"));
+    c.mailCaFile = ini.value(mail, QStringLiteral("ca_file"));
+    c.mailSender = ini.value(mail, QStringLiteral("sender"));
+    c.mailRecipient = ini.value(mail, QStringLiteral("recipient"));
+    c.mailFaultRecipient = ini.value(mail, QStringLiteral("fault_recipient"));
+    const QString staff = ini.value(QStringLiteral("maintenance"), QStringLiteral("closing_staff"));
+    for (const QString &n : staff.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty())
+            c.closingStaff << n.trimmed();
+    c.printPdfDir = ini.value(QStringLiteral("print"), QStringLiteral("pdf_dir"));
+    return c;
+}
+
+int Config::mailPortNumber() const
+{
+    return mailPort.trimmed().isEmpty() ? 465 : toInt(mailPort);
+}
+
+} // namespace vz

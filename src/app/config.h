@@ -1,0 +1,43 @@
+#pragma once
+// config.ini beside the program: every key is text, a missing file, section or key is the empty
+// text (a few later settings have documented defaults). Read once at start-up.
+#include <QString>
+#include <QStringList>
+
+namespace vz {
+
+struct Config {
+    // [db]
+    QString sqlHost, sqlPort, sqlDb, sqlLib, sqlUser, sqlPassword;
+    QString sqlSocket; // [db] sql_socket: optional unix socket (local installations and tests)
+    // [update]
+    QString updateHost, appVer, appSetup;
+    QString updateSigningKey; // [update] signing_key: Ed25519 public key (hex) of the update publisher
+    // [OS]
+    QString platform;
+    // [CHAT]
+    QString chatUsername;
+    // [dashboard]
+    QString dashboardHost; // host of the dashboard server (port 8079, path /Dashboard/ are fixed)
+    int dashboardTimeoutMs = 3000;
+    // [mail]
+    QString mailHost, mailPort /* default 465 */, mailUser, mailPassword, mailCaFile;
+    QString mailSender, mailRecipient;      // default sender and recipient
+    QString mailFaultRecipient;             // default recipient of fault reports
+    // [maintenance]
+    QStringList closingStaff; // first names of the staff who close fault tickets, comma-separated
+    // [print]
+    QString printPdfDir; // when set, every print is written as PDF files into this folder
+
+    QString iniPath;     // the file it was read from
+    QString programDir;  // the directory of the executable
+
+    // Reads `programDir/config.ini` in the start-up order: sql_host, sql_port, sql_db, sql_lib,
+    // host, appver, appsetup, platform, username, sql_user, sql_password, then the later settings.
+    static Config load(const QString &programDir);
+    static Config loadFile(const QString &iniPath, const QString &programDir);
+
+    int mailPortNumber() const; // 465 when empty; throws ConversionError when not a number
+};
+
+} // namespace vz

@@ -1,0 +1,304 @@
+#include "data/database.h"
+#include "app/config.h"
+#include "data/convert.h"
+#include "data/result_model.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLibrary>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace vz {
+
+namespace {
+
+QString serverText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral("Ismeretlen adatbázis-hiba.");
+    return t;
+}
+
+// Every value is bound as text; a value that is not text is written the way the grids show it.
+QVariant boundText(const QVariant &v)
+{
+    QString s = v.typeId() == QMetaType::QString ? v.toString() : displayText(v);
+    if (s.isNull())
+        s = QStringLiteral(""); // an empty text, never NULL
+    return QVariant(s);
+}
+
+} // namespace
+
+bool isConnectionLostCode(const QString &nativeCode)
+{
+    static const QStringList lost = {
+        QStringLiteral("2006"), // server has gone away
+        QStringLiteral("2013"), // lost connection during query
+        QStringLiteral("2055"), // lost connection at reading
+        QStringLiteral("2002"), // can't connect through socket
+        QStringLiteral("2003"), // can't connect to server
+        QStringLiteral("1927"), // connection was killed
+        QStringLiteral("4031"), // disconnected because of inactivity
+        QStringLiteral("1053"), // server shutdown in progress
+    };
+    return lost.contains(nativeCode.trimmed());
+}
+
+ConnectionSettings ConnectionSettings::fromConfig(const Config &c)
+{
+    ConnectionSettings s;
+    s.host = c.sqlHost;
+    s.port = c.sqlPort;
+    s.database = c.sqlDb;
+    s.user = c.sqlUser;
+    s.password = c.sqlPassword;
+    s.unixSocket = c.sqlSocket;
+    if (!c.sqlLib.isEmpty())
+        s.clientLibrary = QDir(c.programDir).filePath(c.sqlLib);
+    return s;
+}
+
+Database::Database(QString connectionName) : m_name(std::move(connectionName)) {}
+
+Database::~Database()
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+void Database::close()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        QSqlDatabase db = handle();
+        if (db.isOpen())
+            db.close();
+    }
+    m_inTransaction = false;
+}
+
+void Database::open(const ConnectionSettings &settings)
+{
+    close();
+    // The port is converted first: a port that is not a whole number fails before any attempt.
+    const int port = toInt(settings.port);
+    if (!settings.clientLibrary.isEmpty()) {
+        if (!QFile::exists(settings.clientLibrary))
+            throw DbError(QStringLiteral("Az adatbázis kliens könyvtár nem található: %1").arg(settings.clientLibrary));
+        QLibrary lib(settings.clientLibrary);
+        lib.setLoadHints(QLibrary::ExportExternalSymbolsHint);
+        if (!lib.load())
+            throw DbError(QStringLiteral("Az adatbázis kliens könyvtár nem tölthető be: %1 (%2)")
+                              .arg(settings.clientLibrary, lib.errorString()));
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
+        throw DbError(QStringLiteral("A MySQL/MariaDB adatbázis-meghajtó (QMYSQL) nincs telepítve."));
+    m_settings = settings;
+    m_settings.port = QString::number(port);
+    m_configured = true;
+    connectNow();
+}
+
+void Database::connectNow()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? handle()
+                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    if (db.isOpen())
+        db.close();
+    db.setHostName(m_settings.host);
+    db.setPort(m_settings.port.toInt());
+    db.setDatabaseName(m_settings.database);
+    db.setUserName(m_settings.user);
+    db.setPassword(m_settings.password);
+    QStringList options;
+    options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(m_settings.connectTimeoutSeconds);
+    if (!m_settings.unixSocket.isEmpty())
+        options << QStringLiteral("UNIX_SOCKET=%1").arg(m_settings.unixSocket);
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    if (!db.open())
+        throw DbError(serverText(db.lastError()), db.lastError().nativeErrorCode());
+    applySessionSettings();
+}
+
+void Database::applySessionSettings()
+{
+    QSqlQuery q(handle());
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_hungarian_ci")))
+        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'ONLY_FULL_GROUP_BY', '')")))
+        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+}
+
+QStringList Database::placeholders(const QString &sql)
+{
+    QStringList names;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))
+            && (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != QLatin1Char(':')))) {
+            int j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            names << sql.mid(i + 1, j - i - 1);
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+QSqlQuery Database::runOnce(const QString &sql, const Params &params, bool forwardOnly)
+{
+    if (!m_configured || !QSqlDatabase::contains(m_name))
+        throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
+    QSqlDatabase db = handle();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."), QStringLiteral("2006"));
+    QSqlQuery q(db);
+    q.setForwardOnly(forwardOnly);
+    const QStringList names = placeholders(sql);
+    if (names.isEmpty()) {
+        if (!q.exec(sql))
+            throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+        return q;
+    }
+    for (const QString &n : names) {
+        bool found = false;
+        for (const auto &p : params.items())
+            if (p.first == n)
+                found = true;
+        if (!found)
+            throw DbError(QStringLiteral("A(z) „:%1” paraméter nincs megadva.").arg(n));
+    }
+    if (!q.prepare(sql))
+        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+    for (const auto &p : params.items())
+        if (names.contains(p.first))
+            q.bindValue(QLatin1Char(':') + p.first, boundText(p.second));
+    if (!q.exec())
+        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+    return q;
+}
+
+void Database::throwLost(const QString &text)
+{
+    throw ConnectionLostError(
+        QStringLiteral("Az adatbázis-kiszolgáló nem érhető el, a művelet nem történt meg. "
+                       "Kérjük, próbálja újra később.\n\n%1")
+            .arg(text),
+        QStringLiteral("2006"));
+}
+
+QSqlQuery Database::run(const QString &sql, const Params &params, bool forwardOnly)
+{
+    try {
+        return runOnce(sql, params, forwardOnly);
+    } catch (const ConnectionLostError &) {
+        throw;
+    } catch (const DbError &e) {
+        if (!m_configured || !isConnectionLostCode(e.nativeCode()))
+            throw;
+        if (m_inTransaction) {
+            m_inTransaction = false;
+            throwLost(e.text());
+        }
+        // The connection is gone (server restart, idle time-out): reconnect once and retry.
+        try {
+            connectNow();
+        } catch (const DbError &again) {
+            throwLost(again.text());
+        }
+        try {
+            return runOnce(sql, params, forwardOnly);
+        } catch (const DbError &again) {
+            if (isConnectionLostCode(again.nativeCode()))
+                throwLost(again.text());
+            throw;
+        }
+    }
+}
+
+QSqlQuery Database::select(const QString &sql, const Params &params)
+{
+    return run(sql, params, true);
+}
+
+int Database::exec(const QString &sql, const Params &params)
+{
+    QSqlQuery q = run(sql, params, true);
+    return q.numRowsAffected();
+}
+
+QVariant Database::scalar(const QString &sql, const Params &params)
+{
+    QSqlQuery q = run(sql, params, true);
+    if (q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+void Database::fill(ResultModel &model, const QString &sql, const Params &params)
+{
+    QSqlQuery q = run(sql, params, true);
+    model.load(q);
+}
+
+qint64 Database::lastInsertId()
+{
+    return scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+}
+
+void Database::transaction(const std::function<void()> &body)
+{
+    if (m_inTransaction) {
+        body();
+        return;
+    }
+    // Starting the transaction is an ordinary statement, so a dead connection is mended here.
+    run(QStringLiteral("START TRANSACTION"), {});
+    m_inTransaction = true;
+    try {
+        body();
+        // Still marked as inside the transaction: a COMMIT that meets a dead connection must
+        // fail, never be retried on a fresh connection where it would commit nothing.
+        run(QStringLiteral("COMMIT"), {});
+        m_inTransaction = false;
+    } catch (...) {
+        const bool wasIn = m_inTransaction;
+        m_inTransaction = false;
+        if (wasIn && isOpen()) {
+            QSqlQuery rb(handle());
+            rb.exec(QStringLiteral("ROLLBACK"));
+        }
+        throw;
+    }
+}
+
+} // namespace vz

@@ -1,0 +1,98 @@
+#include "data/result_model.h"
+#include "data/convert.h"
+
+#include <QSqlRecord>
+
+namespace vz {
+
+ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ResultModel::load(QSqlQuery &query)
+{
+    beginResetModel();
+    m_columns.clear();
+    m_cells.clear();
+    const QSqlRecord rec = query.record();
+    const int n = rec.count();
+    for (int i = 0; i < n; ++i)
+        m_columns << rec.fieldName(i);
+    const int size = query.size();
+    if (size > 0)
+        m_cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
+    while (query.next())
+        for (int i = 0; i < n; ++i)
+            m_cells.push_back(query.value(i));
+    endResetModel();
+}
+
+void ResultModel::clear()
+{
+    beginResetModel();
+    m_columns.clear();
+    m_cells.clear();
+    endResetModel();
+}
+
+int ResultModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || m_columns.isEmpty())
+        return 0;
+    return static_cast<int>(m_cells.size() / static_cast<size_t>(m_columns.size()));
+}
+
+int ResultModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant ResultModel::value(int row, int column) const
+{
+    if (row < 0 || column < 0 || column >= m_columns.size() || row >= rowCount())
+        return QVariant();
+    return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_columns.size()) + static_cast<size_t>(column)];
+}
+
+int ResultModel::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant ResultModel::value(int row, const QString &column) const
+{
+    return value(row, columnIndex(column));
+}
+
+QString ResultModel::text(int row, int column) const
+{
+    return displayText(value(row, column));
+}
+
+QString ResultModel::text(int row, const QString &column) const
+{
+    return text(row, columnIndex(column));
+}
+
+QVariant ResultModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return text(index.row(), index.column());
+    if (role == Qt::EditRole)
+        return value(index.row(), index.column());
+    return QVariant();
+}
+
+QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < m_columns.size() ? QVariant(m_columns[section]) : QVariant();
+    return QVariant(section + 1);
+}
+
+} // namespace vz

@@ -1,0 +1,39 @@
+#pragma once
+// The event boundary: every user action runs through guard(), which catches the program's errors
+// and shows their text in one error box. The operation stops where it failed; statements already
+// run stay. Screens connect their handlers with onEvent() and never repeat try/catch blocks.
+#include "app/app_context.h"
+#include "data/errors.h"
+#include "ui/dialogs.h"
+
+#include <QObject>
+#include <QWidget>
+#include <exception>
+#include <utility>
+
+namespace vz {
+
+// Runs fn; returns false when it failed (the error has been shown).
+template <typename Fn>
+bool guard(AppContext &ctx, QWidget *parent, Fn &&fn)
+{
+    try {
+        std::forward<Fn>(fn)();
+        return true;
+    } catch (const Error &e) {
+        ctx.dialogs.error(parent, e.text());
+    } catch (const std::exception &e) {
+        ctx.dialogs.error(parent, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+// connect(sender, signal, receiver, handler) with the handler run through guard().
+// The handler takes no arguments; use a lambda to read what it needs.
+template <typename Sender, typename Signal, typename Fn>
+QMetaObject::Connection onEvent(AppContext &ctx, QWidget *receiver, Sender *sender, Signal signal, Fn fn)
+{
+    return QObject::connect(sender, signal, receiver, [&ctx, receiver, fn]() { guard(ctx, receiver, fn); });
+}
+
+} // namespace vz

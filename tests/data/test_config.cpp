@@ -1,0 +1,96 @@
+#include "app/config.h"
+#include "app/ini_file.h"
+#include "data/database.h"
+#include "data/errors.h"
+#include "support/test_db.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vz;
+
+class ConfigTest : public QObject {
+    Q_OBJECT
+private slots:
+    void missingFileReadsEmptyAndFailsOnPort()
+    {
+        QTemporaryDir dir;
+        const Config c = Config::load(dir.path());
+        QVERIFY(c.sqlHost.isEmpty() && c.sqlPort.isEmpty() && c.sqlDb.isEmpty() && c.chatUsername.isEmpty());
+        Database db(QStringLiteral("cfg_missing"));
+        try {
+            db.open(ConnectionSettings::fromConfig(c));
+            QFAIL("opened without a port");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.text(), QStringLiteral("„” nem érvényes egész szám."));
+        }
+        QVERIFY(!db.isOpen());
+    }
+    void readsEveryKey()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("config.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[db]\r\nsql_host=db.telep\r\nsql_port=3307\r\nsql_db=vagohid\r\nsql_lib=libmariadb.so.3\r\n"
+                "sql_user=iroda\r\nsql_password=titok=1\r\n[update]\r\nhost=http://frissites/\r\nappver=ver.ini\r\n"
+                "appsetup=setup\r\n[OS]\r\nplatform=win32\r\n[CHAT]\r\nusername=Portás Pál\r\n"
+                "[mail]\r\nhost=smtp.telep\r\nport=2465\r\n[maintenance]\r\nclosing_staff=Gábor, Zoltán ,István\r\n");
+        f.close();
+        const Config c = Config::load(dir.path());
+        QCOMPARE(c.sqlHost, QStringLiteral("db.telep"));
+        QCOMPARE(c.sqlPort, QStringLiteral("3307"));
+        QCOMPARE(c.sqlLib, QStringLiteral("libmariadb.so.3"));
+        QCOMPARE(c.sqlPassword, QStringLiteral("titok=1"));
+        QCOMPARE(c.updateHost, QStringLiteral("http://frissites/"));
+        QCOMPARE(c.platform, QStringLiteral("win32"));
+        QCOMPARE(c.chatUsername, QStringLiteral("Portás Pál"));
+        QCOMPARE(c.mailPortNumber(), 2465);
+        QCOMPARE(c.closingStaff, (QStringList{"Gábor", "Zoltán", "István"}));
+        QCOMPARE(ConnectionSettings::fromConfig(c).clientLibrary, QDir(dir.path()).filePath("libmariadb.so.3"));
+    }
+    void writingKeepsOtherLines()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[db]\nsql_host=a\n\n[OS]\nplatform=x\n");
+        f.close();
+        IniFile ini(path);
+        ini.setValue("CHAT", "username", "Árvíztűrő");
+        ini.setValue("db", "sql_port", "3306");
+        ini.save();
+        const IniFile again(path);
+        QCOMPARE(again.value("CHAT", "username"), QStringLiteral("Árvíztűrő"));
+        QCOMPARE(again.value("db", "sql_port"), QStringLiteral("3306"));
+        QCOMPARE(again.value("db", "sql_host"), QStringLiteral("a"));
+        QCOMPARE(again.value("OS", "platform"), QStringLiteral("x"));
+        QCOMPARE(again.value("OS", "missing", "def"), QStringLiteral("def"));
+    }
+    void wrongClientLibraryFailsClearly()
+    {
+        QTemporaryDir dir;
+        Config c;
+        c.programDir = dir.path();
+        c.sqlPort = test::TestServer::port();
+        c.sqlHost = QStringLiteral("127.0.0.1");
+        c.sqlLib = QStringLiteral("libnincsilyen.so");
+        Database db(QStringLiteral("cfg_lib"));
+        try {
+            db.open(ConnectionSettings::fromConfig(c));
+            QFAIL("opened with a missing client library");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(dir.filePath("libnincsilyen.so")), qPrintable(e.text()));
+        }
+        // A file that exists but is no library is refused too.
+        QFile junk(dir.filePath("junk.so"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a library");
+        junk.close();
+        c.sqlLib = QStringLiteral("junk.so");
+        QVERIFY_THROWS_EXCEPTION(DbError, db.open(ConnectionSettings::fromConfig(c)));
+    }
+};
+
+QTEST_GUILESS_MAIN(ConfigTest)
+#include "test_config.moc"
