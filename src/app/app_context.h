@@ -10,11 +10,13 @@ namespace vz {
 
 class Database;
 class Dialogs;
+class ScreenRegistry;
 
 struct AppContext {
     Config &config;
     Database &db;
     Dialogs &dialogs;
+    ScreenRegistry *screens = nullptr; // the program's screens (start-up instances), when running
 
     // Program directory (templates, config.ini, Update, PDF) and working directory (list files).
     QString programDir() const { return config.programDir; }

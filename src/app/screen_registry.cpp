@@ -1,0 +1,52 @@
+#include "app/screen_registry.h"
+#include "app/app_context.h"
+#include "data/errors.h"
+
+namespace vz {
+
+void ScreenRegistry::add(const QString &key, ScreenFactory factory)
+{
+    m_factories.insert(key, std::move(factory));
+}
+
+bool ScreenRegistry::has(const QString &key) const
+{
+    return m_factories.contains(key);
+}
+
+QStringList ScreenRegistry::keys() const
+{
+    return m_factories.keys();
+}
+
+QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, QWidget *parent) const
+{
+    const auto it = m_factories.constFind(key);
+    if (it == m_factories.constEnd())
+        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));
+    return (*it)(ctx, parent);
+}
+
+QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx)
+{
+    QPointer<QWidget> &w = m_instances[key];
+    if (!w)
+        w = create(key, ctx, nullptr);
+    return w;
+}
+
+QWidget *ScreenRegistry::replaceInstance(const QString &key, AppContext &ctx)
+{
+    QPointer<QWidget> &w = m_instances[key];
+    if (w)
+        w->deleteLater();
+    w = create(key, ctx, nullptr);
+    return w;
+}
+
+QWidget *ScreenRegistry::existingInstance(const QString &key) const
+{
+    return m_instances.value(key);
+}
+
+} // namespace vz
