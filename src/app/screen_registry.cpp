@@ -4,7 +4,20 @@
 
 namespace vz {
 
+ScreenRegistry::~ScreenRegistry()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_instances))
+        delete w.data();
+}
+
 void ScreenRegistry::add(const QString &key, ScreenFactory factory)
+{
+    m_factories.insert(key, [f = std::move(factory)](AppContext &ctx, QWidget *parent, const QVariantMap &) {
+        return f(ctx, parent);
+    });
+}
+
+void ScreenRegistry::add(const QString &key, ScreenFactoryWithArgs factory)
 {
     m_factories.insert(key, std::move(factory));
 }
@@ -19,28 +32,34 @@ QStringList ScreenRegistry::keys() const
     return m_factories.keys();
 }
 
-QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, QWidget *parent) const
+QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, QWidget *parent,
+                                const QVariantMap &args) const
 {
     const auto it = m_factories.constFind(key);
     if (it == m_factories.constEnd())
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));
-    return (*it)(ctx, parent);
+    return (*it)(ctx, parent, args);
 }
 
-QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx)
+QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx, const QVariantMap &args)
 {
     QPointer<QWidget> &w = m_instances[key];
-    if (!w)
-        w = create(key, ctx, nullptr);
+    if (!w) {
+        w = create(key, ctx, nullptr, args);
+    } else if (!args.isEmpty() && w->metaObject()->indexOfMethod("applyArguments(QVariantMap)") >= 0) {
+        QMetaObject::invokeMethod(w.data(), "applyArguments", Qt::DirectConnection, Q_ARG(QVariantMap, args));
+    }
     return w;
 }
 
-QWidget *ScreenRegistry::replaceInstance(const QString &key, AppContext &ctx)
+QWidget *ScreenRegistry::replaceInstance(const QString &key, AppContext &ctx, const QVariantMap &args)
 {
     QPointer<QWidget> &w = m_instances[key];
-    if (w)
+    if (w) {
+        w->hide();
         w->deleteLater();
-    w = create(key, ctx, nullptr);
+    }
+    w = create(key, ctx, nullptr, args);
     return w;
 }
 
