@@ -18,6 +18,12 @@ struct AppContext {
     Dialogs &dialogs;
     ScreenRegistry *screens = nullptr; // the program's screens (start-up instances), when running
 
+    // The session: who logged in and with which access level ("0" to "5"); both empty until a
+    // login succeeds. Screens created at start-up read them when they are shown (level "0" shows
+    // the supplier CSV import panel).
+    QString loginUser = QString();
+    QString loginLevel = QString();
+
     // Program directory (templates, config.ini, Update, PDF) and working directory (list files).
     QString programDir() const { return config.programDir; }
     QString workDir() const;
