@@ -1,12 +1,13 @@
 #include "app/application.h"
 #include "app/app_context.h"
 #include "app/config.h"
+#include "app/control_panel.h"
+#include "app/screen_registry.h"
+#include "app/update_service.h"
 #include "data/database.h"
 #include "ui/dialogs.h"
-#include "ui/guard.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -17,6 +18,9 @@ int runApplication(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kovarét-ZB Kft. - Vezérlőpult"));
+    // The program ends by closing the main window, the login window or the tray menu, not when
+    // the last visible window (the main window sits in the notification area) is closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -26,18 +30,17 @@ int runApplication(int argc, char **argv)
     Config config = Config::load(QApplication::applicationDirPath());
     Database db;
     WidgetDialogs dialogs;
-    AppContext ctx{config, db, dialogs};
-
-    QLabel status;
-    status.setWindowTitle(QApplication::applicationName());
-    status.setMinimumSize(480, 120);
-    status.setAlignment(Qt::AlignCenter);
-    if (guard(ctx, &status, [&] { db.open(ConnectionSettings::fromConfig(config)); }))
-        status.setText(QStringLiteral("Adatbázis-kapcsolat rendben: %1").arg(config.sqlDb));
-    else
-        status.setText(QStringLiteral("Nincs adatbázis-kapcsolat."));
-    status.show();
-    return QApplication::exec();
+    ScreenRegistry screens;
+    registerAllScreens(screens);
+    AppContext ctx{config, db, dialogs, &screens};
+    NoUpdateService updates; // the self-update plugs in here
+    int result = 0;
+    {
+        ControlPanel panel(ctx, updates);
+        panel.start();
+        result = QApplication::exec();
+    }
+    return result;
 }
 
 } // namespace vz

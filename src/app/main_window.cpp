@@ -1,0 +1,462 @@
+#include "app/main_window.h"
+#include "app/analog_clock.h"
+#include "app/app_context.h"
+#include "app/dashboard_client.h"
+#include "app/message_notifier.h"
+#include "app/message_poll.h"
+#include "app/ribbon_bar.h"
+#include "app/screen_opener.h"
+#include "app/screen_registry.h"
+#include "app/update_service.h"
+#include "ui/dialogs.h"
+#include "ui/guard.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vz {
+
+// The client area: the background picture stretched over it, with its right-click menu.
+class BackgroundView : public QWidget {
+public:
+    explicit BackgroundView(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("background"));
+        m_menu = new QMenu(this);
+        m_menu->setObjectName(QStringLiteral("backgroundMenu"));
+        m_change = m_menu->addAction(QStringLiteral("Háttér módosítás"));
+        m_change->setObjectName(QStringLiteral("changeBackground"));
+        m_menu->addSeparator();
+    }
+    void setPicture(const QImage &picture)
+    {
+        m_picture = picture;
+        update();
+    }
+    const QImage &picture() const { return m_picture; }
+    QMenu *menu() const { return m_menu; }
+    QAction *changeAction() const { return m_change; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (m_picture.isNull()) {
+            QLinearGradient g(0, 0, 0, height());
+            g.setColorAt(0, QColor(0x3d, 0x5a, 0x80));
+            g.setColorAt(1, QColor(0x1d, 0x2b, 0x3d));
+            p.fillRect(rect(), g);
+            return;
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), m_picture);
+    }
+    void contextMenuEvent(QContextMenuEvent *event) override { m_menu->popup(event->globalPos()); }
+
+private:
+    QImage m_picture;
+    QMenu *m_menu = nullptr;
+    QAction *m_change = nullptr;
+};
+
+namespace {
+
+const QString kCaption = QStringLiteral("Kovarét-ZB Kft. - Vezérlőpult");
+const QString kTrayText = QStringLiteral("Kovarét-ZB Kft. Vezérlőpult");
+
+QFrame *panelFrame(QWidget *parent, const QString &name)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, QColor(0xf4, 0xf6, 0xf8));
+    f->setPalette(pal);
+    return f;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext &context, UpdateService &updates, QWidget *parent)
+    : QMainWindow(parent), ctx(context), m_updates(updates)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(kCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/app.svg")));
+    buildUi();
+    m_poll = new MessagePoll(ctx, nullptr, this);
+    connect(m_poll, &MessagePoll::messageArrived, this, &MainWindow::showNotification);
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_notifier;
+}
+
+void MainWindow::buildUi()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildRibbon();
+    layout->addWidget(m_ribbon);
+    m_background = new BackgroundView(central);
+    layout->addWidget(m_background, 1);
+    setCentralWidget(central);
+    connect(m_background->changeAction(), &QAction::triggered, this, [this] {
+        guard(ctx, this, [this] { changeBackground(); });
+    });
+
+    // Clock, calendar and user panels down the right side of the picture.
+    auto *area = new QGridLayout(m_background);
+    area->setContentsMargins(12, 12, 12, 12);
+    area->setColumnStretch(0, 1);
+    area->setRowStretch(3, 1);
+
+    m_clockPanel = panelFrame(m_background, QStringLiteral("clockPanel"));
+    auto *clockLayout = new QVBoxLayout(m_clockPanel);
+    m_clock = new AnalogClock(m_clockPanel);
+    m_clock->setFixedSize(160, 160);
+    clockLayout->addWidget(m_clock, 0, Qt::AlignCenter);
+    area->addWidget(m_clockPanel, 0, 1);
+
+    m_calendarPanel = panelFrame(m_background, QStringLiteral("calendarPanel"));
+    auto *calLayout = new QVBoxLayout(m_calendarPanel);
+    m_calendar = new QCalendarWidget(m_calendarPanel);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setGridVisible(true);
+    calLayout->addWidget(m_calendar);
+    area->addWidget(m_calendarPanel, 1, 1);
+
+    m_userPanel = panelFrame(m_background, QStringLiteral("userPanel"));
+    auto *userLayout = new QVBoxLayout(m_userPanel);
+    auto *signedIn = new QLabel(QStringLiteral("Belépve"), m_userPanel);
+    signedIn->setObjectName(QStringLiteral("userPanelCaption"));
+    QFont bold = signedIn->font();
+    bold.setBold(true);
+    signedIn->setFont(bold);
+    signedIn->setAlignment(Qt::AlignCenter);
+    m_userPhoto = new QLabel(m_userPanel);
+    m_userPhoto->setObjectName(QStringLiteral("userPhoto"));
+    m_userPhoto->setFixedSize(120, 150);
+    m_userPhoto->setScaledContents(true);
+    m_userPhoto->setFrameShape(QFrame::Box);
+    userLayout->addWidget(signedIn);
+    userLayout->addWidget(m_userPhoto, 0, Qt::AlignCenter);
+    area->addWidget(m_userPanel, 2, 1, Qt::AlignHCenter);
+
+    buildHiddenParts(m_background);
+    buildStatusBar();
+    buildTray();
+
+    m_notifier = new MessageNotifier(nullptr); // its own window: it works while this one is disabled
+    connect(m_notifier, &MessageNotifier::closedByUser, this, [this] {
+        guard(ctx, isEnabled() ? this : nullptr, [this] { openMessenger(); });
+    });
+
+    // Until a login: no ribbon, no clock, calendar or user panel.
+    m_ribbon->hide();
+    m_clockPanel->hide();
+    m_calendarPanel->hide();
+    m_userPanel->hide();
+}
+
+void MainWindow::buildRibbon()
+{
+    m_ribbon = new RibbonBar(this);
+    for (const RibbonCommand &command : ribbonCommands()) {
+        RibbonPane *pane = m_ribbon->addPane(command.tab, command.pane);
+        QToolButton *button =
+            pane->addButton(command.button, QIcon(QStringLiteral(":/ribbon/%1.svg").arg(command.icon)));
+        const QString &key = command.opening.key;
+        button->setEnabled(!key.isEmpty() && ctx.screens && ctx.screens->has(key));
+        const RibbonCommand *c = &command; // the table lives for the run
+        connect(button, &QToolButton::clicked, this, [this, c] { guard(ctx, this, [this, c] { runCommand(*c); }); });
+    }
+    for (const QString &tab : m_ribbon->tabs())
+        m_ribbon->setTabShown(tab, !tabHiddenByDesign(tab));
+    for (const RibbonCommand &command : ribbonCommands())
+        if (paneHiddenByDesign(command.tab, command.pane))
+            m_ribbon->setPaneShown(command.tab, command.pane, false);
+    m_ribbon->selectTab(initialRibbonTab());
+}
+
+void MainWindow::buildHiddenParts(QWidget *area)
+{
+    // Version panel: filled by the update check; no command shows it.
+    m_versionPanel = panelFrame(area, QStringLiteral("versionPanel"));
+    auto *v = new QGridLayout(m_versionPanel);
+    v->addWidget(new QLabel(QStringLiteral("Programverzió: "), m_versionPanel), 0, 0);
+    m_installedVersion = new QLabel(m_versionPanel);
+    m_installedVersion->setObjectName(QStringLiteral("installedVersion"));
+    v->addWidget(m_installedVersion, 0, 1);
+    v->addWidget(new QLabel(QStringLiteral("verzió..."), m_versionPanel), 0, 2);
+    v->addWidget(new QLabel(QStringLiteral("Frissítés verziószáma:"), m_versionPanel), 1, 0);
+    m_offeredVersion = new QLabel(m_versionPanel);
+    m_offeredVersion->setObjectName(QStringLiteral("offeredVersion"));
+    v->addWidget(m_offeredVersion, 1, 1);
+    auto *install = new QPushButton(QStringLiteral("Telepítő indítása"), m_versionPanel);
+    install->setObjectName(QStringLiteral("startInstaller"));
+    v->addWidget(install, 2, 0, 1, 3);
+    connect(install, &QPushButton::clicked, this, [this] { guard(ctx, this, [this] { m_updates.startInstaller(); }); });
+    m_versionPanel->hide();
+
+    // The last shop order: nothing shows or fills it.
+    m_lastOrder = new QGroupBox(QStringLiteral("Legutóbbi rendelés "), area);
+    m_lastOrder->setObjectName(QStringLiteral("lastOrder"));
+    auto *o = new QVBoxLayout(m_lastOrder);
+    o->addWidget(new QLabel(QStringLiteral("Dátum:"), m_lastOrder));
+    o->addWidget(new QLabel(QStringLiteral("Bolt megnevezése:"), m_lastOrder));
+    o->addWidget(new QLabel(QStringLiteral("Rendelés tételei:"), m_lastOrder));
+    m_lastOrder->hide();
+
+    m_ordersButton = new QPushButton(QStringLiteral("Rendelések"), area);
+    m_ordersButton->setObjectName(QStringLiteral("ordersButton"));
+    m_ordersButton->hide();
+    connect(m_ordersButton, &QPushButton::clicked, this, [this] {
+        guard(ctx, this, [this] { openAllowed(ordersOpening()); });
+    });
+    m_byproductWeightsButton = new QPushButton(QStringLiteral("Atev"), area);
+    m_byproductWeightsButton->setObjectName(QStringLiteral("byproductWeightsButton"));
+    m_byproductWeightsButton->hide();
+    connect(m_byproductWeightsButton, &QPushButton::clicked, this, [this] {
+        guard(ctx, this, [this] { openAllowed(byproductWeightsOpening()); });
+    });
+}
+
+void MainWindow::buildStatusBar()
+{
+    struct PanelSpec {
+        const char *text;
+        int width;
+        bool raised;
+    };
+    static constexpr PanelSpec panels[] = {
+        {"Kovarét-ZB Kft. Vezérlőpult", 230, false}, {"Verzió: ", 80, false}, {"11", 50, true},
+        {"build 20251009", 130, true},                {"Felhasználó:", 100, false}, {"...", 100, false},
+    };
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    bar->setSizeGripEnabled(false);
+    QFont f = bar->font();
+    f.setBold(true);
+    f.setItalic(true);
+    int index = 0;
+    for (const PanelSpec &spec : panels) {
+        auto *label = new QLabel(QString::fromUtf8(spec.text), bar);
+        label->setObjectName(QStringLiteral("statusPanel%1").arg(index++));
+        label->setFont(f);
+        label->setFixedWidth(spec.width);
+        label->setFrameStyle(spec.raised ? (QFrame::Panel | QFrame::Raised) : (QFrame::Panel | QFrame::Sunken));
+        bar->addWidget(label);
+        m_statusPanels << label;
+    }
+}
+
+void MainWindow::buildTray()
+{
+    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/app.svg")), this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
+    m_tray->setToolTip(kTrayText);
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
+    m_trayMenu->addSeparator();
+    QAction *washing = m_trayMenu->addAction(QStringLiteral("Mosási igazolás"));
+    washing->setObjectName(QStringLiteral("trayWashing"));
+    m_trayMenu->addSeparator();
+    QAction *full = m_trayMenu->addAction(QStringLiteral("Teljes képernyő"));
+    full->setObjectName(QStringLiteral("trayFullScreen"));
+    m_trayMenu->addSeparator();
+    QAction *quit = m_trayMenu->addAction(QStringLiteral("Program bezárása"));
+    quit->setObjectName(QStringLiteral("trayQuit"));
+    m_tray->setContextMenu(m_trayMenu);
+
+    connect(washing, &QAction::triggered, this, [this] {
+        guard(ctx, isEnabled() ? this : nullptr, [this] { showWashingCertificate(); });
+    });
+    connect(full, &QAction::triggered, this, &MainWindow::restoreFromTray);
+    connect(quit, &QAction::triggered, this, [this] {
+        m_poll->stop();
+        emit quitRequested();
+    });
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            restoreFromTray();
+    });
+}
+
+QLabel *MainWindow::statusPanel(int index) const
+{
+    return m_statusPanels.value(index);
+}
+
+QMenu *MainWindow::backgroundMenu() const
+{
+    return m_background->menu();
+}
+
+void MainWindow::changeBackground()
+{
+    DashboardClient dashboard(ctx.config);
+    setBackground(dashboard.backgroundPicture(DashboardClient::randomBackgroundNumber()));
+}
+
+void MainWindow::setBackground(const QImage &picture)
+{
+    m_background->setPicture(picture);
+}
+
+QImage MainWindow::background() const
+{
+    return m_background->picture();
+}
+
+void MainWindow::copyInstalledVersion()
+{
+    m_installedVersion->setText(m_statusPanels.at(2)->text());
+}
+
+void MainWindow::setOfferedVersion(const QString &version)
+{
+    m_offeredVersion->setText(version);
+}
+
+void MainWindow::setCalendarToday()
+{
+    m_calendar->setSelectedDate(QDate::currentDate());
+    m_calendar->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+}
+
+void MainWindow::applyLogin(const QString &user, const QString &level, const QPixmap &photo)
+{
+    const auto rights = AccessRights::forLevel(level);
+    if (!rights)
+        return; // not a level: nothing happens
+    m_rights = *rights;
+    ctx.loginUser = user;
+    ctx.loginLevel = level;
+    applyRights();
+    setEnabled(true);
+    m_ribbon->show();
+    m_clockPanel->show();
+    m_calendarPanel->show();
+    m_userPanel->show();
+    m_userPhoto->setPixmap(photo);
+    m_statusPanels.at(5)->setText(user);
+    m_updates.offerAfterLogin(this);
+}
+
+void MainWindow::applyRights()
+{
+    for (const RibbonCommand &command : ribbonCommands()) {
+        m_ribbon->setTabShown(command.tab, m_rights.tabShown(command.tab));
+        m_ribbon->setPaneShown(command.tab, command.pane, m_rights.paneShown(command.tab, command.pane));
+    }
+    m_ribbon->selectTab(initialRibbonTab());
+}
+
+bool MainWindow::allowed(const QString &tab, const QString &pane)
+{
+    if (!m_rights.loggedIn()) {
+        ctx.dialogs.message(nullptr, QStringLiteral("Előbb jelentkezzen be!"));
+        return false;
+    }
+    if (!tab.isEmpty() && !m_rights.paneShown(tab, pane)) {
+        ctx.dialogs.message(this, QStringLiteral("Ehhez a parancshoz nincs jogosultsága."));
+        return false;
+    }
+    return true;
+}
+
+QWidget *MainWindow::openAllowed(const ScreenOpening &how)
+{
+    if (!allowed(QString(), QString()))
+        return nullptr;
+    return openScreen(ctx, how);
+}
+
+QWidget *MainWindow::runCommand(const RibbonCommand &command)
+{
+    if (!allowed(command.tab, command.pane))
+        return nullptr;
+    return openScreen(ctx, command.opening);
+}
+
+QWidget *MainWindow::showWashingCertificate()
+{
+    const RibbonCommand *command = findRibbonCommand(QStringLiteral("Mosási igazolás"),
+                                                     QStringLiteral("Nemzetközi - Belföldi"),
+                                                     QStringLiteral("Új igazolás nyomtatása"));
+    if (!allowed(command->tab, command->pane))
+        return nullptr;
+    if (!isVisible()) {
+        setWindowState(Qt::WindowMaximized);
+        show();
+    }
+    QWidget *w = openScreen(ctx, command->opening);
+    w->setFocus();
+    return w;
+}
+
+QWidget *MainWindow::openMessenger()
+{
+    const RibbonCommand *command =
+        findRibbonCommand(QStringLiteral("Üzenetküldő"), QStringLiteral("Üzenetek"), QStringLiteral("Belépés"));
+    if (!ctx.screens || !ctx.screens->has(command->opening.key))
+        return nullptr; // no messenger in this build yet
+    return runCommand(*command);
+}
+
+void MainWindow::restoreFromTray()
+{
+    setWindowState(Qt::WindowMaximized);
+    show();
+    activateWindow();
+    raise();
+    m_tray->hide();
+}
+
+void MainWindow::showNotification(const QString &title, const QString &text)
+{
+    m_notifier->setTitle(title);
+    m_notifier->setText(text);
+    m_notifier->popUp();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Into the notification area (after the state change has settled).
+        QTimer::singleShot(0, this, [this] {
+            if (!(windowState() & Qt::WindowMinimized))
+                return;
+            hide();
+            m_tray->show();
+        });
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_poll->stop();
+    event->accept();
+    emit quitRequested();
+}
+
+} // namespace vz
