@@ -3,6 +3,7 @@
 #include "support/test_db.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
+#include "ui/grid_navigator.h"
 #include "ui/guard.h"
 #include "ui/list_file.h"
 
@@ -102,6 +103,44 @@ private slots:
         QCOMPARE(env->db.scalar(sql, range.params()).toInt(), 50);
         range.toEdit()->setDate(QDate(2024, 1, 1));
         QVERIFY(env->db.scalar(sql, range.params()).isNull());
+    }
+
+    void navigatorInsertsPostsAndDeletesAfterAQuestion()
+    {
+        env->db.exec("INSERT INTO kabito (datum, frekvencia) VALUES ('2024-01-02', '50')");
+        QWidget screen;
+        QTableView grid(&screen);
+        QSqlTableModel *model = makeEditableTable(env->ctx, "kabito", &screen);
+        grid.setModel(model);
+        GridNavigator nav(env->ctx, &grid, model, &screen);
+        screen.show();
+
+        auto click = [&](const char *name) { QTest::mouseClick(nav.findChild<QToolButton *>(name), Qt::LeftButton); };
+        click("navInsert");
+        const int row = grid.currentIndex().row();
+        QCOMPARE(row, 1);
+        model->setData(model->index(row, model->fieldIndex("datum")), "2024-02-03");
+        model->setData(model->index(row, model->fieldIndex("fenyhang")), "igen");
+        click("navPost");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(), 2);
+        // Columns left alone hold empty texts, not NULL.
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito WHERE datum = '2024-02-03' AND frekvencia = ''").toInt(), 1);
+
+        // "No" keeps the row, "Yes" deletes it.
+        click("navFirst");
+        click("navDelete");
+        QCOMPARE(env->dialogs.questions.last(), QStringLiteral("Törli a kijelölt sort?"));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(), 2);
+        env->dialogs.answers.enqueue(true);
+        click("navDelete");
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(), 1);
+        QCOMPARE(env->db.scalar("SELECT datum FROM kabito").toString(), QStringLiteral("2024-02-03"));
+
+        // Another workstation's row appears after "refresh".
+        env->db.exec("INSERT INTO kabito (datum) VALUES ('2024-03-04')");
+        click("navRefresh");
+        QCOMPARE(model->rowCount(), 2);
     }
 };
 
