@@ -15,7 +15,7 @@ QWidget *openScreen(AppContext &ctx, const ScreenOpening &how)
     QWidget *w = nullptr;
     switch (how.lifetime) {
     case ScreenLifetime::Fresh:
-        w = ctx.screens->create(how.key, ctx, nullptr, how.args);
+        w = ctx.screens->create(how.key, ctx, how.args);
         w->setAttribute(Qt::WA_DeleteOnClose);
         break;
     case ScreenLifetime::StartUp:

@@ -12,13 +12,6 @@ ScreenRegistry::~ScreenRegistry()
 
 void ScreenRegistry::add(const QString &key, ScreenFactory factory)
 {
-    m_factories.insert(key, [f = std::move(factory)](AppContext &ctx, QWidget *parent, const QVariantMap &) {
-        return f(ctx, parent);
-    });
-}
-
-void ScreenRegistry::add(const QString &key, ScreenFactoryWithArgs factory)
-{
     m_factories.insert(key, std::move(factory));
 }
 
@@ -32,23 +25,21 @@ QStringList ScreenRegistry::keys() const
     return m_factories.keys();
 }
 
-QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, QWidget *parent,
-                                const QVariantMap &args) const
+QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, const QVariantMap &args) const
 {
     const auto it = m_factories.constFind(key);
     if (it == m_factories.constEnd())
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));
-    return (*it)(ctx, parent, args);
+    return (*it)(ctx, args);
 }
 
 QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx, const QVariantMap &args)
 {
     QPointer<QWidget> &w = m_instances[key];
-    if (!w) {
-        w = create(key, ctx, nullptr, args);
-    } else if (!args.isEmpty() && w->metaObject()->indexOfMethod("applyArguments(QVariantMap)") >= 0) {
+    if (!w)
+        w = create(key, ctx, args);
+    else if (!args.isEmpty() && w->metaObject()->indexOfMethod("applyArguments(QVariantMap)") >= 0)
         QMetaObject::invokeMethod(w.data(), "applyArguments", Qt::DirectConnection, Q_ARG(QVariantMap, args));
-    }
     return w;
 }
 
@@ -59,7 +50,7 @@ QWidget *ScreenRegistry::replaceInstance(const QString &key, AppContext &ctx, co
         w->hide();
         w->deleteLater();
     }
-    w = create(key, ctx, nullptr, args);
+    w = create(key, ctx, args);
     return w;
 }
 
