@@ -87,6 +87,7 @@ ControlPanel &AppFixture::start()
     panel.reset();
     if (!registry)
         registerTestScreens();
+    quitRequests = 0;
     env.ctx.loginUser.clear();
     env.ctx.loginLevel.clear();
     panel = std::make_unique<ControlPanel>(env.ctx, updates, [this] { ++quitRequests; });
