@@ -62,6 +62,7 @@ void LoginWindow::buildUi()
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*" for each character
     passwordLabel->setBuddy(m_password);
     m_login = new QPushButton(QStringLiteral("Belépés"), this);
     m_login->setObjectName(QStringLiteral("loginButton"));

@@ -13,7 +13,7 @@ namespace {
 constexpr auto kStyle = R"(
 vz--RibbonBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f6f8, stop:1 #dfe3e8);
                 border-bottom: 1px solid #a9b1bb; }
-QTabBar::tab { padding: 4px 14px; margin-right: 2px; border: 1px solid transparent;
+QTabBar::tab { padding: 4px 9px; margin-right: 2px; border: 1px solid transparent;
                border-top-left-radius: 3px; border-top-right-radius: 3px; color: #1f2d3d; }
 QTabBar::tab:selected { background: #fbfcfd; border-color: #a9b1bb; border-bottom-color: #fbfcfd; }
 QTabBar::tab:hover:!selected { background: #e9eef4; }
