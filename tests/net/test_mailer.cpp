@@ -1,6 +1,7 @@
 #include "app/config.h"
 #include "data/errors.h"
 #include "net/mailer.h"
+#include "peers/smtp_peer.h"
 #include "support/peer_process.h"
 
 #include <QDir>
@@ -18,15 +19,6 @@ using namespace vz;
 using namespace vz::net;
 
 namespace {
-
-const QString Python = QStringLiteral("/usr/bin/python3");
-const QString Account = QStringLiteral("kuldo@vagohid.test");
-const QString Password = QStringLiteral("Jó-jelszó 123");
-
-QString peerScript(const QString &name)
-{
-    return QDir(qEnvironmentVariable("VZ_SOURCE_DIR")).filePath(QStringLiteral("tests/peers/") + name);
-}
 
 QStringList lines(const QString &text)
 {
@@ -50,21 +42,10 @@ QStringList strings(const QJsonValue &v)
 class MailerTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_inbox, m_cert, m_key;
-    vz::test::PeerProcess m_server;
+    QTemporaryDir m_dir; // attachments
+    vz::test::SmtpPeer m_smtp;
 
-    MailSettings settings() const
-    {
-        MailSettings s;
-        s.host = QStringLiteral("127.0.0.1");
-        s.port = m_server.port();
-        s.user = Account;
-        s.password = Password;
-        s.caFile = m_cert;
-        s.timeoutMs = 15000;
-        return s;
-    }
+    MailSettings settings() const { return m_smtp.settings(); }
 
     static MailMessage message()
     {
@@ -77,13 +58,7 @@ class MailerTest : public QObject {
         return m;
     }
 
-    QStringList received() const
-    {
-        QStringList out;
-        for (const QString &n : QDir(m_inbox).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name))
-            out << QDir(m_inbox).filePath(n);
-        return out;
-    }
+    QStringList received() const { return m_smtp.received(); }
 
     // The one message that arrived since `before` messages, read back by Python's email package.
     QJsonObject onlyNewMessage(qsizetype before, QJsonObject *envelope = nullptr)
@@ -94,19 +69,12 @@ class MailerTest : public QObject {
                          __FILE__, __LINE__);
             return {};
         }
-        const QString eml = all.last();
-        if (envelope) {
-            QFile f(eml.chopped(4) + QStringLiteral(".json"));
-            f.open(QIODevice::ReadOnly);
-            *envelope = QJsonDocument::fromJson(f.readAll()).object();
-        }
-        QProcess p;
-        p.start(Python, {peerScript(QStringLiteral("mail_inspect.py")), eml});
-        p.waitForFinished(30000);
-        const QByteArray out = p.readAllStandardOutput();
-        if (p.exitCode() != 0)
-            QTest::qFail(p.readAllStandardError().constData(), __FILE__, __LINE__);
-        return QJsonDocument::fromJson(out).object();
+        if (envelope)
+            *envelope = vz::test::SmtpPeer::envelope(all.last());
+        const QJsonObject decoded = vz::test::SmtpPeer::inspect(all.last());
+        if (decoded.isEmpty())
+            QTest::qFail("the received message could not be read", __FILE__, __LINE__);
+        return decoded;
     }
 
     // Encoded-words of at most 75 characters; lines within the hard limit of 998 characters, or the
@@ -124,21 +92,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_inbox = m_dir.filePath(QStringLiteral("inbox"));
-        QVERIFY(QDir().mkpath(m_inbox));
-        m_cert = m_dir.filePath(QStringLiteral("cert.pem"));
-        m_key = m_dir.filePath(QStringLiteral("key.pem"));
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
-                       "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", m_key, "-out", m_cert});
-        QVERIFY(openssl.waitForFinished(60000));
-        QVERIFY2(openssl.exitCode() == 0, openssl.readAll().constData());
-        QVERIFY2(m_server.start(Python, {peerScript(QStringLiteral("smtp_tls_server.py")), "--port", "{port}", "--cert",
-                                         m_cert, "--key", m_key, "--user", Account, "--password", Password,
-                                         "--outdir", m_inbox}),
-                 qPrintable(m_server.error()));
+        QVERIFY2(m_smtp.start(), qPrintable(m_smtp.error()));
     }
 
     void plainTextToSeveralRecipients()
@@ -151,13 +105,16 @@ private slots:
                                 "Hiba leírása: Törött villanykapcsoló\n \n \n \nKüldte: Kovarét-ZB Kft. Vezérlőpult alkalmazás");
         const qsizetype before = received().size();
 
-        const MailResult r = sendMail(settings(), m);
+        // Through the [mail] settings of the configuration, as the screens do.
+        Config config;
+        m_smtp.applyTo(config);
+        const MailResult r = sendMail(MailSettings::fromConfig(config), m);
         QCOMPARE(r.outcome, MailOutcome::Sent);
 
         QJsonObject envelope;
         const QJsonObject got = onlyNewMessage(before, &envelope);
         QCOMPARE(envelope["mail_from"].toString(), m.fromAddress);
-        QCOMPARE(envelope["login"].toString(), Account);
+        QCOMPARE(envelope["login"].toString(), vz::test::SmtpPeer::account());
         const QStringList everyone{"karbantartas@vagohid.test", "muszakvezeto@vagohid.test", "iroda@vagohid.test"};
         QCOMPARE(strings(envelope["rcpt_tos"]), everyone);
         QCOMPARE(strings(got["to"]), everyone);
@@ -270,8 +227,8 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("serverCode");
         QTest::newRow("wrong password") << "rossz jelszó" << "iroda@vagohid.test" << "535";
-        QTest::newRow("unknown recipient") << Password << "iroda@vagohid.test, senki@elutasit.invalid" << "550";
-        QTest::newRow("recipient refused at once") << Password << "senki@elutasit.invalid" << "550";
+        QTest::newRow("unknown recipient") << vz::test::SmtpPeer::password() << "iroda@vagohid.test, senki@elutasit.invalid" << "550";
+        QTest::newRow("recipient refused at once") << vz::test::SmtpPeer::password() << "senki@elutasit.invalid" << "550";
     }
     void serverRefuses()
     {
