@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -248,18 +250,22 @@ private:
     quint32 m_total = 0;
 };
 
+// One cell record, assembled whole and appended at once (this runs for every cell).
 void writeCell(BiffBuffer &b, SharedStrings &sst, quint16 row, quint16 col, const SheetCell &cell)
 {
+    char rec[18];
+    auto put16 = [&rec](int at, quint16 v) { qToLittleEndian(v, rec + at); };
+    put16(4, row);
+    put16(6, col);
     switch (cell.type) {
     case SheetCell::Empty:
         return;
     case SheetCell::Text:
-        b.u16(rtLabelSst);
-        b.u16(10);
-        b.u16(row);
-        b.u16(col);
-        b.u16(xfGeneral);
-        b.u32(sst.indexOf(cell.text));
+        put16(0, rtLabelSst);
+        put16(2, 10);
+        put16(8, xfGeneral);
+        qToLittleEndian(sst.indexOf(cell.text), rec + 10);
+        b.bytes.append(rec, 14);
         return;
     case SheetCell::Number:
     case SheetCell::Date:
@@ -267,29 +273,25 @@ void writeCell(BiffBuffer &b, SharedStrings &sst, quint16 row, quint16 col, cons
     case SheetCell::DateTime:
         break;
     }
-    const quint16 xf = cell.type == SheetCell::Date   ? xfDate
-                       : cell.type == SheetCell::Time ? xfTime
-                       : cell.type == SheetCell::DateTime ? xfDateTime
-                                                           : xfGeneral;
+    put16(8, cell.type == SheetCell::Date       ? xfDate
+             : cell.type == SheetCell::Time     ? xfTime
+             : cell.type == SheetCell::DateTime ? xfDateTime
+                                                : xfGeneral);
     const double v = cell.number;
     // Whole numbers of 30 bits go into the short RK form.
-    if (v == static_cast<double>(static_cast<qint64>(v)) && v >= -536870912.0 && v <= 536870911.0
-        && !(v == 0 && std::signbit(v))) {
-        const qint32 i = static_cast<qint32>(v);
-        b.u16(rtRk);
-        b.u16(10);
-        b.u16(row);
-        b.u16(col);
-        b.u16(xf);
-        b.u32(static_cast<quint32>(i) << 2 | 0x02);
+    if (v >= -536870912.0 && v <= 536870911.0 && v == static_cast<double>(static_cast<qint32>(v))) {
+        put16(0, rtRk);
+        put16(2, 10);
+        qToLittleEndian(static_cast<quint32>(static_cast<qint32>(v)) << 2 | 0x02, rec + 10);
+        b.bytes.append(rec, 14);
         return;
     }
-    b.u16(rtNumber);
-    b.u16(14);
-    b.u16(row);
-    b.u16(col);
-    b.u16(xf);
-    b.f64(v);
+    put16(0, rtNumber);
+    put16(2, 14);
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    qToLittleEndian(bits, rec + 10);
+    b.bytes.append(rec, 18);
 }
 
 void writeXfRecord(BiffBuffer &b, quint16 format, bool style, quint16 usedAttributes)
@@ -395,7 +397,7 @@ void writeSheet(BiffBuffer &b, SharedStrings &sst, const QAbstractItemModel &mod
 
     // Cells go into their own buffer first: the column widths come before them in the stream.
     BiffBuffer cells;
-    cells.bytes.reserve(static_cast<qsizetype>(rows + 1) * columns * 12);
+    cells.bytes.reserve(static_cast<qsizetype>(rows + 1) * columns * 15);
     std::vector<int> widths(static_cast<size_t>(columns), 0);
     for (int c = 0; c < columns; ++c) {
         if (!header[c].isEmpty()) {
@@ -455,7 +457,8 @@ void writeSheet(BiffBuffer &b, SharedStrings &sst, const QAbstractItemModel &mod
     b.emptyRecord(rtEof);
 }
 
-QByteArray workbookStream(const QAbstractItemModel &model, const ExportOptions &options)
+// The Workbook stream in pieces (globals, then each sheet), written one after the other.
+std::vector<QByteArray> workbookStream(const QAbstractItemModel &model, const ExportOptions &options)
 {
     const QStringList header = sheetHeader(model);
     if (header.size() > xlsMaxColumns)
@@ -467,13 +470,15 @@ QByteArray workbookStream(const QAbstractItemModel &model, const ExportOptions &
     const int sheetCount = std::max(1, (rows + xlsMaxDataRowsPerSheet - 1) / xlsMaxDataRowsPerSheet);
 
     SharedStrings sst;
-    std::vector<BiffBuffer> sheets(static_cast<size_t>(sheetCount));
+    std::vector<QByteArray> pieces(static_cast<size_t>(sheetCount) + 1);
     QStringList names;
     int rowsDone = 0;
     for (int i = 0; i < sheetCount; ++i) {
         const int first = i * xlsMaxDataRowsPerSheet;
         const int last = std::min(rows, first + xlsMaxDataRowsPerSheet);
-        writeSheet(sheets[static_cast<size_t>(i)], sst, model, header, kinds, first, last, i == 0, options, rowsDone);
+        BiffBuffer sheet;
+        writeSheet(sheet, sst, model, header, kinds, first, last, i == 0, options, rowsDone);
+        pieces[static_cast<size_t>(i) + 1] = std::move(sheet.bytes);
         names << continuationSheetName(options.sheetName, i);
     }
     if (options.progress)
@@ -482,22 +487,19 @@ QByteArray workbookStream(const QAbstractItemModel &model, const ExportOptions &
     BiffBuffer globals;
     std::vector<qsizetype> patches;
     writeGlobals(globals, names, options, sst, patches);
-
-    QByteArray stream = std::move(globals.bytes);
-    qsizetype total = stream.size();
-    for (const BiffBuffer &s : sheets)
-        total += s.size();
-    stream.reserve(std::max<qsizetype>(total, minWorkbookStream));
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        qToLittleEndian(static_cast<quint32>(stream.size()), stream.data() + patches[i]);
-        stream.append(sheets[i].bytes);
+    quint32 position = static_cast<quint32>(globals.size());
+    for (size_t i = 0; i < patches.size(); ++i) {
+        qToLittleEndian(position, globals.bytes.data() + patches[i]);
+        position += static_cast<quint32>(pieces[i + 1].size());
     }
-    if (stream.size() < minWorkbookStream)
-        stream.append(minWorkbookStream - stream.size(), '\0');
-    return stream;
+    pieces[0] = std::move(globals.bytes);
+    if (position < static_cast<quint32>(minWorkbookStream))
+        pieces.push_back(QByteArray(static_cast<qsizetype>(minWorkbookStream - position), '\0'));
+    return pieces;
 }
 
-QByteArray compoundDocument(const QByteArray &workbook)
+// The OLE2 compound document holding the Workbook stream; its bytes are handed to save().
+void compoundDocument(const std::vector<QByteArray> &workbook, const std::function<void(const QByteArray &)> &save)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { gsf_init(); });
@@ -505,38 +507,49 @@ QByteArray compoundDocument(const QByteArray &workbook)
     GsfOutput *sink = gsf_output_memory_new();
     GsfOutfile *ole = gsf_outfile_msole_new(sink);
     GsfOutput *stream = gsf_outfile_new_child(ole, "Workbook", FALSE);
-    const bool written = stream
-                         && gsf_output_write(stream, static_cast<size_t>(workbook.size()),
-                                             reinterpret_cast<const guint8 *>(workbook.constData()))
-                         && gsf_output_close(stream);
-    if (stream)
+    bool written = stream != nullptr;
+    for (const QByteArray &piece : workbook)
+        written = written
+                  && gsf_output_write(stream, static_cast<size_t>(piece.size()),
+                                      reinterpret_cast<const guint8 *>(piece.constData()));
+    if (stream) {
+        written = gsf_output_close(stream) && written;
         g_object_unref(stream);
+    }
     const bool closed = gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);
-
-    QByteArray bytes;
-    if (written && closed) {
-        const gsf_off_t size = gsf_output_size(sink);
-        bytes = QByteArray(reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
-                           static_cast<qsizetype>(size));
-    }
-    gsf_output_close(sink);
-    g_object_unref(sink);
-    if (bytes.isEmpty())
+    struct SinkGuard {
+        GsfOutput *sink;
+        ~SinkGuard()
+        {
+            if (!gsf_output_is_closed(sink))
+                gsf_output_close(sink);
+            g_object_unref(sink);
+        }
+    } guard{sink};
+    if (!written || !closed)
         throw Error(QStringLiteral("Az Excel fájl összeállítása nem sikerült."));
-    return bytes;
+    const gsf_off_t size = gsf_output_size(sink);
+    const QByteArray bytes = QByteArray::fromRawData(
+        reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
+        static_cast<qsizetype>(size));
+    save(bytes);
 }
 
 } // namespace
 
 QByteArray xlsFileBytes(const QAbstractItemModel &model, const ExportOptions &options)
 {
-    return compoundDocument(workbookStream(model, options));
+    QByteArray file;
+    compoundDocument(workbookStream(model, options), [&file](const QByteArray &bytes) {
+        file = QByteArray(bytes.constData(), bytes.size());
+    });
+    return file;
 }
 
 void writeXls(const QString &path, const QAbstractItemModel &model, const ExportOptions &options)
 {
-    saveExportFile(path, xlsFileBytes(model, options));
+    compoundDocument(workbookStream(model, options), [&path](const QByteArray &bytes) { saveExportFile(path, bytes); });
 }
 
 } // namespace vz
