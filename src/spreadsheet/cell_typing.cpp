@@ -260,6 +260,15 @@ SheetCell makeSheetCell(const QVariant &raw, CellKind kind, bool autoDates)
     return textCell(s);
 }
 
+QVariant sheetValue(const QAbstractItemModel &model, int row, int column)
+{
+    const QModelIndex index = model.index(row, column);
+    QVariant v = model.data(index, Qt::EditRole);
+    if (!v.isValid())
+        v = model.data(index, Qt::DisplayRole);
+    return v;
+}
+
 QStringList sheetHeader(const QAbstractItemModel &model)
 {
     QStringList header;

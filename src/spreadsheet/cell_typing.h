@@ -42,6 +42,9 @@ bool isPlainNumberText(QStringView text);
 // Days since 1899-12-30 (the 1900 date system); the date must be 1900-03-01 or later.
 double spreadsheetSerial(const QDate &date);
 
+// The raw value of a model cell: Qt::EditRole, or Qt::DisplayRole for a model that has no edit value.
+QVariant sheetValue(const QAbstractItemModel &model, int row, int column);
+
 // The column titles of a model (horizontal header, display role) and the kind of each column.
 QStringList sheetHeader(const QAbstractItemModel &model);
 std::vector<CellKind> sheetColumnKinds(const QStringList &header, const ExportOptions &options);

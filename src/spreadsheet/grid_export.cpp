@@ -1,5 +1,6 @@
 #include "spreadsheet/grid_export.h"
 #include "app/app_context.h"
+#include "spreadsheet/cell_typing.h"
 #include "spreadsheet/xls_writer.h"
 #include "spreadsheet/xlsx_writer.h"
 #include "ui/dialogs.h"
@@ -28,7 +29,7 @@ public:
         m_cells.reserve(static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns));
         for (int r = 0; r < m_rows; ++r)
             for (int c = 0; c < m_columns; ++c)
-                m_cells.push_back(source.data(source.index(r, c), Qt::EditRole));
+                m_cells.push_back(sheetValue(source, r, c));
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override

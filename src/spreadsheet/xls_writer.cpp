@@ -411,7 +411,7 @@ void writeSheet(BiffBuffer &b, SharedStrings &sst, const QAbstractItemModel &mod
     for (int r = 0; r < rows; ++r) {
         const int modelRow = first + r;
         for (int c = 0; c < columns; ++c) {
-            const SheetCell cell = makeSheetCell(model.data(model.index(modelRow, c), Qt::EditRole),
+            const SheetCell cell = makeSheetCell(sheetValue(model, modelRow, c),
                                                  kinds[static_cast<size_t>(c)], options.autoDates);
             if (cell.type == SheetCell::Empty)
                 continue;

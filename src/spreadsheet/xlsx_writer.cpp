@@ -111,7 +111,7 @@ void writeXlsx(const QString &path, const QAbstractItemModel &model, const QStri
         for (int r = first; r < last; ++r) {
             const lxw_row_t row = static_cast<lxw_row_t>(r - first + 1);
             for (int c = 0; c < columns; ++c) {
-                const SheetCell cell = makeSheetCell(model.data(model.index(r, c), Qt::EditRole),
+                const SheetCell cell = makeSheetCell(sheetValue(model, r, c),
                                                      kinds[static_cast<size_t>(c)], options.autoDates);
                 const lxw_col_t col = static_cast<lxw_col_t>(c);
                 switch (cell.type) {
