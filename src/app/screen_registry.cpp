@@ -19,28 +19,28 @@ QStringList ScreenRegistry::keys() const
     return m_factories.keys();
 }
 
-QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, QWidget *parent) const
+QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, const QVariantMap &args) const
 {
     const auto it = m_factories.constFind(key);
     if (it == m_factories.constEnd())
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));
-    return (*it)(ctx, parent);
+    return (*it)(ctx, args);
 }
 
-QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx)
+QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx, const QVariantMap &args)
 {
     QPointer<QWidget> &w = m_instances[key];
     if (!w)
-        w = create(key, ctx, nullptr);
+        w = create(key, ctx, args);
     return w;
 }
 
-QWidget *ScreenRegistry::replaceInstance(const QString &key, AppContext &ctx)
+QWidget *ScreenRegistry::replaceInstance(const QString &key, AppContext &ctx, const QVariantMap &args)
 {
     QPointer<QWidget> &w = m_instances[key];
     if (w)
         w->deleteLater();
-    w = create(key, ctx, nullptr);
+    w = create(key, ctx, args);
     return w;
 }
 

@@ -18,7 +18,9 @@ namespace vz {
 
 struct AppContext;
 
-using ScreenFactory = std::function<QWidget *(AppContext &ctx, QWidget *parent)>;
+// Arguments come from the ribbon table (e.g. the delivery browser's scope "2021", or the customer
+// name of a data-sheet command); most screens take none.
+using ScreenFactory = std::function<QWidget *(AppContext &ctx, const QVariantMap &args)>;
 
 class ScreenRegistry {
 public:
@@ -27,11 +29,11 @@ public:
     QStringList keys() const;
 
     // A fresh window (the caller owns it; ribbon windows delete themselves on close).
-    QWidget *create(const QString &key, AppContext &ctx, QWidget *parent = nullptr) const;
+    QWidget *create(const QString &key, AppContext &ctx, const QVariantMap &args = {}) const;
     // The one window of a start-up screen, created on first use and kept for the run.
-    QWidget *instance(const QString &key, AppContext &ctx);
+    QWidget *instance(const QString &key, AppContext &ctx, const QVariantMap &args = {});
     // Replaces the kept instance (the "new instance that replaces the one created at start-up").
-    QWidget *replaceInstance(const QString &key, AppContext &ctx);
+    QWidget *replaceInstance(const QString &key, AppContext &ctx, const QVariantMap &args = {});
     // The kept instance if it exists, without creating it.
     QWidget *existingInstance(const QString &key) const;
 
