@@ -1,5 +1,6 @@
 #include "intake/delivery_browser_screen.h"
 #include "data/result_model.h"
+#include "spreadsheet/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/guard.h"
 
@@ -43,8 +44,7 @@ DeliveryBrowserScreen::DeliveryBrowserScreen(AppContext &context, const QString 
     m_export = new QPushButton(QStringLiteral("XLS mentés"), this);
     m_export->setObjectName(QStringLiteral("exportButton"));
     choices->addWidget(m_export);
-    // The spreadsheet export is not wired yet: the button stays disabled until it is.
-    m_export->setEnabled(false);
+    onEvent(ctx, this, m_export, &QPushButton::clicked, [this] { saveSpreadsheet(); });
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("deliveriesGrid"));
@@ -93,6 +93,16 @@ void DeliveryBrowserScreen::showEvent(QShowEvent *event)
         g->setExclusive(true);
     }
     guard(ctx, this, [this] { runQuery(DeliveryOrder::DateDesc); });
+}
+
+void DeliveryBrowserScreen::saveSpreadsheet()
+{
+    // Keys and holding codes are identifiers: written as text so leading zeros survive.
+    ExportOptions options;
+    options.sheetName = QStringLiteral("beszallitasok");
+    for (const char *column : {"sorsz_intra", "intrakabo", "tkod", "kitkod", "kod", "impszall"})
+        options.columnKinds.insert(QString::fromLatin1(column), CellKind::Text);
+    exportGridToXls(ctx, this, *m_model, ExportConfirmation::Plain, options);
 }
 
 void DeliveryBrowserScreen::runQuery(DeliveryOrder order)

@@ -30,6 +30,7 @@ private:
     QButtonGroup *addSortGroup(QLayout *layout, const QString &caption, const QString &name,
                                DeliveryOrder ascending, DeliveryOrder descending);
     void runQuery(DeliveryOrder order);
+    void saveSpreadsheet();
 
     IntakeStore m_store;
     QString m_scope;

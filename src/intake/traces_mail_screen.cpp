@@ -1,4 +1,5 @@
 #include "intake/traces_mail_screen.h"
+#include "net/mailer.h"
 #include "ui/guard.h"
 
 #include <QCloseEvent>
@@ -87,6 +88,27 @@ void TracesMailScreen::closeScreen()
 
 void TracesMailScreen::send()
 {
+    // The account that logs in comes from the settings; the sender field only sets the From address.
+    const net::MailSettings settings = net::MailSettings::fromConfig(ctx.config);
+    net::MailMessage message;
+    message.fromAddress = m_sender->text();
+    message.fromName = m_senderName->text();
+    message.to = m_recipient->text();
+    message.subject = m_subject->text();
+    message.body = m_body->toPlainText();
+    const net::MailResult result = net::sendMail(settings, message);
+    switch (result.outcome) {
+    case net::MailOutcome::Sent:
+        ctx.dialogs.message(this, QStringLiteral("Az email elküldve:  \"%1\"  részére").arg(m_recipient->text()));
+        m_send->setEnabled(false); // the same notification is not sent twice
+        break;
+    case net::MailOutcome::CouldNotConnect:
+        ctx.dialogs.message(this, QStringLiteral("FIGYELEM!!!!   Hiba történt az email küldése során!!!"));
+        break;
+    case net::MailOutcome::Refused:
+        ctx.dialogs.error(this, result.serverText);
+        break;
+    }
 }
 
 } // namespace vz

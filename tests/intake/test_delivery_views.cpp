@@ -4,7 +4,11 @@
 #include "intake/delivery_browser_screen.h"
 #include "intake/delivery_sheet_screen.h"
 #include "intake_test_util.h"
+#include "spreadsheet/sheet_reader.h"
 #include "support/test_db.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <QRadioButton>
 #include <memory>
@@ -121,6 +125,32 @@ private slots:
         QCOMPARE(grid->model()->columnCount(), 27);
         click(child<QRadioButton>(browser, "sortByPlateAsc"));
         QCOMPARE(columnTexts(grid->model(), "rendszam"), QStringList({"AAA-100", "BBB-100", "MMM-100", "ZZZ-100"}));
+    }
+
+    void browserExportsTheGridInItsOrder()
+    {
+        QTemporaryDir dir;
+        std::unique_ptr<QWidget> widget(registry.create("intake.deliveries", env->ctx, {{"scope", "2020"}}));
+        widget->show();
+        click(child<QRadioButton>(widget.get(), "sortByPlateDesc"));
+        // Cancelled: nothing written, nothing shown.
+        click(child<QPushButton>(widget.get(), "exportButton"));
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QCOMPARE(env->dialogs.saveSuffixes, QStringList({"xls"}));
+
+        const QString path = dir.filePath("beszallitasok.xls");
+        env->dialogs.saveNames.enqueue(path);
+        click(child<QPushButton>(widget.get(), "exportButton"));
+        QCOMPARE(env->dialogs.messages, QStringList({"XLS mentése sikerült!"}));
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &sheet = book.sheets.first();
+        QCOMPARE(sheet.rowCount, 4);
+        QCOMPARE(sheet.texts(0).mid(0, 7), QStringList({"ID", "datum", "ora", "tenyeszet", "cim", "rendszam", "pot"}));
+        QCOMPARE(sheet.cell(1, 5).value.toString(), QString("ZZZ-100"));
+        QCOMPARE(sheet.cell(3, 5).value.toString(), QString("AAA-100"));
+        QCOMPARE(sheet.cell(1, 1).type, QString("d"));
+        QCOMPARE(sheet.cell(1, 1).value.toString(), QString("2020-05-01"));
     }
 
     void sheetShowsEveryValue()
