@@ -1,0 +1,262 @@
+#include "print/page_layout.h"
+
+#include <QFontDatabase>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QTextOption>
+
+namespace vz {
+
+TextStyle TextStyle::ofHeight(double units, bool bold)
+{
+    TextStyle s;
+    s.pointSize = units * 72.0 / kUnitsPerInch;
+    s.bold = bold;
+    return s;
+}
+
+Page::Page(QPageLayout::Orientation orientation, const QPageSize &size)
+    : m_orientation(orientation), m_size(size.isValid() ? size : QPageSize(QPageSize::A4))
+{
+}
+
+QSizeF Page::sizeUnits() const
+{
+    const QSizeF pt = m_size.size(QPageSize::Point);
+    QSizeF units(pt.width() * kUnitsPerInch / 72.0, pt.height() * kUnitsPerInch / 72.0);
+    if (m_orientation == QPageLayout::Landscape)
+        units.transpose();
+    return units;
+}
+
+PageItem &Page::addText(const QRectF &rect, const QString &text, const TextStyle &style)
+{
+    PageItem item;
+    item.kind = PageItem::Kind::Text;
+    item.rect = rect;
+    item.text = text;
+    item.style = style;
+    m_items.push_back(std::move(item));
+    return m_items.back();
+}
+
+PageItem &Page::addFrame(const QRectF &rect, double lineWidth, const QColor &fill)
+{
+    PageItem item;
+    item.kind = PageItem::Kind::Frame;
+    item.rect = rect;
+    item.lineWidth = lineWidth;
+    item.fill = fill;
+    m_items.push_back(std::move(item));
+    return m_items.back();
+}
+
+PageItem &Page::addRule(const QLineF &line, double lineWidth)
+{
+    PageItem item;
+    item.kind = PageItem::Kind::Rule;
+    item.line = line;
+    item.lineWidth = lineWidth;
+    m_items.push_back(std::move(item));
+    return m_items.back();
+}
+
+PageItem &Page::addHorizontalRule(double x1, double x2, double y, double lineWidth)
+{
+    return addRule(QLineF(x1, y, x2, y), lineWidth);
+}
+
+PageItem &Page::addVerticalRule(double x, double y1, double y2, double lineWidth)
+{
+    return addRule(QLineF(x, y1, x, y2), lineWidth);
+}
+
+PageItem &Page::addBand(const QRectF &rect, const QColor &fill)
+{
+    PageItem item;
+    item.kind = PageItem::Kind::Band;
+    item.rect = rect;
+    item.fill = fill;
+    m_items.push_back(std::move(item));
+    return m_items.back();
+}
+
+PageItem &Page::addPicture(const QRectF &rect, const QImage &image, bool keepAspect)
+{
+    PageItem item;
+    item.kind = PageItem::Kind::Picture;
+    item.rect = rect;
+    item.image = image;
+    item.keepAspect = keepAspect;
+    m_items.push_back(std::move(item));
+    return m_items.back();
+}
+
+QStringList Page::texts() const
+{
+    QStringList out;
+    for (const PageItem &item : m_items)
+        if (item.kind == PageItem::Kind::Text)
+            out << item.text;
+    return out;
+}
+
+void installFontSubstitutions()
+{
+    static const bool done = [] {
+        // Metric-compatible replacements, so a layout measured for the Windows fonts keeps its lines.
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+        return true;
+    }();
+    (void)done;
+}
+
+QFont fontFor(const TextStyle &style, double deviceUnitsPerPageUnit, int deviceDpiY)
+{
+    installFontSubstitutions();
+    QFont font(style.family);
+    // The wanted letter height in device pixels is points * 96/72 * scale; the device turns a point
+    // size into pixels with its own resolution, so the point size is corrected by that ratio.
+    const double dpi = deviceDpiY > 0 ? deviceDpiY : kUnitsPerInch;
+    const double points = style.pointSize * deviceUnitsPerPageUnit * kUnitsPerInch / dpi;
+    font.setPointSizeF(points > 0.1 ? points : 0.1);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setStyleStrategy(QFont::PreferOutline);
+    // Glyph positions follow the font's design metrics, not the screen's hinted ones, so the
+    // preview and the paper break lines at the same places.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+namespace {
+
+QRectF scaled(const QRectF &r, double s)
+{
+    return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
+}
+
+int alignmentFlags(const TextStyle &style)
+{
+    int flags = 0;
+    switch (style.align) {
+    case HAlign::Left: flags |= Qt::AlignLeft; break;
+    case HAlign::Centre: flags |= Qt::AlignHCenter; break;
+    case HAlign::Right: flags |= Qt::AlignRight; break;
+    }
+    switch (style.valign) {
+    case VAlign::Top: flags |= Qt::AlignTop; break;
+    case VAlign::Middle: flags |= Qt::AlignVCenter; break;
+    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    }
+    if (style.wrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QPen penOf(double widthUnits, const QColor &color, double scale)
+{
+    QPen pen(color);
+    pen.setWidthF(widthUnits * scale);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+} // namespace
+
+void PageRenderer::paint(QPainter &painter, const Page &page, double scale)
+{
+    const int dpiY = painter.device() ? painter.device()->logicalDpiY() : int(kUnitsPerInch);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem &item : page.items()) {
+        switch (item.kind) {
+        case PageItem::Kind::Band:
+            painter.fillRect(scaled(item.rect, scale), item.fill.isValid() ? item.fill : QColor(0xd9, 0xd9, 0xd9));
+            break;
+        case PageItem::Kind::Frame: {
+            const QRectF r = scaled(item.rect, scale);
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            if (item.lineWidth > 0) {
+                painter.setPen(penOf(item.lineWidth, item.lineColor, scale));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r);
+            }
+            break;
+        }
+        case PageItem::Kind::Rule:
+            if (item.lineWidth > 0) {
+                painter.setPen(penOf(item.lineWidth, item.lineColor, scale));
+                painter.drawLine(QLineF(item.line.p1() * scale, item.line.p2() * scale));
+            }
+            break;
+        case PageItem::Kind::Text: {
+            if (item.text.isEmpty())
+                break;
+            const QRectF r = scaled(item.rect, scale);
+            painter.setFont(fontFor(item.style, scale, dpiY));
+            painter.setPen(item.style.color.isValid() ? item.style.color : QColor(Qt::black));
+            painter.save();
+            painter.setClipRect(r, Qt::IntersectClip);
+            painter.drawText(r, alignmentFlags(item.style), item.text);
+            painter.restore();
+            break;
+        }
+        case PageItem::Kind::Picture: {
+            if (item.image.isNull())
+                break;
+            QRectF r = scaled(item.rect, scale);
+            if (item.keepAspect) {
+                QSizeF fit = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                r = QRectF(r.x() + (r.width() - fit.width()) / 2, r.y() + (r.height() - fit.height()) / 2,
+                           fit.width(), fit.height());
+            }
+            painter.drawImage(r, item.image);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void PageRenderer::paintAll(QPainter &painter, QPagedPaintDevice &device, const PageList &pages)
+{
+    const double scale = device.logicalDpiX() / kUnitsPerInch;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            if (pages[i].orientation() != pages[i - 1].orientation()
+                || !(pages[i].pageSize() == pages[i - 1].pageSize())) {
+                QPageLayout layout(pages[i].pageSize(), pages[i].orientation(), QMarginsF(0, 0, 0, 0));
+                device.setPageLayout(layout);
+            }
+            device.newPage();
+        }
+        PageRenderer::paint(painter, pages[i], scale);
+    }
+}
+
+QImage PageRenderer::toImage(const Page &page, double dpi)
+{
+    const double scale = dpi / kUnitsPerInch;
+    const QSizeF size = page.sizeUnits() * scale;
+    QImage image(qMax(1, qRound(size.width())), qMax(1, qRound(size.height())), QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter, page, scale);
+    painter.end();
+    return image;
+}
+
+} // namespace vz

@@ -1,0 +1,208 @@
+#include "print/print_output.h"
+
+#include "app/config.h"
+#include "data/errors.h"
+#include "ui/guard.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QCoreApplication>
+
+namespace vz {
+
+namespace {
+
+QPageLayout layoutOf(const PageList &pages)
+{
+    const Page first = pages.empty() ? Page() : pages.front();
+    return QPageLayout(first.pageSize(), first.orientation(), QMarginsF(0, 0, 0, 0));
+}
+
+void requireInstalledPrinter()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        throw Error(QStringLiteral("Nincs telepített nyomtató."));
+    if (QPrinterInfo::defaultPrinter().isNull())
+        throw Error(QStringLiteral("Nincs alapértelmezett nyomtató beállítva."));
+}
+
+QString safeDocumentName(const QString &name)
+{
+    QString out;
+    for (const QChar c : name.trimmed()) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            out += c;
+        else
+            out += QLatin1Char('_');
+    }
+    return out.isEmpty() ? QStringLiteral("nyomtatas") : out;
+}
+
+} // namespace
+
+PrintOutput::PrintOutput(const Config &config)
+{
+    const QString dir = config.printPdfDir.trimmed();
+    if (!dir.isEmpty())
+        m_pdfDir = QDir::isAbsolutePath(dir) ? QDir::cleanPath(dir) : QDir(config.programDir).filePath(dir);
+}
+
+bool PrintOutput::redirectsToPdf() const
+{
+    return !m_pdfDir.isEmpty();
+}
+
+QString PrintOutput::pdfDir() const
+{
+    return m_pdfDir;
+}
+
+QString PrintOutput::pdfFileName(const QString &documentName, const QDateTime &when, int copy)
+{
+    return QStringLiteral("%1-%2-%3.pdf")
+        .arg(safeDocumentName(documentName), when.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")))
+        .arg(copy);
+}
+
+QStringList PrintOutput::writeRedirected(const PageList &pages, const QString &documentName, int copies) const
+{
+    QDir dir(m_pdfDir);
+    if (!dir.exists() && !QDir().mkpath(m_pdfDir))
+        throw FileError(QStringLiteral("A(z) „%1” nyomtatási mappa nem hozható létre.").arg(m_pdfDir));
+    // Two prints within the same millisecond must not overwrite each other: move the time stamp on.
+    QDateTime when = QDateTime::currentDateTime();
+    for (;;) {
+        bool taken = false;
+        for (int n = 1; n <= copies && !taken; ++n)
+            taken = QFileInfo::exists(dir.filePath(pdfFileName(documentName, when, n)));
+        if (!taken)
+            break;
+        when = when.addMSecs(1);
+    }
+    QStringList written;
+    for (int n = 1; n <= copies; ++n) {
+        const QString path = dir.filePath(pdfFileName(documentName, when, n));
+        savePdf(pages, path, documentName);
+        written << path;
+    }
+    return written;
+}
+
+QStringList PrintOutput::print(const PageList &pages, const QString &documentName, int copies) const
+{
+    copies = qMax(1, copies);
+    if (redirectsToPdf())
+        return writeRedirected(pages, documentName, copies);
+    requireInstalledPrinter();
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    preparePrinter(printer, pages, documentName);
+    printer.setCopyCount(copies);
+    paintOnPrinter(printer, pages);
+    return {};
+}
+
+QStringList PrintOutput::printWithDialog(QWidget *parent, const PageList &pages, const QString &documentName,
+                                         int copies) const
+{
+    copies = qMax(1, copies);
+    if (redirectsToPdf())
+        return writeRedirected(pages, documentName, copies);
+    requireInstalledPrinter();
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    preparePrinter(printer, pages, documentName);
+    printer.setCopyCount(copies);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Nyomtatás"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    paintOnPrinter(printer, pages);
+    return {};
+}
+
+void PrintOutput::savePdf(const PageList &pages, const QString &path, const QString &title)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem írható: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(layoutOf(pages));
+        writer.setTitle(title.isEmpty() ? QFileInfo(path).completeBaseName() : title);
+        writer.setCreator(QStringLiteral("Vezérlőpult"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem írható.").arg(path));
+        if (pages.empty())
+            PageRenderer::paint(painter, Page(), writer.logicalDpiX() / kUnitsPerInch);
+        else
+            PageRenderer::paintAll(painter, writer, pages);
+        painter.end();
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem írható: %2").arg(path, file.errorString()));
+}
+
+QPrintPreviewDialog *PrintOutput::previewDialog(AppContext &ctx, QWidget *parent, const PageList &pages,
+                                                const QString &documentName, int copies) const
+{
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    preparePrinter(*printer, pages, documentName);
+    printer->setCopyCount(qMax(1, copies));
+    auto *dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Nyomtatási kép"));
+    QObject::connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [pages](QPrinter *p) {
+                         QPainter painter(p);
+                         PageRenderer::paintAll(painter, *p, pages);
+                     });
+    if (redirectsToPdf()) {
+        // The dialog's own print button would open the printer dialog: with redirected prints it
+        // writes the PDF files instead (the button is found by the text the dialog gives it).
+        const PrintOutput self = *this;
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction *action : dialog->findChildren<QAction *>()) {
+            if (action->text() != printText)
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, dialog, [&ctx, self, pages, documentName, copies, dialog] {
+                if (guard(ctx, dialog, [&] { self.print(pages, documentName, copies); }))
+                    dialog->accept();
+            });
+        }
+    }
+    dialog->showMaximized();
+    return dialog;
+}
+
+void preparePrinter(QPrinter &printer, const PageList &pages, const QString &documentName)
+{
+    printer.setDocName(documentName);
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutOf(pages));
+}
+
+void paintOnPrinter(QPrinter &printer, const PageList &pages)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("A nyomtatás nem indítható a(z) „%1” nyomtatón.").arg(printer.printerName()));
+    if (pages.empty())
+        PageRenderer::paint(painter, Page(), printer.logicalDpiX() / kUnitsPerInch);
+    else
+        PageRenderer::paintAll(painter, printer, pages);
+    painter.end();
+}
+
+} // namespace vz

@@ -1,0 +1,66 @@
+#pragma once
+// Sending pages out: to the default printer without a dialog (with a copy count), through the
+// printer dialog, to a PDF file, or into a preview.
+//
+// The setting `[print] pdf_dir` (Config::printPdfDir) turns every print into PDF files in that
+// folder instead of paper: one file per printed copy, named
+// "<document>-<yyyyMMdd-HHmmss-zzz>-<n>.pdf" with n = 1..copies (a relative folder is taken
+// beside the program; it is created when missing). The printer dialog is then not shown.
+#include "print/page_layout.h"
+
+#include <QString>
+#include <QStringList>
+#include <QDateTime>
+
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace vz {
+
+struct Config;
+struct AppContext;
+
+class PrintOutput {
+public:
+    explicit PrintOutput(const Config &config);
+
+    // True when prints go to PDF files (the pdf_dir setting), and that folder.
+    bool redirectsToPdf() const;
+    QString pdfDir() const;
+
+    // Prints on the default printer without a dialog. Returns the PDF files written when
+    // redirected, else an empty list. Throws vz::Error "Nincs telepített nyomtató." when the
+    // machine has no printer (and nothing is printed).
+    QStringList print(const PageList &pages, const QString &documentName, int copies = 1) const;
+
+    // Shows the printer dialog (copies preset) and prints where the user chose; an empty list and
+    // nothing printed when cancelled. Redirected: writes the PDFs without a dialog.
+    QStringList printWithDialog(QWidget *parent, const PageList &pages, const QString &documentName,
+                                int copies = 1) const;
+
+    // Writes the pages as one A4 PDF to `path` (overwritten). Throws vz::FileError naming the file
+    // when it cannot be written.
+    static void savePdf(const PageList &pages, const QString &path, const QString &title = QString());
+
+    // Qt's print preview window, maximised and not blocking (deleted when closed). Its print
+    // button opens the printer dialog; when prints are redirected it writes the PDFs instead.
+    // A failed redirected print is shown through ctx.dialogs.
+    QPrintPreviewDialog *previewDialog(AppContext &ctx, QWidget *parent, const PageList &pages, const QString &documentName,
+                                       int copies = 1) const;
+
+    // The file name a redirected print of `documentName` gets for copy n (without the folder).
+    static QString pdfFileName(const QString &documentName, const QDateTime &when, int copy);
+
+private:
+    QStringList writeRedirected(const PageList &pages, const QString &documentName, int copies) const;
+
+    QString m_pdfDir;
+};
+
+// Sets a printer to paint whole sheets in page units: the pages' paper and orientation, no margins.
+void preparePrinter(QPrinter &printer, const PageList &pages, const QString &documentName);
+// Paints the pages on a prepared printer; throws vz::Error when the printer cannot be started.
+void paintOnPrinter(QPrinter &printer, const PageList &pages);
+
+} // namespace vz

@@ -1,0 +1,302 @@
+#include "print/report_preview.h"
+
+#include "print/print_output.h"
+#include "ui/dialogs.h"
+#include "ui/guard.h"
+
+#include <QAbstractItemModel>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace vz {
+
+namespace {
+constexpr double kMinZoom = 0.25;
+constexpr double kMaxZoom = 4.0;
+constexpr double kZoomStep = 1.25;
+
+QToolButton *toolButton(QWidget *parent, const QString &objectName, const QString &text, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+} // namespace
+
+PageCanvas::PageCanvas(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pageCanvas"));
+    setAutoFillBackground(false);
+}
+
+void PageCanvas::setPage(const Page *page)
+{
+    m_page = page;
+    adjustSize();
+    resize(sizeHint());
+    update();
+}
+
+void PageCanvas::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    resize(sizeHint());
+    update();
+}
+
+QSize PageCanvas::sizeHint() const
+{
+    const QSizeF units = m_page ? m_page->sizeUnits() : Page().sizeUnits();
+    const double scale = m_zoom * logicalDpiX() / kUnitsPerInch;
+    return QSize(qCeil(units.width() * scale), qCeil(units.height() * scale));
+}
+
+void PageCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_page ? QColor(Qt::white) : palette().color(QPalette::Window));
+    if (!m_page)
+        return;
+    PageRenderer::paint(painter, *m_page, m_zoom * logicalDpiX() / kUnitsPerInch);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+ReportView::ReportView(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("reportView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *bar = new QHBoxLayout;
+    m_first = toolButton(this, QStringLiteral("firstPage"), QStringLiteral("|<"), QStringLiteral("Első oldal"));
+    m_prev = toolButton(this, QStringLiteral("previousPage"), QStringLiteral("<"), QStringLiteral("Előző oldal"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_next = toolButton(this, QStringLiteral("nextPage"), QStringLiteral(">"), QStringLiteral("Következő oldal"));
+    m_last = toolButton(this, QStringLiteral("lastPage"), QStringLiteral(">|"), QStringLiteral("Utolsó oldal"));
+    m_zoomOut = toolButton(this, QStringLiteral("zoomOut"), QStringLiteral("−"), QStringLiteral("Kicsinyítés"));
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    m_zoomIn = toolButton(this, QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Nagyítás"));
+    m_print = toolButton(this, QStringLiteral("printButton"), QStringLiteral("Nyomtatás..."), QStringLiteral("Nyomtatás"));
+    m_save = toolButton(this, QStringLiteral("savePdfButton"), QStringLiteral("Mentés PDF-be..."),
+                        QStringLiteral("Mentés PDF fájlba"));
+    for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_pageLabel),
+                       static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last)})
+        bar->addWidget(w);
+    bar->addSpacing(16);
+    bar->addWidget(m_zoomOut);
+    bar->addWidget(m_zoomLabel);
+    bar->addWidget(m_zoomIn);
+    bar->addStretch(1);
+    bar->addWidget(m_print);
+    bar->addWidget(m_save);
+    layout->addLayout(bar);
+
+    m_canvas = new PageCanvas;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setWidgetResizable(false);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_first, &QToolButton::clicked, this, &ReportView::firstPage);
+    connect(m_prev, &QToolButton::clicked, this, &ReportView::previousPage);
+    connect(m_next, &QToolButton::clicked, this, &ReportView::nextPage);
+    connect(m_last, &QToolButton::clicked, this, &ReportView::lastPage);
+    connect(m_zoomIn, &QToolButton::clicked, this, &ReportView::zoomIn);
+    connect(m_zoomOut, &QToolButton::clicked, this, &ReportView::zoomOut);
+    onEvent(m_ctx, this, m_print, &QToolButton::clicked, [this] { print(); });
+    onEvent(m_ctx, this, m_save, &QToolButton::clicked, [this] { savePdf(); });
+    updateState();
+}
+
+void ReportView::setPages(PageList pages, const QString &documentName, int copies)
+{
+    m_pages = std::move(pages);
+    m_documentName = documentName;
+    m_copies = qMax(1, copies);
+    m_current = m_pages.empty() ? -1 : 0;
+    m_canvas->setPage(m_current >= 0 ? &m_pages[size_t(m_current)] : nullptr);
+    updateState();
+    emit pageChanged(m_current);
+}
+
+void ReportView::showReport(const QString &templateName, const QAbstractItemModel &data, const VariableProvider &vars,
+                            const QAbstractItemModel *second)
+{
+    PageList pages = renderReport(m_ctx, templateName, data, vars, second);
+    setPages(std::move(pages), QFileInfo(reportTemplatePath(m_ctx, templateName)).completeBaseName());
+}
+
+void ReportView::clear()
+{
+    setPages({}, QString());
+}
+
+double ReportView::zoom() const
+{
+    return m_canvas->zoom();
+}
+
+void ReportView::zoomIn()
+{
+    setZoom(zoom() * kZoomStep);
+}
+
+void ReportView::zoomOut()
+{
+    setZoom(zoom() / kZoomStep);
+}
+
+void ReportView::setZoom(double z)
+{
+    m_canvas->setZoom(z);
+    updateState();
+}
+
+void ReportView::goToPage(int index)
+{
+    if (m_pages.empty())
+        return;
+    index = std::clamp(index, 0, pageCount() - 1);
+    if (index == m_current)
+        return;
+    m_current = index;
+    m_canvas->setPage(&m_pages[size_t(m_current)]);
+    m_scroll->ensureVisible(0, 0);
+    updateState();
+    emit pageChanged(m_current);
+}
+
+QStringList ReportView::print()
+{
+    if (m_pages.empty())
+        return {};
+    return PrintOutput(m_ctx.config).printWithDialog(this, m_pages, m_documentName, m_copies);
+}
+
+QString ReportView::savePdf()
+{
+    if (m_pages.empty())
+        return QString();
+    QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"),
+                                              m_ctx.programDir(), QStringLiteral("PDF fájl (*.pdf)"),
+                                              QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    PrintOutput::savePdf(m_pages, path, m_documentName);
+    return path;
+}
+
+void ReportView::updateState()
+{
+    const bool any = !m_pages.empty();
+    m_pageLabel->setText(any ? QStringLiteral("%1 / %2. oldal").arg(m_current + 1).arg(pageCount())
+                             : QStringLiteral("Nincs oldal"));
+    m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(zoom() * 100)));
+    m_first->setEnabled(any && m_current > 0);
+    m_prev->setEnabled(any && m_current > 0);
+    m_next->setEnabled(any && m_current < pageCount() - 1);
+    m_last->setEnabled(any && m_current < pageCount() - 1);
+    m_zoomIn->setEnabled(zoom() < kMaxZoom - 1e-9);
+    m_zoomOut->setEnabled(zoom() > kMinZoom + 1e-9);
+    m_print->setEnabled(any);
+    m_save->setEnabled(any);
+}
+
+ReportPreview::ReportPreview(AppContext &ctx, PageList pages, const QString &documentName, int copies, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("reportPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(documentName.isEmpty() ? QStringLiteral("Nyomtatási kép")
+                                          : QStringLiteral("Nyomtatási kép - %1").arg(documentName));
+    auto *layout = new QVBoxLayout(this);
+    m_view = new ReportView(ctx, this);
+    layout->addWidget(m_view, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral("Bezárás"), this);
+    close->setObjectName(QStringLiteral("closeButton"));
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    m_view->setPages(std::move(pages), documentName, copies);
+    resize(900, 1000);
+}
+
+QString reportTemplatePath(const AppContext &ctx, const QString &templateName)
+{
+    QString name = templateName.trimmed();
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!name.endsWith(QLatin1String(".lrf"), Qt::CaseInsensitive))
+        name += QStringLiteral(".lrf");
+    if (!name.contains(QLatin1Char('/')))
+        name = QStringLiteral("templates/") + name;
+    return ctx.programFile(name);
+}
+
+ReportTemplate loadReportTemplate(const AppContext &ctx, const QString &templateName)
+{
+    return ReportTemplate::load(reportTemplatePath(ctx, templateName));
+}
+
+PageList renderReport(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+                      const VariableProvider &vars, const QAbstractItemModel *second)
+{
+    const ReportTemplate tpl = loadReportTemplate(ctx, templateName);
+    ReportInput input;
+    input.main = &data;
+    input.second = second;
+    input.variables = vars;
+    return buildReport(tpl, input);
+}
+
+ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName,
+                          const QAbstractItemModel &data, VariableProvider vars, const QAbstractItemModel *second)
+{
+    PageList pages = renderReport(ctx, templateName, data, vars, second);
+    const QString name = QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName();
+    return showPagesPreview(ctx, parent, std::move(pages), name, 1);
+}
+
+QStringList printReport(AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+                        VariableProvider vars, const QAbstractItemModel *second, int copies)
+{
+    const PageList pages = renderReport(ctx, templateName, data, vars, second);
+    const QString name = QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName();
+    return PrintOutput(ctx.config).print(pages, name, copies);
+}
+
+void saveReportPdf(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+                   VariableProvider vars, const QString &path, const QAbstractItemModel *second)
+{
+    const PageList pages = renderReport(ctx, templateName, data, vars, second);
+    PrintOutput::savePdf(pages, path, QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName());
+}
+
+ReportPreview *showPagesPreview(AppContext &ctx, QWidget *parent, PageList pages, const QString &documentName,
+                                int copies)
+{
+    auto *preview = new ReportPreview(ctx, std::move(pages), documentName, copies, parent);
+    preview->showMaximized();
+    return preview;
+}
+
+} // namespace vz

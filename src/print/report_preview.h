@@ -1,0 +1,137 @@
+#pragma once
+// Showing and printing list reports and printed forms on screen:
+//  - PageCanvas: paints one page of a page list at a zoom factor;
+//  - ReportView: an embeddable preview with zoom, page navigation, print and PDF save;
+//  - ReportPreview: the stand-alone, non-modal preview window (a ReportView and "Bezárás").
+// And the entry points screens call to print through a template (see report_engine.h for the
+// variables and templates/README.md for the template format).
+#include "app/app_context.h"
+#include "print/page_layout.h"
+#include "print/report_engine.h"
+
+#include <QWidget>
+
+class QAbstractItemModel;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QPushButton;
+
+namespace vz {
+
+class PageCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageCanvas(QWidget *parent = nullptr);
+    void setPage(const Page *page); // not owned; nullptr shows nothing
+    void setZoom(double zoom);      // 1.0 = the paper's real size on a 96 dpi screen
+    double zoom() const { return m_zoom; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const Page *m_page = nullptr;
+    double m_zoom = 1.0;
+};
+
+class ReportView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportView(AppContext &ctx, QWidget *parent = nullptr);
+
+    // Shows pages built elsewhere; documentName names print jobs and PDF files, copies is the
+    // number of copies a print makes.
+    void setPages(PageList pages, const QString &documentName, int copies = 1);
+    // Loads the template, builds the report from the data and shows it (throws vz::FileError for
+    // a missing or broken template; the view then keeps what it showed).
+    void showReport(const QString &templateName, const QAbstractItemModel &data, const VariableProvider &vars,
+                    const QAbstractItemModel *second = nullptr);
+    void clear();
+
+    const PageList &pages() const { return m_pages; }
+    QString documentName() const { return m_documentName; }
+    int currentPage() const { return m_current; } // 0-based; -1 when empty
+    int pageCount() const { return int(m_pages.size()); }
+    double zoom() const;
+
+public slots:
+    void zoomIn();
+    void zoomOut();
+    void setZoom(double zoom);
+    void goToPage(int index);
+    void firstPage() { goToPage(0); }
+    void previousPage() { goToPage(m_current - 1); }
+    void nextPage() { goToPage(m_current + 1); }
+    void lastPage() { goToPage(pageCount() - 1); }
+
+public:
+    // Prints through the printer dialog (or to the PDF folder of the pdf_dir setting); returns the
+    // PDF files written when redirected. Throws vz::Error when nothing can be printed.
+    QStringList print();
+    // Asks for a file name (ctx.dialogs, default suffix "pdf") and saves the pages; the empty
+    // text when cancelled.
+    QString savePdf();
+
+signals:
+    void pageChanged(int index);
+
+private:
+    void updateState();
+
+    AppContext &m_ctx;
+    PageList m_pages;
+    QString m_documentName;
+    int m_copies = 1;
+    int m_current = -1;
+    PageCanvas *m_canvas = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    QToolButton *m_first = nullptr, *m_prev = nullptr, *m_next = nullptr, *m_last = nullptr;
+    QToolButton *m_zoomIn = nullptr, *m_zoomOut = nullptr;
+    QToolButton *m_print = nullptr, *m_save = nullptr;
+};
+
+// The stand-alone preview window: not modal, deleted when closed.
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    ReportPreview(AppContext &ctx, PageList pages, const QString &documentName, int copies = 1,
+                  QWidget *parent = nullptr);
+    ReportView *view() const { return m_view; }
+
+private:
+    ReportView *m_view = nullptr;
+};
+
+// The template file of a name as screens give it: "napivagas.lrf", "napivagas" or
+// "\templates\napivagas.lrf" all mean templates/napivagas.lrf in the program directory.
+QString reportTemplatePath(const AppContext &ctx, const QString &templateName);
+ReportTemplate loadReportTemplate(const AppContext &ctx, const QString &templateName);
+
+// Loads the template and builds the report's pages (throws vz::FileError for the template).
+PageList renderReport(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+                      const VariableProvider &vars, const QAbstractItemModel *second = nullptr);
+
+// Builds the report and opens it in a new preview window (shown, not modal). Nothing is opened
+// when the template is missing or broken: the vz::FileError goes to the caller's guard.
+ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName,
+                          const QAbstractItemModel &data, VariableProvider vars,
+                          const QAbstractItemModel *second = nullptr);
+
+// Builds the report and prints it on the default printer without a dialog (or into the pdf_dir
+// folder, returning the files written).
+QStringList printReport(AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+                        VariableProvider vars, const QAbstractItemModel *second = nullptr, int copies = 1);
+
+// Builds the report and writes it as a PDF file.
+void saveReportPdf(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+                   VariableProvider vars, const QString &path, const QAbstractItemModel *second = nullptr);
+
+// A printed form (or any page list) in the preview window, printed with `copies` copies.
+ReportPreview *showPagesPreview(AppContext &ctx, QWidget *parent, PageList pages, const QString &documentName,
+                                int copies = 1);
+
+} // namespace vz

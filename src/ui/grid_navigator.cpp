@@ -1,0 +1,132 @@
+#include "ui/grid_navigator.h"
+#include "data/database.h"
+#include "data/errors.h"
+#include "ui/guard.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlError>
+
+namespace vz {
+
+QSqlTableModel *makeEditableTable(AppContext &ctx, const QString &table, QObject *parent)
+{
+    auto *m = new QSqlTableModel(parent, ctx.db.handle());
+    m->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    m->setTable(table);
+    if (!m->select())
+        throw DbError(m->lastError().databaseText().isEmpty() ? m->lastError().text() : m->lastError().databaseText());
+    return m;
+}
+
+GridNavigator::GridNavigator(AppContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_grid(grid), m_model(model)
+{
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+    lay->addWidget(addButton(QStringLiteral("navFirst"), QStringLiteral("|◀"), QStringLiteral("Első"), &GridNavigator::first));
+    lay->addWidget(addButton(QStringLiteral("navPrior"), QStringLiteral("◀"), QStringLiteral("Előző"), &GridNavigator::prior));
+    lay->addWidget(addButton(QStringLiteral("navNext"), QStringLiteral("▶"), QStringLiteral("Következő"), &GridNavigator::next));
+    lay->addWidget(addButton(QStringLiteral("navLast"), QStringLiteral("▶|"), QStringLiteral("Utolsó"), &GridNavigator::last));
+    lay->addWidget(addButton(QStringLiteral("navInsert"), QStringLiteral("+"), QStringLiteral("Új sor"), &GridNavigator::insert));
+    lay->addWidget(addButton(QStringLiteral("navDelete"), QStringLiteral("−"), QStringLiteral("Sor törlése"), &GridNavigator::deleteCurrent));
+    lay->addWidget(addButton(QStringLiteral("navEdit"), QStringLiteral("✎"), QStringLiteral("Szerkesztés"), &GridNavigator::edit));
+    lay->addWidget(addButton(QStringLiteral("navPost"), QStringLiteral("✓"), QStringLiteral("Mentés"), &GridNavigator::post));
+    lay->addWidget(addButton(QStringLiteral("navCancel"), QStringLiteral("✗"), QStringLiteral("Mégse"), &GridNavigator::cancel));
+    lay->addWidget(addButton(QStringLiteral("navRefresh"), QStringLiteral("⟳"), QStringLiteral("Frissítés"), &GridNavigator::refresh));
+    lay->addStretch();
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+}
+
+QToolButton *GridNavigator::addButton(const QString &name, const QString &glyph, const QString &hint,
+                                      void (GridNavigator::*slot)())
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(glyph);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setMinimumWidth(28);
+    onEvent(m_ctx, this, b, &QToolButton::clicked, [this, slot] { (this->*slot)(); });
+    return b;
+}
+
+void GridNavigator::moveTo(int row)
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    row = std::clamp(row, 0, rows - 1);
+    const int col = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0;
+    m_grid->setCurrentIndex(m_model->index(row, col));
+}
+
+void GridNavigator::first() { moveTo(0); }
+void GridNavigator::prior() { moveTo(m_grid->currentIndex().row() - 1); }
+void GridNavigator::next() { moveTo(m_grid->currentIndex().row() + 1); }
+void GridNavigator::last() { moveTo(m_model->rowCount() - 1); }
+
+void GridNavigator::insert()
+{
+    const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : m_model->rowCount();
+    m_model->insertRow(row);
+    // Every column holds text; a new row starts with empty texts rather than NULLs.
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!m_model->record().field(c).isAutoValue())
+            m_model->setData(m_model->index(row, c), QStringLiteral(""));
+    m_grid->setCurrentIndex(m_model->index(row, 0));
+    m_grid->edit(m_grid->currentIndex());
+}
+
+void GridNavigator::deleteCurrent()
+{
+    const QModelIndex cur = m_grid->currentIndex();
+    if (!cur.isValid())
+        return;
+    if (!m_ctx.dialogs.ask(this, QStringLiteral("Törli a kijelölt sort?")))
+        return;
+    m_model->removeRow(cur.row());
+    post();
+}
+
+void GridNavigator::edit()
+{
+    if (m_grid->currentIndex().isValid())
+        m_grid->edit(m_grid->currentIndex());
+}
+
+void GridNavigator::post()
+{
+    // Close an open editor so its text reaches the model first.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused->parentWidget() == m_grid->viewport()) {
+        QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, focused));
+        QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget *, focused),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    if (!m_model->submitAll()) {
+        const QSqlError e = m_model->lastError();
+        const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        throw DbError(text, e.nativeErrorCode());
+    }
+    emit posted();
+}
+
+void GridNavigator::cancel()
+{
+    m_model->revertAll();
+}
+
+void GridNavigator::refresh()
+{
+    const int row = m_grid->currentIndex().row();
+    if (!m_model->select())
+        throw DbError(m_model->lastError().databaseText());
+    moveTo(row);
+}
+
+} // namespace vz

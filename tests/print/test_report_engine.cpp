@@ -1,0 +1,394 @@
+// List reports from templates: built over a real query, written to PDF and read back with
+// pdftotext; every shipped template; broken and missing templates; the preview window.
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "print/print_output.h"
+#include "print/report_engine.h"
+#include "print/report_preview.h"
+#include "print/report_template.h"
+#include "support/test_db.h"
+#include "ui/guard.h"
+#include "pdf_reader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vz;
+using namespace vz::test;
+
+namespace {
+
+// A small list template: header with variables, repeated column header, one data band, a summary
+// with totals and page numbers in the footer. 30-unit rows make 46 rows run onto a second page.
+const char *kListTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Próba lista">
+  <page size="A4" orientation="portrait" margin="38"/>
+  <font family="Arial" size="10"/>
+  <band type="pageHeader" height="80">
+    <text x="0" y="0" width="718" height="30" size="16" bold="true" align="center">Próba vágáslista</text>
+    <text x="0" y="32" width="718" height="20">Időszak: [idoszak]</text>
+    <text x="0" y="52" width="718" height="20">Ismeretlen: &lt;[nincs]&gt; Zárójel: [[x]]</text>
+  </band>
+  <band type="columnHeader" height="24">
+    <fill x="0" y="0" width="718" height="24"/>
+    <text x="0" y="0" width="300" height="24" bold="true">Tenyésztő neve</text>
+    <text x="300" y="0" width="100" height="24" bold="true" align="right">Darab</text>
+  </band>
+  <band type="data" height="30">
+    <text x="0" y="0" width="300" height="30">[tenyeszet]</text>
+    <text x="300" y="0" width="100" height="30" align="right">[db]</text>
+  </band>
+  <band type="summary" height="40">
+    <text x="0" y="10" width="718" height="24" bold="true">Összesen: [SUM(db)] db, [COUNT()] tétel, [COUNT(db)] kitöltött</text>
+  </band>
+  <band type="pageFooter" height="24">
+    <text x="0" y="0" width="718" height="24" align="right">[PAGE]. oldal / [PAGES]</text>
+  </band>
+</report>
+)";
+
+// The main list followed by a second data set with its own header.
+const char *kTwoSetTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+  <band type="columnHeader" height="24"><text x="0" y="0" width="300" height="24">Szállítmányok</text></band>
+  <band type="data" height="20"><text x="0" y="0" width="300" height="20">[tenyeszet]</text></band>
+  <band type="summary" height="24"><text x="0" y="0" width="300" height="24">Fő összesen: [SUM(db)]</text></band>
+  <band type="title" height="24"><text x="0" y="0" width="300" height="24">Összesítés</text></band>
+  <band type="data" height="20" source="second">
+    <text x="0" y="0" width="300" height="20">[tenyeszet] összesen [osszesdb]</text>
+  </band>
+  <band type="summary" height="24" source="second"><text x="0" y="0" width="300" height="24">Második összesen: [SUM(osszesdb)]</text></band>
+</report>
+)";
+
+// The 35 templates the screens print.
+const QStringList kTemplateNames = {
+    "napivagas", "orvosinapivagas", "haviosszvagas", "havitetelesvagas", "evesosszvagas", "evesteteles",
+    "evesnaponta", "vagas", "hetvege", "nyom_vagas", "nyom_besz", "beszall_ber", "beszall_cim",
+    "beszall_datum", "beszall_rendszam", "beszall_tenyeszto", "sor-int_beszall", "integrator", "szemelykapu",
+    "szennyeskb", "tisztaovezeti", "kabito", "kobzas", "ukobzas", "csomagoloteljes", "csomagolomegnev",
+    "belvevo", "belvevodatumkozott", "belvevodatumkozottvevovel", "batchlist", "declaration", "beleslista",
+    "karbantartohibalista", "karbantartoelvegzett", "eszkozhibalista"};
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+template <typename T>
+T *findVisible()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+class ReportEngineTest : public QObject {
+    Q_OBJECT
+
+    TestEnv env{QStringLiteral("vz_test_print_report")};
+    QTemporaryDir programDir; // a program directory with templates of the test's own
+    ResultModel slaughter;
+    QStringList asked;         // variables the report asked for
+
+    VariableProvider answers()
+    {
+        return [this](const QString &name) -> std::optional<QString> {
+            asked << name;
+            if (name == QLatin1String("idoszak"))
+                return QStringLiteral("2024-06");
+            return std::nullopt;
+        };
+    }
+
+    QString tempFile(const QString &name) const { return QDir(programDir.path()).filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(programDir.isValid());
+        writeFile(tempFile("templates/proba.lrf"), kListTemplate);
+        writeFile(tempFile("templates/ketto.lrf"), kTwoSetTemplate);
+        // 46 slaughter records: quantities 1..45 and one left empty.
+        for (int i = 1; i <= 46; ++i) {
+            env.db.exec(QStringLiteral("INSERT INTO vagas (datum, tenyeszet, db) VALUES (:pdatum, :ptenyeszet, :pdb)"),
+                        {{"pdatum", "2024-06-03"},
+                         {"ptenyeszet", QStringLiteral("Tenyésztő %1").arg(i, 2, 10, QLatin1Char('0'))},
+                         {"pdb", i <= 45 ? QString::number(i) : QString()}});
+        }
+        env.db.fill(slaughter, QStringLiteral("Select tenyeszet, db from vagas WHERE datum like :pdatum ORDER BY ID ASC"),
+                    {{"pdatum", "2024-06%"}});
+        QCOMPARE(slaughter.rowCount(), 46);
+    }
+
+    void init()
+    {
+        env.config.programDir = programDir.path();
+        env.config.printPdfDir.clear();
+        env.dialogs.clear();
+        asked.clear();
+    }
+
+    void listReportToPdf()
+    {
+        const QString pdf = tempFile("lista.pdf");
+        saveReportPdf(env.ctx, QStringLiteral("proba.lrf"), slaughter, answers(), pdf);
+        QCOMPARE(pdfPageCount(pdf), 2);
+
+        const QString first = squeezed(pdfText(pdf, 1));
+        const QString second = squeezed(pdfText(pdf, 2));
+        QVERIFY2(first.contains(QStringLiteral("Próba vágáslista")), qPrintable(first));
+        QVERIFY(first.contains(QStringLiteral("Időszak: 2024-06")));
+        // An unanswered variable prints empty; a doubled bracket prints one bracket.
+        QVERIFY2(first.contains(QStringLiteral("Ismeretlen: <> Zárójel: [x]")), qPrintable(first));
+        QVERIFY(first.contains(QStringLiteral("Tenyésztő 01 1")));
+        QVERIFY(first.contains(QStringLiteral("1. oldal / 2")));
+        QVERIFY(!first.contains(QStringLiteral("Összesen:")));
+        // The page header and the column header repeat on the second page; the totals end the list.
+        QVERIFY(second.contains(QStringLiteral("Próba vágáslista")));
+        QVERIFY(second.contains(QStringLiteral("Tenyésztő neve Darab")));
+        QVERIFY(second.contains(QStringLiteral("Tenyésztő 45 45")));
+        QVERIFY(second.contains(QStringLiteral("Tenyésztő 46")));
+        QVERIFY2(second.contains(QStringLiteral("Összesen: 1035 db, 46 tétel, 45 kitöltött")), qPrintable(second));
+        QVERIFY(second.contains(QStringLiteral("2. oldal / 2")));
+        // Every row printed exactly once.
+        QCOMPARE((first + second).count(QStringLiteral("Tenyésztő 3")), 10);
+        // Each variable is asked once, however often the pages show it.
+        QCOMPARE(asked.count(QStringLiteral("idoszak")), 1);
+        QCOMPARE(asked.count(QStringLiteral("nincs")), 1);
+    }
+
+    void totalsOfDecimalsAndPrintDate()
+    {
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("tenyeszet"), QStringLiteral("DB")});
+        for (const QString &v : {QStringLiteral("1.5"), QStringLiteral("2,25"), QStringLiteral("abc"), QStringLiteral("10")})
+            model.appendRow({new QStandardItem(QStringLiteral("x")), new QStandardItem(v)});
+        const ReportTemplate tpl = ReportTemplate::parse(
+            R"(<report><band type="summary" height="30"><text x="0" y="0" width="700" height="30">Összeg=[SUM(db)] Dátum=[DATE]</text></band></report>)",
+            QStringLiteral("mem.lrf"));
+        ReportInput input;
+        input.main = &model;
+        input.printDate = QDate(2024, 6, 20);
+        const PageList pages = buildReport(tpl, input);
+        QCOMPARE(pages.size(), size_t(1));
+        // Column names match without regard to case; a decimal comma counts, other text does not.
+        QCOMPARE(pages[0].texts(), QStringList{QStringLiteral("Összeg=13.75 Dátum=2024. 06. 20.")});
+    }
+
+    void secondDataSet()
+    {
+        QStandardItemModel summary(0, 2);
+        summary.setHorizontalHeaderLabels({QStringLiteral("tenyeszet"), QStringLiteral("osszesdb")});
+        summary.appendRow({new QStandardItem(QStringLiteral("Kovács")), new QStandardItem(QStringLiteral("30"))});
+        summary.appendRow({new QStandardItem(QStringLiteral("Szabó")), new QStandardItem(QStringLiteral("12"))});
+        const QString pdf = tempFile("ketto.pdf");
+        saveReportPdf(env.ctx, QStringLiteral("ketto"), slaughter, {}, pdf, &summary);
+        const QString text = squeezed(pdfText(pdf));
+        QVERIFY(text.contains(QStringLiteral("Fő összesen: 1035")));
+        QVERIFY(text.contains(QStringLiteral("Kovács összesen 30")));
+        QVERIFY(text.contains(QStringLiteral("Szabó összesen 12")));
+        QVERIFY(text.contains(QStringLiteral("Második összesen: 42")));
+        QVERIFY(text.indexOf(QStringLiteral("Összesítés")) > text.indexOf(QStringLiteral("Fő összesen")));
+    }
+
+    void shippedTemplates_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QDir dir(QDir(TestServer::buildDir()).filePath(QStringLiteral("templates")));
+        const QStringList files = dir.entryList({QStringLiteral("*.lrf")}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
+        for (const QString &f : files)
+            QTest::newRow(qPrintable(f)) << f;
+    }
+
+    // Every shipped template loads and renders with an empty data set, its title and page number shown.
+    void shippedTemplates()
+    {
+        QFETCH(QString, name);
+        env.config.programDir = TestServer::buildDir();
+        QStandardItemModel empty;
+        const ReportTemplate tpl = loadReportTemplate(env.ctx, name);
+        const QString pdf = tempFile(name + QStringLiteral(".pdf"));
+        saveReportPdf(env.ctx, name, empty, {}, pdf, &empty);
+        const QString text = pdfText(pdf);
+        QCOMPARE(pdfPageCount(pdf), 1);
+        QVERIFY2(text.contains(QStringLiteral("1. oldal / 1")), qPrintable(text));
+        if (!tpl.title.isEmpty() && !tpl.title.contains(QLatin1Char('[')) && tpl.title != QFileInfo(name).completeBaseName())
+            QVERIFY2(squeezed(text).contains(squeezed(tpl.title).split(QLatin1Char(' ')).first()), qPrintable(text));
+    }
+
+    void everyTemplateNameIsShipped()
+    {
+        for (const QString &name : kTemplateNames)
+            QVERIFY2(QFileInfo::exists(QDir(TestServer::buildDir()).filePath("templates/" + name + ".lrf")), qPrintable(name));
+    }
+
+    // A shipped list over real rows: the slaughter list shows the screen's variables and rows.
+    void shippedTemplateWithRows()
+    {
+        env.config.programDir = TestServer::buildDir();
+        ResultModel daily;
+        env.db.fill(daily, QStringLiteral("Select bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas,sorszam,bervagas from vagas "
+                                          "WHERE datum like :pdatum ORDER BY ID ASC"),
+                    {{"pdatum", "2024-06-03%"}});
+        const QString pdf = tempFile("napivagas.pdf");
+        saveReportPdf(env.ctx, QStringLiteral("napivagas.lrf"), daily,
+                      [](const QString &n) -> std::optional<QString> {
+                          if (n == QLatin1String("osszesen"))
+                              return QStringLiteral("1035");
+                          if (n == QLatin1String("datum"))
+                              return QStringLiteral("2024. 06. 03.");
+                          return std::nullopt;
+                      },
+                      pdf);
+        const QString text = squeezed(pdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("Napi vágás")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Vágás napja: 2024. 06. 03.")));
+        QVERIFY(text.contains(QStringLiteral("Tenyésztő 17")));
+        QVERIFY(text.contains(QStringLiteral("Összesen: 1035 db")));
+        QVERIFY(text.contains(QStringLiteral("oldal / ")));
+    }
+
+    void brokenTemplates_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "hianyzo.lrf" << QByteArray() << "nem található";
+        QTest::newRow("malformed xml") << "rossz.lrf"
+                                       << QByteArray("<report><band type=\"data\" height=\"20\"><text x=\"0\"></band>")
+                                       << "hibás";
+        QTest::newRow("not xml") << "szoveg.lrf" << QByteArray("csak szöveg") << "hibás";
+        QTest::newRow("unknown element") << "elem.lrf" << QByteArray("<report><table/></report>") << "ismeretlen elem";
+        QTest::newRow("bad number") << "szam.lrf"
+                                    << QByteArray("<report><band type=\"data\" height=\"sok\"/></report>") << "nem szám";
+        QTest::newRow("unknown band") << "sav.lrf" << QByteArray("<report><band type=\"group\" height=\"2\"/></report>")
+                                      << "ismeretlen sávtípus";
+    }
+
+    // A missing or broken template is one message naming the file; nothing opens, nothing prints.
+    void brokenTemplates()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = tempFile("templates/" + file);
+        QFile::remove(path);
+        if (!content.isEmpty())
+            writeFile(path, content);
+        env.config.printPdfDir = tempFile("nyomtatas-" + file);
+
+        QWidget screen;
+        screen.show();
+        const bool ok = guard(env.ctx, &screen, [&] { showReport(env.ctx, &screen, file, slaughter, answers()); });
+        QVERIFY(!ok);
+        QCOMPARE(env.dialogs.errors.size(), 1);
+        const QString message = env.dialogs.errors.first();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)) || message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(!findVisible<ReportPreview>());
+        QVERIFY(screen.isVisible());
+
+        QVERIFY_THROWS_EXCEPTION(FileError, printReport(env.ctx, file, slaughter, answers()));
+        QVERIFY(!QDir(env.config.printPdfDir).exists() || QDir(env.config.printPdfDir).isEmpty());
+    }
+
+    void templateNames()
+    {
+        const QString expected = QDir(programDir.path()).filePath("templates/napivagas.lrf");
+        QCOMPARE(reportTemplatePath(env.ctx, QStringLiteral("napivagas.lrf")), expected);
+        QCOMPARE(reportTemplatePath(env.ctx, QStringLiteral("napivagas")), expected);
+        QCOMPARE(reportTemplatePath(env.ctx, QStringLiteral("\\templates\\napivagas.lrf")), expected);
+        QCOMPARE(reportTemplatePath(env.ctx, QStringLiteral("templates\\napivagas.lrf")), expected);
+    }
+
+    // The preview window: page navigation, zoom, print (to the PDF folder), save as PDF, close.
+    void previewWindow()
+    {
+        env.config.printPdfDir = tempFile("elonezet");
+        QWidget screen;
+        screen.show();
+        QPointer<ReportPreview> preview = showReport(env.ctx, &screen, QStringLiteral("proba"), slaughter, answers());
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QVERIFY(!preview->isModal());
+        auto *pageLabel = preview->findChild<QLabel *>(QStringLiteral("pageLabel"));
+        auto *zoomLabel = preview->findChild<QLabel *>(QStringLiteral("zoomLabel"));
+        QVERIFY(pageLabel && zoomLabel);
+        QCOMPARE(pageLabel->text(), QStringLiteral("1 / 2. oldal"));
+        auto *next = preview->findChild<QToolButton *>(QStringLiteral("nextPage"));
+        auto *prev = preview->findChild<QToolButton *>(QStringLiteral("previousPage"));
+        QVERIFY(!prev->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(pageLabel->text(), QStringLiteral("2 / 2. oldal"));
+        QVERIFY(!next->isEnabled());
+        QTest::mouseClick(prev, Qt::LeftButton);
+        QCOMPARE(pageLabel->text(), QStringLiteral("1 / 2. oldal"));
+
+        auto *canvas = preview->findChild<PageCanvas *>();
+        const int width = canvas->width();
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("zoomIn")), Qt::LeftButton);
+        QCOMPARE(zoomLabel->text(), QStringLiteral("125%"));
+        QVERIFY(canvas->width() > width);
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("zoomOut")), Qt::LeftButton);
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("zoomOut")), Qt::LeftButton);
+        QCOMPARE(zoomLabel->text(), QStringLiteral("80%"));
+        // The page is really painted: the canvas is not blank.
+        const QImage shot = canvas->grab().toImage();
+        bool ink = false;
+        for (int y = 0; y < shot.height() && !ink; y += 2)
+            for (int x = 0; x < shot.width() && !ink; x += 2)
+                ink = qGray(shot.pixel(x, y)) < 100;
+        QVERIFY(ink);
+
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+        QVERIFY2(env.dialogs.errors.isEmpty(), qPrintable(env.dialogs.shown()));
+        const QStringList printed = QDir(env.config.printPdfDir).entryList({QStringLiteral("proba-*-1.pdf")});
+        QCOMPARE(printed.size(), 1);
+        QVERIFY(squeezed(pdfText(QDir(env.config.printPdfDir).filePath(printed.first())))
+                    .contains(QStringLiteral("Összesen: 1035 db")));
+
+        const QString saved = tempFile("mentett");
+        env.dialogs.saveNames.enqueue(saved);
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QCOMPARE(env.dialogs.saveSuffixes, QStringList{QStringLiteral("pdf")});
+        QCOMPARE(pdfPageCount(saved + ".pdf"), 2);
+        // Cancelling the save dialog writes nothing and shows nothing.
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QVERIFY(env.dialogs.errors.isEmpty() && env.dialogs.messages.isEmpty());
+
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTRY_VERIFY(preview.isNull());
+    }
+
+    // The embeddable view shows a report inside a screen's own window and keeps it on a failure.
+    void embeddedView()
+    {
+        QWidget screen;
+        auto *view = new ReportView(env.ctx, &screen);
+        screen.show();
+        view->showReport(QStringLiteral("proba"), slaughter, answers());
+        QCOMPARE(view->pageCount(), 2);
+        QVERIFY_THROWS_EXCEPTION(FileError, view->showReport(QStringLiteral("nincsilyen"), slaughter, answers()));
+        QCOMPARE(view->pageCount(), 2);
+        view->clear();
+        QCOMPARE(view->pageCount(), 0);
+        QCOMPARE(view->findChild<QLabel *>(QStringLiteral("pageLabel"))->text(), QStringLiteral("Nincs oldal"));
+    }
+};
+
+QTEST_MAIN(ReportEngineTest)
+#include "test_report_engine.moc"

@@ -1,0 +1,148 @@
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "support/test_db.h"
+#include "ui/data_grid.h"
+#include "ui/date_range.h"
+#include "ui/grid_navigator.h"
+#include "ui/guard.h"
+#include "ui/list_file.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vz;
+using namespace vz::test;
+
+class UiConventionsTest : public QObject {
+    Q_OBJECT
+    TestEnv *env = nullptr;
+
+private slots:
+    void initTestCase() { env = new TestEnv(QStringLiteral("t_ui_conventions")); }
+    void cleanupTestCase() { delete env; }
+    void init() { env->reset(); }
+
+    void listFileRoundTripKeepsAccentsAndOrder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("integrator.txt");
+        const QStringList entries{"Ökrös Ödön Kft.", "Űrhajó Bt.", "", "árvíztűrő tükörfúrógép"};
+        writeListFile(path, entries);
+        QCOMPARE(readListFile(path), entries);
+        // CR LF line ends and a BOM, as an editor on another workstation may save them.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF" "ABC-123\r\nŐRS-456\r\n");
+        f.close();
+        QComboBox combo;
+        loadComboFromListFile(&combo, path, true);
+        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.currentText(), QStringLiteral("ABC-123"));
+        QCOMPARE(combo.itemText(1), QStringLiteral("ŐRS-456"));
+    }
+
+    void missingListFileNamesTheFileAndStopsTheSteps()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("b_pot.txt");
+        QComboBox combo;
+        bool laterStepRan = false;
+        const bool ok = guard(env->ctx, nullptr, [&] {
+            loadComboFromListFile(&combo, path);
+            laterStepRan = true;
+        });
+        QVERIFY(!ok);
+        QVERIFY(!laterStepRan);
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY2(env->dialogs.errors[0].contains(path), qPrintable(env->dialogs.errors[0]));
+    }
+
+    void guardShowsOneMessageAndTheScreenGoesOn()
+    {
+        int runs = 0;
+        QVERIFY(!guard(env->ctx, nullptr, [&] { ++runs; env->db.exec("SELECT nincs FROM vagas"); ++runs; }));
+        QCOMPARE(runs, 1);
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY(env->dialogs.errors[0].contains("nincs"));
+        QVERIFY(guard(env->ctx, nullptr, [&] { ++runs; }));
+        QCOMPARE(env->dialogs.errors.size(), 1);
+    }
+
+    void gridFitsColumnsToTitleAndValuesAndShowsPlainNumbers()
+    {
+        env->db.exec("INSERT INTO vagas (datum, tenyeszet, db) VALUES "
+                     "('2024-03-01', 'Kis', '1234567'), ('2024-03-02', 'Nagyon hosszú tenyésztő neve Kft.', '3')");
+        ResultModel model;
+        env->db.fill(model, "SELECT tenyeszet, SUM(db) AS osszesdb FROM vagas GROUP BY tenyeszet ORDER BY tenyeszet");
+        DataGrid grid;
+        grid.setModel(&model);
+        grid.resize(400, 300);
+        grid.selectRow(1);
+        grid.fitColumns();
+        const QFontMetrics fm(grid.font());
+        QCOMPARE(grid.columnWidth(0), fm.horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
+        const QFontMetrics hfm(grid.horizontalHeader()->font());
+        QCOMPARE(grid.columnWidth(1), std::max(hfm.horizontalAdvance("osszesdb"), fm.horizontalAdvance("1234567")) + 10);
+        QCOMPARE(grid.currentRowIndex(), 0);
+        // SUM comes back as a double; the grid shows it as a whole number.
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("1234567"));
+        QCOMPARE(grid.itemDelegate()->metaObject()->className(), "vz::PlainNumberDelegate");
+    }
+
+    void dateRangeBindsBothEndsIncluded()
+    {
+        env->db.exec("INSERT INTO atev (datum, kategoria, suly) VALUES ('2024-01-31','3','10'),"
+                     "('2024-02-01','3','20'),('2024-02-29','2','30'),('2024-03-01','3','40')");
+        DateRangePicker range("-tól:", "-ig:");
+        range.fromEdit()->setDate(QDate(2024, 2, 1));
+        range.toEdit()->setDate(QDate(2024, 2, 29));
+        QCOMPARE(range.fromText(), QStringLiteral("2024-02-01"));
+        const QString sql = "SELECT SUM(suly) FROM atev WHERE datum BETWEEN :pkezd AND :pveg";
+        QCOMPARE(env->db.scalar(sql, range.params()).toInt(), 50);
+        range.toEdit()->setDate(QDate(2024, 1, 1));
+        QVERIFY(env->db.scalar(sql, range.params()).isNull());
+    }
+
+    void navigatorInsertsPostsAndDeletesAfterAQuestion()
+    {
+        env->db.exec("INSERT INTO kabito (datum, frekvencia) VALUES ('2024-01-02', '50')");
+        QWidget screen;
+        QTableView grid(&screen);
+        QSqlTableModel *model = makeEditableTable(env->ctx, "kabito", &screen);
+        grid.setModel(model);
+        GridNavigator nav(env->ctx, &grid, model, &screen);
+        screen.show();
+
+        auto click = [&](const char *name) { QTest::mouseClick(nav.findChild<QToolButton *>(name), Qt::LeftButton); };
+        click("navInsert");
+        const int row = grid.currentIndex().row();
+        QCOMPARE(row, 1);
+        model->setData(model->index(row, model->fieldIndex("datum")), "2024-02-03");
+        model->setData(model->index(row, model->fieldIndex("fenyhang")), "igen");
+        click("navPost");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(), 2);
+        // Columns left alone hold empty texts, not NULL.
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito WHERE datum = '2024-02-03' AND frekvencia = ''").toInt(), 1);
+
+        // "No" keeps the row, "Yes" deletes it.
+        click("navFirst");
+        click("navDelete");
+        QCOMPARE(env->dialogs.questions.last(), QStringLiteral("Törli a kijelölt sort?"));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(), 2);
+        env->dialogs.answers.enqueue(true);
+        click("navDelete");
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(), 1);
+        QCOMPARE(env->db.scalar("SELECT datum FROM kabito").toString(), QStringLiteral("2024-02-03"));
+
+        // Another workstation's row appears after "refresh".
+        env->db.exec("INSERT INTO kabito (datum) VALUES ('2024-03-04')");
+        click("navRefresh");
+        QCOMPARE(model->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(UiConventionsTest)
+#include "test_ui_conventions.moc"
