@@ -23,8 +23,9 @@ Page::Page(QPageLayout::Orientation orientation, const QPageSize &size)
 
 QSizeF Page::sizeUnits() const
 {
-    const QSizeF pt = m_size.size(QPageSize::Point);
-    QSizeF units(pt.width() * kUnitsPerInch / 72.0, pt.height() * kUnitsPerInch / 72.0);
+    // Millimetres are exact for the ISO sizes (the point size is rounded to whole points).
+    const QSizeF mm = m_size.size(QPageSize::Millimeter);
+    QSizeF units(mm.width() * kUnitsPerInch / 25.4, mm.height() * kUnitsPerInch / 25.4);
     if (m_orientation == QPageLayout::Landscape)
         units.transpose();
     return units;

@@ -95,7 +95,8 @@ private slots:
     void init()
     {
         dialogs.clear();
-        config.printPdfDir = path(QStringLiteral("pdf-%1").arg(QTest::currentTestFunction()));
+        config.printPdfDir = path(QStringLiteral("pdf-%1-%2").arg(QTest::currentTestFunction(),
+                                                                   QString::fromUtf8(QTest::currentDataTag())));
     }
 
     void formToPdfFolder()
@@ -186,22 +187,27 @@ private slots:
     void paperOrientation_data()
     {
         QTest::addColumn<bool>("landscape");
-        QTest::addColumn<QString>("size");
-        QTest::newRow("portrait") << false << "595.276 x 841.89 pts (A4)";
-        QTest::newRow("landscape") << true << "841.89 x 595.276 pts (A4)";
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("portrait") << false << 595 << 842;
+        QTest::newRow("landscape") << true << 842 << 595;
     }
 
     void paperOrientation()
     {
         QFETCH(bool, landscape);
-        QFETCH(QString, size);
+        QFETCH(int, width);
+        QFETCH(int, height);
         Page page(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         QCOMPARE(qRound(page.sizeUnits().width()), landscape ? 1123 : 794);
         page.addText(QRectF(38, 38, 1000, 30), QStringLiteral("Fekvő vagy álló"));
         const QString pdf = path(QStringLiteral("papir-%1.pdf").arg(landscape));
         PrintOutput::savePdf({page, page}, pdf);
         const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY2(info.contains(size), qPrintable(info));
+        const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts \\(A4\\)")).match(info);
+        QVERIFY2(m.hasMatch(), qPrintable(info));
+        QCOMPARE(qRound(m.captured(1).toDouble()), width);
+        QCOMPARE(qRound(m.captured(2).toDouble()), height);
         QCOMPARE(pdfPageCount(pdf), 2);
     }
 

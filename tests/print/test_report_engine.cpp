@@ -119,6 +119,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(programDir.isValid());
+        // VZ_KEEP_TEST_FILES=1 keeps the written PDFs for looking at them.
+        if (!qEnvironmentVariableIsEmpty("VZ_KEEP_TEST_FILES")) {
+            programDir.setAutoRemove(false);
+            qInfo() << "files kept in" << programDir.path();
+        }
         writeFile(tempFile("templates/proba.lrf"), kListTemplate);
         writeFile(tempFile("templates/ketto.lrf"), kTwoSetTemplate);
         // 46 slaughter records: quantities 1..45 and one left empty.

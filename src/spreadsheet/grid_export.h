@@ -1,0 +1,51 @@
+#pragma once
+// "XLS mentés": the export every grid screen offers. Asks for a file name, writes the model the grid
+// shows (values with Qt::EditRole, titles from the horizontal header, rows in model order), then
+// confirms. Cancelling the dialog writes nothing and shows nothing. A file that cannot be written
+// throws FileError naming the file (the caller's guard shows it). Long exports (more than
+// progressThresholdRows rows) show a progress window.
+#include "spreadsheet/export_options.h"
+
+#include <QString>
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace vz {
+
+struct AppContext;
+
+enum class ExportConfirmation {
+    Plain,          // "XLS mentése sikerült!"
+    WithFileName,   // "XLS mentése sikerült! " + line break + the chosen file name
+    AppendXlsToName // the format's extension (".xls" / ".xlsx") is added to the chosen name even when
+                    // it already ends so (maj.xls becomes maj.xls.xls; the dialog adds no
+                    // extension of its own), then "XLS mentése sikerült! " + line break + the name
+                    // of the written file
+};
+
+namespace exporttexts {
+inline const QString saved = QStringLiteral("XLS mentése sikerült!");
+inline const QString savedBeforeName = QStringLiteral("XLS mentése sikerült! ");
+inline const QString dialogCaption = QStringLiteral("Mentés másként");
+inline const QString xlsFilter = QStringLiteral("Excel 97-2003 munkafüzet (*.xls);;Minden fájl (*)");
+inline const QString xlsxFilter = QStringLiteral("Excel munkafüzet (*.xlsx);;Minden fájl (*)");
+inline const QString progressLabel = QStringLiteral("Táblázat mentése folyamatban...");
+} // namespace exporttexts
+
+inline constexpr int progressThresholdRows = 5000;
+
+// The confirmation text shown after a file was written.
+QString exportConfirmationText(ExportConfirmation style, const QString &writtenFile);
+
+// Excel 97-2003 (.xls; the save dialog's default extension is "xls"). True when a file was written,
+// false when the dialog was cancelled.
+bool exportGridToXls(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model,
+                     ExportConfirmation style = ExportConfirmation::Plain, const ExportOptions &options = {});
+
+// Office Open XML (.xlsx; default extension "xlsx") on one sheet named sheetName.
+bool exportGridToXlsx(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QString &sheetName,
+                      ExportConfirmation style = ExportConfirmation::WithFileName,
+                      const ExportOptions &options = {});
+
+} // namespace vz

@@ -1,0 +1,24 @@
+#pragma once
+// Office Open XML workbooks (.xlsx), written with libxlsxwriter.
+//
+// The same content as the .xls writer: one header row of column titles, then one row per model
+// row in model order, typed the same way (spreadsheet/cell_typing.h). A table longer than one
+// sheet (1,048,575 data rows) continues on further sheets.
+#include "spreadsheet/export_options.h"
+
+#include <QString>
+
+class QAbstractItemModel;
+
+namespace vz {
+
+inline constexpr int xlsxMaxDataRowsPerSheet = 1048575;
+inline constexpr int xlsxMaxColumns = 16384;
+
+// Writes the model to path on a sheet named sheetName (made valid: at most 31 characters, none of
+// : \ / ? * [ ]). The file is replaced only when the whole workbook has been written. Throws
+// FileError naming the file when it cannot be written.
+void writeXlsx(const QString &path, const QAbstractItemModel &model, const QString &sheetName,
+               const ExportOptions &options = {});
+
+} // namespace vz

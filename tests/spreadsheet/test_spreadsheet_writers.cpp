@@ -1,0 +1,337 @@
+// The .xls and .xlsx writers, checked by reading the files back with xlrd and openpyxl.
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "sheet_reader.h"
+#include "spreadsheet/xls_writer.h"
+#include "spreadsheet/xlsx_writer.h"
+#include "support/test_db.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vz;
+using namespace vz::test;
+
+namespace {
+
+const QString companySheet = QStringLiteral("Kovarét-ZB Kft.");
+const QString accented = QStringLiteral("Árvíztűrő tükörfúrógép őű");
+
+void fillModel(QStandardItemModel &model, const QStringList &header, const QList<QStringList> &rows)
+{
+    model.clear();
+    model.setColumnCount(static_cast<int>(header.size()));
+    model.setHorizontalHeaderLabels(header);
+    for (const QStringList &r : rows) {
+        QList<QStandardItem *> items;
+        for (const QString &v : r)
+            items << new QStandardItem(v);
+        model.appendRow(items);
+    }
+}
+
+void writeAs(const QString &format, const QString &path, const QAbstractItemModel &model,
+             const ExportOptions &options = {})
+{
+    if (format == QLatin1String("xls"))
+        writeXls(path, model, options);
+    else
+        writeXlsx(path, model, companySheet, options);
+}
+
+QString expectedSheetName(const QString &format)
+{
+    return format == QLatin1String("xls") ? QStringLiteral("Sheet") : companySheet;
+}
+
+void addFormats()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xls") << "xls";
+    QTest::newRow("xlsx") << "xlsx";
+}
+
+// A model whose reading fails half-way, as a source that breaks during an export would.
+class FailingModel : public QStandardItemModel {
+public:
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (index.row() == 20)
+            throw vz::Error(QStringLiteral("olvasási hiba"));
+        return QStandardItemModel::data(index, role);
+    }
+};
+
+} // namespace
+
+class SpreadsheetWritersTest : public QObject {
+    Q_OBJECT
+    TestEnv *env = nullptr;
+    QTemporaryDir dir;
+
+    QString file(const QString &name) const { return dir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        env = new TestEnv(QStringLiteral("t_spreadsheet_writers"));
+    }
+    void cleanupTestCase() { delete env; }
+    void init() { env->reset(); }
+
+    void typedCellsRoundTrip_data() { addFormats(); }
+    void typedCellsRoundTrip()
+    {
+        QFETCH(QString, format);
+        QStandardItemModel model;
+        fillModel(model, {"sorsz_intra", "tenyeszet", "db", "kg", "datum", "megj"},
+                  {{"0012", accented, "12", "1250.5", "2024-05-17", "INTRA.EU.123"},
+                   {"0457", "Kovács és Társa Kft.", "0", "0.25", "2024-02-30", ""}});
+        const QString path = file("typed." + format);
+        writeAs(format, path, model);
+
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 1);
+        const ReadSheet &s = book.sheets[0];
+        QCOMPARE(s.name, expectedSheetName(format));
+        QCOMPARE(s.rowCount, 3);
+        QCOMPARE(s.texts(0), QStringList({"sorsz_intra", "tenyeszet", "db", "kg", "datum", "megj"}));
+
+        // Keys with leading zeros and codes stay text; counts and weights are numbers.
+        QCOMPARE(s.cell(1, 0).type, QStringLiteral("s"));
+        QCOMPARE(s.cell(1, 0).value.toString(), QStringLiteral("0012"));
+        QCOMPARE(s.cell(1, 1).type, QStringLiteral("s"));
+        QCOMPARE(s.cell(1, 1).value.toString(), accented);
+        QCOMPARE(s.cell(1, 2).type, QStringLiteral("n"));
+        QCOMPARE(s.cell(1, 2).value.toDouble(), 12.0);
+        QCOMPARE(s.cell(1, 3).type, QStringLiteral("n"));
+        QCOMPARE(s.cell(1, 3).value.toDouble(), 1250.5);
+        QCOMPARE(s.cell(1, 4).type, QStringLiteral("d"));
+        QCOMPARE(s.cell(1, 4).value.toString(), QStringLiteral("2024-05-17"));
+        QCOMPARE(s.cell(1, 4).format, QStringLiteral("yyyy.mm.dd."));
+        QCOMPARE(s.cell(1, 5).type, QStringLiteral("s"));
+        QCOMPARE(s.cell(1, 5).value.toString(), QStringLiteral("INTRA.EU.123"));
+
+        QCOMPARE(s.texts(2), QStringList({"0457", "Kovács és Társa Kft.", "0", "0.25", "2024-02-30", ""}));
+        QCOMPARE(s.cell(2, 2).type, QStringLiteral("n"));
+        QCOMPARE(s.cell(2, 4).type, QStringLiteral("s")); // no such day: the text as it is
+        QCOMPARE(s.cell(2, 5).type, QStringLiteral("e"));
+
+        if (format == QLatin1String("xls")) {
+            // A small workbook still keeps its stream out of the OLE mini-stream.
+            QVERIFY(book.workbookStreamSize >= 4096);
+            QVERIFY(book.workbookStreamSize >= book.miniStreamLimit);
+        }
+    }
+
+    void resultModelFromDatabase_data() { addFormats(); }
+    void resultModelFromDatabase()
+    {
+        QFETCH(QString, format);
+        auto &db = env->db;
+        db.exec("INSERT INTO vagas (datum, kod, sorsz_intra, tenyeszet, db, sorszam) VALUES "
+                "('2024-05-16', '101', '0457', :pt1, '12', '1 - 12'),"
+                "('2024-05-17', '102', 'INTRA.EU.123', :pt2, '30', '13 - 42'),"
+                "('2024-05-17', '101', '0458', :pt1, '8', '43 - 50')",
+                {{"pt1", accented}, {"pt2", "Schwein GmbH"}});
+        ResultModel list;
+        db.fill(list, "SELECT ID, datum, sorsz_intra, tenyeszet, db, sorszam FROM vagas ORDER BY datum DESC, ID");
+        const QString path = file("vagas." + format);
+        writeAs(format, path, list);
+        ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &s = book.sheets[0];
+        QCOMPARE(s.rowCount, 4);
+        QCOMPARE(s.texts(0), QStringList({"ID", "datum", "sorsz_intra", "tenyeszet", "db", "sorszam"}));
+        QCOMPARE(s.texts(1), QStringList({"2", "2024-05-17", "INTRA.EU.123", "Schwein GmbH", "30", "13 - 42"}));
+        QCOMPARE(s.texts(2), QStringList({"3", "2024-05-17", "0458", accented, "8", "43 - 50"}));
+        QCOMPARE(s.texts(3), QStringList({"1", "2024-05-16", "0457", accented, "12", "1 - 12"}));
+        QCOMPARE(s.cell(1, 0).type, QStringLiteral("n"));
+        QCOMPARE(s.cell(3, 2).type, QStringLiteral("s"));
+
+        // Sums come back from the server as numbers and stay numbers.
+        ResultModel totals;
+        db.fill(totals, "SELECT datum, SUM(db) AS osszesdb FROM vagas GROUP BY datum ORDER BY datum");
+        writeAs(format, path, totals);
+        book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets[0].texts(0), QStringList({"datum", "osszesdb"}));
+        QCOMPARE(book.sheets[0].texts(1), QStringList({"2024-05-16", "12"}));
+        QCOMPARE(book.sheets[0].texts(2), QStringList({"2024-05-17", "38"}));
+        QCOMPARE(book.sheets[0].cell(2, 1).type, QStringLiteral("n"));
+    }
+
+    void columnOptions_data() { addFormats(); }
+    void columnOptions()
+    {
+        QFETCH(QString, format);
+        QStandardItemModel model;
+        fillModel(model, {"kod", "db", "ora", "datum", "bdatum"},
+                  {{"123", "007", "7:30", "2024.05.17", "2024-05-18"}, {"0123", "x", "nem tudom", "", "2024-02-30"}});
+        ExportOptions opt;
+        opt.columnKinds = {{"kod", CellKind::Text}, {"db", CellKind::Number}, {"ora", CellKind::Time},
+                           {"datum", CellKind::Date}};
+        opt.dateFormat = dateformats::spaced;
+        const QString path = file("options." + format);
+        writeAs(format, path, model, opt);
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &s = book.sheets[0];
+        QCOMPARE(s.cell(1, 0).type, QStringLiteral("s"));
+        QCOMPARE(s.cell(1, 0).value.toString(), QStringLiteral("123"));
+        QCOMPARE(s.cell(1, 1).type, QStringLiteral("n"));
+        QCOMPARE(s.cell(1, 1).value.toDouble(), 7.0);
+        QCOMPARE(s.cell(1, 2).type, QStringLiteral("d"));
+        QCOMPARE(s.cell(1, 2).value.toString(), QStringLiteral("07:30:00"));
+        QCOMPARE(s.cell(1, 2).format, QStringLiteral("h:mm"));
+        QCOMPARE(s.cell(1, 3).type, QStringLiteral("d"));
+        QCOMPARE(s.cell(1, 3).value.toString(), QStringLiteral("2024-05-17"));
+        QCOMPARE(s.cell(1, 3).format, QStringLiteral("yyyy. mm. dd."));
+        QCOMPARE(s.cell(1, 4).format, QStringLiteral("yyyy. mm. dd."));
+        // Values that do not fit the forced kind are kept as text.
+        QCOMPARE(s.texts(2), QStringList({"0123", "x", "nem tudom", "", "2024-02-30"}));
+        QCOMPARE(s.cell(2, 1).type, QStringLiteral("s"));
+        QCOMPARE(s.cell(2, 2).type, QStringLiteral("s"));
+    }
+
+    void twentyThousandRows_data() { addFormats(); }
+    void twentyThousandRows()
+    {
+        QFETCH(QString, format);
+        auto &db = env->db;
+        db.exec("INSERT INTO vagas (datum, sorsz_intra, tenyeszet, db, sorszam) "
+                "SELECT DATE_FORMAT('2023-01-01' + INTERVAL (seq MOD 365) DAY, '%Y-%m-%d'), LPAD(seq, 6, '0'), "
+                "CONCAT('Tenyésztő ', seq MOD 500, ' őű'), seq MOD 90 + 1, CONCAT(seq, ' - ', seq + 5) "
+                "FROM seq_1_to_20000");
+        ResultModel list;
+        db.fill(list, "SELECT sorsz_intra, tenyeszet, db, datum FROM vagas ORDER BY ID");
+        QCOMPARE(list.rowCount(), 20000);
+        const QString path = file("large." + format);
+        int lastProgress = 0;
+        ExportOptions opt;
+        opt.progress = [&lastProgress](int done) { lastProgress = done; };
+        writeAs(format, path, list, opt);
+        QCOMPARE(lastProgress, 20000);
+
+        const ReadBook book = readSpreadsheet(path, 2);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 1);
+        const ReadSheet &s = book.sheets[0];
+        QCOMPARE(s.rowCount, 20001);
+        QCOMPARE(s.texts(0), QStringList({"sorsz_intra", "tenyeszet", "db", "datum"}));
+        QCOMPARE(s.texts(1), QStringList({"000001", "Tenyésztő 1 őű", "2", "2023-01-02"}));
+        QCOMPARE(s.texts(20000), QStringList({"020000", "Tenyésztő 0 őű", "21", "2023-10-18"}));
+        QCOMPARE(s.cell(20000, 2).type, QStringLiteral("n"));
+        QCOMPARE(s.cell(20000, 3).type, QStringLiteral("d"));
+    }
+
+    // Past the 65,536 rows of one .xls sheet the rows continue on a second sheet.
+    void xlsContinuesOnSecondSheet()
+    {
+        auto &db = env->db;
+        db.exec("INSERT INTO vagas (sorsz_intra, db) SELECT LPAD(seq, 6, '0'), seq FROM seq_1_to_65545");
+        ResultModel list;
+        db.fill(list, "SELECT sorsz_intra, db FROM vagas ORDER BY ID");
+        const QString path = file("split.xls");
+        writeXls(path, list);
+        const ReadBook book = readSpreadsheet(path, 2);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 2);
+        QCOMPARE(book.sheets[0].name, QStringLiteral("Sheet"));
+        QCOMPARE(book.sheets[0].rowCount, 65536);
+        QCOMPARE(book.sheets[0].texts(0), QStringList({"sorsz_intra", "db"}));
+        QCOMPARE(book.sheets[0].texts(65535), QStringList({"065535", "65535"}));
+        QCOMPARE(book.sheets[1].name, QStringLiteral("Sheet (2)"));
+        QCOMPARE(book.sheets[1].rowCount, 11);
+        QCOMPARE(book.sheets[1].texts(0), QStringList({"sorsz_intra", "db"}));
+        QCOMPARE(book.sheets[1].texts(1), QStringList({"065536", "65536"}));
+        QCOMPARE(book.sheets[1].texts(10), QStringList({"065545", "65545"}));
+    }
+
+    // Thousands of distinct texts, Latin-1 and UTF-16, some longer than one BIFF record: the
+    // shared string table spills into CONTINUE records, splitting texts at every kind of place.
+    void largeStringTable_data() { addFormats(); }
+    void largeStringTable()
+    {
+        QFETCH(QString, format);
+        QRandomGenerator rng(20240517);
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzáéíóöőúüű ÁÉÍÓÖŐÚÜŰ0123456789-.");
+        QList<QStringList> rows;
+        for (int i = 0; i < 4000; ++i) {
+            const bool latin1 = i % 3 != 0;
+            const int len = 1 + static_cast<int>(rng.bounded(i % 50 == 0 ? 9000 : 300));
+            QString s = QString::number(i) + QLatin1Char(':');
+            while (s.size() < len) {
+                QChar ch = letters[static_cast<int>(rng.bounded(static_cast<int>(letters.size())))];
+                if (latin1 && ch.unicode() > 0xFF)
+                    ch = QChar(0xE9);
+                s.append(ch);
+            }
+            rows.push_back({s, i % 7 == 0 ? rows.value(i / 2).value(0) : QString::number(i)});
+        }
+        rows.push_back({QString(20000, QChar(0x0171)), QStringLiteral("0007")});
+        QStandardItemModel model;
+        fillModel(model, {"szoveg", "masik"}, rows);
+        const QString path = file("strings." + format);
+        writeAs(format, path, model);
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &s = book.sheets[0];
+        QCOMPARE(s.rowCount, rows.size() + 1);
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(s.texts(i + 1), rows[i]);
+    }
+
+    void unwritableFile_data() { addFormats(); }
+    void unwritableFile()
+    {
+        QFETCH(QString, format);
+        QStandardItemModel model;
+        fillModel(model, {"a"}, {{"1"}});
+        const QString path = file("nincs-ilyen-mappa/lista." + format);
+        try {
+            writeAs(format, path, model);
+            QFAIL("no error for a file that cannot be written");
+        } catch (const FileError &e) {
+            QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+        }
+        QVERIFY(!QFile::exists(path));
+
+        // A failed write leaves an earlier file as it was.
+        const QString existing = file("meglevo." + format);
+        writeAs(format, existing, model);
+        const QByteArray before = [&] {
+            QFile f(existing);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!before.isEmpty());
+        FailingModel failing;
+        fillModel(failing, {"a"}, QList<QStringList>(50, {"2"}));
+        QVERIFY_THROWS_EXCEPTION(vz::Error, writeAs(format, existing, failing));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".meglevo").size(), 0);
+    }
+
+    void xlsRefusesMoreThan256Columns()
+    {
+        QStandardItemModel model(1, 257);
+        const QString path = file("szeles.xls");
+        try {
+            writeXls(path, model);
+            QFAIL("no error for 257 columns");
+        } catch (const Error &e) {
+            QVERIFY2(e.text().contains("256"), qPrintable(e.text()));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(SpreadsheetWritersTest)
+#include "test_spreadsheet_writers.moc"
