@@ -3,6 +3,7 @@
 #include "print/report_preview.h"
 #include "slaughter/head_count_chart.h"
 #include "slaughter/screen_parts.h"
+#include "spreadsheet/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
 #include "ui/guard.h"
@@ -128,14 +129,20 @@ QString SlaughterListsScreen::periodOf(ListGroup group) const
     case ListGroup::Daily:
         return dateText(m_day->date());
     case ListGroup::Monthly:
-        // As shown, with "_" in unfilled places: a month not fully typed matches no date.
-        return m_month->displayText();
+        return monthText();
     case ListGroup::Yearly:
         return m_year->currentText();
     case ListGroup::YearlyPerDay:
         return m_yearPerDay->currentText();
     }
     return QString();
+}
+
+QString SlaughterListsScreen::monthText() const
+{
+    // Literals kept and unfilled places as blanks ("2023-0 "), so a month that is not fully typed
+    // matches no date.
+    return m_month->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
 void SlaughterListsScreen::search(const Group &group)
@@ -181,7 +188,7 @@ std::optional<QString> SlaughterListsScreen::variable(const QString &name) const
     if (name == QLatin1String("datum") || name == QLatin1String("vdatum"))
         return workstationDateText(m_day->date());
     if (name == QLatin1String("honap"))
-        return m_month->displayText();
+        return monthText();
     if (name == QLatin1String("ev"))
         return m_year->currentText();
     if (name == QLatin1String("evnap"))
@@ -199,7 +206,8 @@ void SlaughterListsScreen::print(const Group &group)
 
 void SlaughterListsScreen::exportList()
 {
-    // TODO(spreadsheet)
+    // The list of the last search, whichever group it came from.
+    exportGridToXls(ctx, this, m_list, ExportConfirmation::WithFileName);
 }
 
 } // namespace vz

@@ -37,6 +37,7 @@ private:
     void print(const Group &group);
     void exportList();
     QString periodOf(ListGroup group) const;
+    QString monthText() const;
     std::optional<QString> variable(const QString &name) const;
 
     SlaughterStore m_store;

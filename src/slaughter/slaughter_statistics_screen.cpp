@@ -3,6 +3,7 @@
 #include "slaughter/head_count_chart.h"
 #include "slaughter/screen_parts.h"
 #include "slaughter/slaughter_rules.h"
+#include "spreadsheet/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
 #include "ui/guard.h"
@@ -121,7 +122,12 @@ void SlaughterStatisticsScreen::showResult(const QVariant &total)
 
 void SlaughterStatisticsScreen::exportList()
 {
-    // TODO(spreadsheet)
+    ExportOptions options;
+    options.sheetName = QStringLiteral("Sheet");
+    options.dateFormat = dateformats::spaced;
+    options.timeFormat = QStringLiteral("h:mm");
+    // ".xls" is added to the chosen name, even to one that already ends so.
+    exportGridToXls(ctx, this, m_list, ExportConfirmation::AppendXlsToName, options);
 }
 
 } // namespace vz

@@ -18,7 +18,7 @@ struct DeliveryData {
     QString tenyeszet = QStringLiteral("Kovács Állattartó Kft.");
     QString cim = QStringLiteral("Mezőtúr");
     QString db = QStringLiteral("40");
-    QString bervagas;
+    QString bervagas{};
     QString kod = QStringLiteral("12");
     QString sorszIntra = QStringLiteral("A100");
     QString szallas = QStringLiteral("3");
@@ -39,7 +39,7 @@ struct RecordData {
     QString bdatum = QStringLiteral("2023-06-19");
     QString szallas = QStringLiteral("3");
     QString sorszam = QStringLiteral("korábbi"); // marks rows the tests wrote themselves
-    QString bervagas;
+    QString bervagas{};
 };
 
 void insertRecord(Database &db, const RecordData &r);

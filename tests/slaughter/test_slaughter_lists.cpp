@@ -1,5 +1,6 @@
 // The slaughter lists: every list and total statement against known data, and the screen's
 // searches, print forms and chart.
+#include "data/convert.h"
 #include "data/result_model.h"
 #include "print/pdf_reader.h"
 #include "print/report_preview.h"
@@ -7,6 +8,7 @@
 #include "slaughter/slaughter_lists_screen.h"
 #include "slaughter/slaughter_store.h"
 #include "slaughter_fixture.h"
+#include "spreadsheet/sheet_reader.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
 
@@ -110,7 +112,7 @@ private slots:
             << SlaughterList::MonthlyItems << "2023-1" << monthlyColumns << "sorsz_intra" << QStringList{"A4", "A5"}
             << "db" << QStringList{"3", "4"} << "7";
         QTest::newRow("a month not fully typed matches nothing")
-            << SlaughterList::MonthlyItems << "2023-0_" << monthlyColumns << "sorsz_intra" << QStringList{} << "db"
+            << SlaughterList::MonthlyItems << "2023-0 " << monthlyColumns << "sorsz_intra" << QStringList{} << "db"
             << QStringList{} << "";
         QTest::newRow("monthly per day")
             << SlaughterList::MonthlyPerDay << "2023-06" << QStringList{"datum", "SUM(db)"} << "datum"
@@ -254,6 +256,36 @@ private slots:
         QCOMPARE(total(), QStringLiteral("100"));
         QTest::mouseClick(pushButton("yearlyPerDayPrintButton"), Qt::LeftButton);
         QCOMPARE(lastPreview()->view()->documentName(), QStringLiteral("evesnaponta"));
+    }
+
+    void exportWritesTheLastSearch()
+    {
+        QTemporaryDir dir;
+        open();
+        typeYear("yearPerDayCombo", "2023");
+        QTest::mouseClick(pushButton("yearlyPerDaySearchButton"), Qt::LeftButton);
+        child<QDateEdit>(screen.get(), "dayEdit")->setDate(QDate(2023, 6, 20));
+        QTest::mouseClick(pushButton("dailySearchButton"), Qt::LeftButton);
+        const QString path = dir.filePath("napi.xls");
+        env->dialogs.saveNames.enqueue(path);
+        QTest::mouseClick(pushButton("exportButton"), Qt::LeftButton);
+        QCOMPARE(env->dialogs.saveSuffixes, QStringList{"xls"});
+        QCOMPARE(env->dialogs.messages, QStringList{QStringLiteral("XLS mentése sikerült! \n") + path});
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 1);
+        const ReadSheet &sheet = book.sheets.first();
+        QCOMPARE(sheet.texts(0), (QStringList{"bdatum", "kod", "sorsz_intra", "tenyeszet", "cim", "db", "szallas",
+                                             "sorszam", "bervagas"}));
+        QCOMPARE(sheet.rowCount, 3);
+        QCOMPARE(sheet.cell(1, 2).value.toString(), QStringLiteral("Z1"));
+        QCOMPARE(sheet.cell(2, 2).value.toString(), QStringLiteral("A3"));
+        QCOMPARE(sheet.cell(2, 5).value.toDouble(), 7.0);
+        // Cancelling writes nothing and shows nothing.
+        env->dialogs.clear();
+        QTest::mouseClick(pushButton("exportButton"), Qt::LeftButton);
+        QVERIFY(env->dialogs.messages.isEmpty() && env->dialogs.errors.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"napi.xls"});
     }
 
     void printedListShowsItsVariables()

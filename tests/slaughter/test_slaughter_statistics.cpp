@@ -1,16 +1,19 @@
 // Slaughter statistics: the six delivery classes by period and by date range, against known data,
 // and the screen's searches, activation, chart and export.
+#include "data/convert.h"
 #include "data/result_model.h"
 #include "slaughter/head_count_chart.h"
 #include "slaughter/slaughter_statistics_screen.h"
 #include "slaughter/slaughter_store.h"
 #include "slaughter_fixture.h"
+#include "spreadsheet/sheet_reader.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -159,6 +162,38 @@ private slots:
         QVERIFY(!total()->isVisible());
         QCOMPARE(total()->text(), QStringLiteral("0"));
         QCOMPARE(grid()->model()->rowCount(), 3); // the list stays
+    }
+
+    void exportAppendsXls_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("name without extension") << "stat" << "stat.xls";
+        QTest::newRow("name with the extension gets it twice") << "stat.xls" << "stat.xls.xls";
+    }
+    void exportAppendsXls()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        open();
+        typeInto(period(), "2023-06");
+        QTest::keyClick(period(), Qt::Key_Return);
+        env->dialogs.saveNames.enqueue(dir.filePath(typed));
+        QTest::mouseClick(child<QPushButton>(screen.get(), "exportButton"), Qt::LeftButton);
+        const QString path = dir.filePath(written);
+        QCOMPARE(env->dialogs.messages, QStringList{QStringLiteral("XLS mentése sikerült! \n") + path});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &sheet = book.sheets.first();
+        QCOMPARE(sheet.name, QStringLiteral("Sheet"));
+        QCOMPARE(sheet.texts(0), (QStringList{"datum", "db", "tenyeszet", "cim", "sorsz_intra", "kod"}));
+        QCOMPARE(sheet.rowCount, 3);
+        QCOMPARE(sheet.cell(1, 0).type, QStringLiteral("d"));
+        QCOMPARE(sheet.cell(1, 0).value.toString(), QStringLiteral("2023-06-30"));
+        QCOMPARE(sheet.cell(1, 0).format, QStringLiteral("yyyy. mm. dd."));
+        QCOMPARE(sheet.cell(1, 4).value.toString(), QStringLiteral("S4"));
     }
 };
 

@@ -194,10 +194,12 @@ private slots:
         Workstation b(env->dbName, recordOf("A100", countB, "1 - 40"), 40);
         a.start();
         b.start();
+        // Both are inside their recording transaction, stopped at the delivery's lock.
         const bool bothWaiting = QTest::qWaitFor(
             [&] {
                 return env->db
-                           .scalar("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'")
+                           .scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Execute' "
+                                   "AND INFO LIKE 'SELECT ID FROM beszallitasok WHERE sorsz_intra= ? FOR UPDATE'")
                            .toInt()
                     == 2;
             },
