@@ -83,8 +83,21 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(m_name) && handle().isOpen();
 }
 
+void Database::forgetPrepared()
+{
+    m_prepared.clear();
+}
+
+void Database::setReading(const QString &sql, const QueryPtr &query, bool reading)
+{
+    const auto it = m_prepared.find(sql);
+    if (it != m_prepared.end() && it->second.query == query)
+        it->second.reading = reading;
+}
+
 void Database::close()
 {
+    forgetPrepared();
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = handle();
         if (db.isOpen())
@@ -119,6 +132,7 @@ void Database::connectNow()
 {
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? handle()
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    forgetPrepared(); // statements prepared on an earlier connection are gone with it
     if (db.isOpen())
         db.close();
     db.setHostName(m_settings.host);
@@ -174,19 +188,19 @@ QStringList Database::placeholders(const QString &sql)
     return names;
 }
 
-QSqlQuery Database::runOnce(const QString &sql, const Params &params, bool forwardOnly)
+Database::QueryPtr Database::runOnce(const QString &sql, const Params &params, bool forwardOnly, bool reuse)
 {
     if (!m_configured || !QSqlDatabase::contains(m_name))
         throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."));
     QSqlDatabase db = handle();
     if (!db.isOpen())
         throw DbError(QStringLiteral("Nincs adatbázis-kapcsolat."), QStringLiteral("2006"));
-    QSqlQuery q(db);
-    q.setForwardOnly(forwardOnly);
     const QStringList names = placeholders(sql);
     if (names.isEmpty()) {
-        if (!q.exec(sql))
-            throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(forwardOnly);
+        if (!q->exec(sql))
+            throw DbError(serverText(q->lastError()), q->lastError().nativeErrorCode());
         return q;
     }
     for (const QString &n : names) {
@@ -197,13 +211,32 @@ QSqlQuery Database::runOnce(const QString &sql, const Params &params, bool forwa
         if (!found)
             throw DbError(QStringLiteral("A(z) „:%1” paraméter nincs megadva.").arg(n));
     }
-    if (!q.prepare(sql))
-        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+    const auto kept = reuse ? m_prepared.find(sql) : m_prepared.end();
+    QueryPtr q;
+    if (kept != m_prepared.end() && !kept->second.reading) {
+        q = kept->second.query;
+    } else {
+        q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(forwardOnly);
+        if (!q->prepare(sql))
+            throw DbError(serverText(q->lastError()), q->lastError().nativeErrorCode());
+        if (reuse && kept == m_prepared.end()) {
+            if (m_prepared.size() >= 64)
+                m_prepared.clear();
+            m_prepared[sql] = Prepared{q, false};
+        }
+    }
     for (const auto &p : params.items())
         if (names.contains(p.first))
-            q.bindValue(QLatin1Char(':') + p.first, boundText(p.second));
-    if (!q.exec())
-        throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
+            q->bindValue(QLatin1Char(':') + p.first, boundText(p.second));
+    if (!q->exec()) {
+        const QSqlError e = q->lastError();
+        // A kept statement that failed is prepared afresh next time.
+        const auto it = m_prepared.find(sql);
+        if (it != m_prepared.end() && it->second.query == q)
+            m_prepared.erase(it);
+        throw DbError(serverText(e), e.nativeErrorCode());
+    }
     return q;
 }
 
@@ -216,10 +249,10 @@ void Database::throwLost(const QString &text)
         QStringLiteral("2006"));
 }
 
-QSqlQuery Database::run(const QString &sql, const Params &params, bool forwardOnly)
+Database::QueryPtr Database::run(const QString &sql, const Params &params, bool forwardOnly, bool reuse)
 {
     try {
-        return runOnce(sql, params, forwardOnly);
+        return runOnce(sql, params, forwardOnly, reuse);
     } catch (const ConnectionLostError &) {
         throw;
     } catch (const DbError &e) {
@@ -236,7 +269,7 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forwardOn
             throwLost(again.text());
         }
         try {
-            return runOnce(sql, params, forwardOnly);
+            return runOnce(sql, params, forwardOnly, reuse);
         } catch (const DbError &again) {
             if (isConnectionLostCode(again.nativeCode()))
                 throwLost(again.text());
@@ -247,27 +280,40 @@ QSqlQuery Database::run(const QString &sql, const Params &params, bool forwardOn
 
 QSqlQuery Database::select(const QString &sql, const Params &params)
 {
-    return run(sql, params, true);
+    return std::move(*run(sql, params, true));
 }
 
 int Database::exec(const QString &sql, const Params &params)
 {
-    QSqlQuery q = run(sql, params, true);
-    return q.numRowsAffected();
+    const QueryPtr q = run(sql, params, true, true);
+    const int n = q->numRowsAffected();
+    q->finish();
+    return n;
 }
 
 QVariant Database::scalar(const QString &sql, const Params &params)
 {
-    QSqlQuery q = run(sql, params, true);
-    if (q.next())
-        return q.value(0);
-    return QVariant();
+    const QueryPtr q = run(sql, params, true, true);
+    QVariant v;
+    if (q->next())
+        v = q->value(0);
+    q->finish();
+    return v;
 }
 
 void Database::fill(ResultModel &model, const QString &sql, const Params &params)
 {
-    QSqlQuery q = run(sql, params, true);
-    model.load(q);
+    const QueryPtr q = run(sql, params, true, true);
+    // The model's signals may run other statements; they must not execute this one meanwhile.
+    setReading(sql, q, true);
+    try {
+        model.load(*q);
+    } catch (...) {
+        setReading(sql, q, false);
+        throw;
+    }
+    setReading(sql, q, false);
+    q->finish();
 }
 
 qint64 Database::lastInsertId()

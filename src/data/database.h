@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -87,8 +89,14 @@ public:
     static QStringList placeholders(const QString &sql);
 
 private:
-    QSqlQuery runOnce(const QString &sql, const Params &params, bool forwardOnly);
-    QSqlQuery run(const QString &sql, const Params &params, bool forwardOnly = true);
+    // reuse: the caller reads the result at once (fill, scalar, exec), so the prepared statement
+    // can be kept and executed again for the next run of the same text (one round trip, not three).
+    using QueryPtr = std::shared_ptr<QSqlQuery>;
+    QueryPtr runOnce(const QString &sql, const Params &params, bool forwardOnly, bool reuse);
+    QueryPtr run(const QString &sql, const Params &params, bool forwardOnly = true, bool reuse = false);
+    // Marks the kept statement of `sql` as being read (not to be executed again meanwhile).
+    void setReading(const QString &sql, const QueryPtr &query, bool reading);
+    void forgetPrepared();
     void connectNow();
     void applySessionSettings();
     [[noreturn]] void throwLost(const QString &serverText);
@@ -97,6 +105,11 @@ private:
     ConnectionSettings m_settings;
     bool m_configured = false;
     bool m_inTransaction = false;
+    struct Prepared {
+        QueryPtr query;
+        bool reading = false;
+    };
+    std::map<QString, Prepared> m_prepared; // prepared statements kept for their next run
 };
 
 // True for the client error codes that mean the connection is gone (server restarted, idle

@@ -19,9 +19,21 @@ void ResultModel::load(QSqlQuery &query)
     const int size = query.size();
     if (size > 0)
         m_cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
+    // A text equal to the one above it in the same column is kept once and shared: dates, names,
+    // flags and codes repeat down a column, so a large result holds far fewer separate texts.
+    std::vector<QVariant> above(static_cast<size_t>(n));
     while (query.next())
-        for (int i = 0; i < n; ++i)
-            m_cells.push_back(query.value(i));
+        for (int i = 0; i < n; ++i) {
+            QVariant v = query.value(i);
+            QVariant &prev = above[static_cast<size_t>(i)];
+            if (v.typeId() == QMetaType::QString && prev.typeId() == QMetaType::QString
+                && *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(prev.constData()))
+                m_cells.push_back(prev);
+            else {
+                m_cells.push_back(v);
+                prev = std::move(v);
+            }
+        }
     endResetModel();
 }
 

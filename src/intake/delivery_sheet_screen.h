@@ -1,0 +1,33 @@
+#pragma once
+// The delivery sheet ("Részletes beszállítás adatlap"): one delivery in full with the slaughter
+// records recorded against it. One window for the whole run, filled by other screens.
+#include "intake/intake_store.h"
+#include "ui/screen.h"
+
+#include <QHash>
+
+namespace vz {
+
+class DataGrid;
+class ResultModel;
+
+class DeliverySheetScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit DeliverySheetScreen(AppContext &ctx, QWidget *parent = nullptr);
+
+    // Copies the delivery's values (column name -> text, every column of `beszallitasok`), runs
+    // the slaughter records of its key and shows the window (not modal).
+    void showDelivery(const QHash<QString, QString> &delivery);
+
+private:
+    QLabel *valueLabel(const QString &name);
+
+    IntakeStore m_store;
+    ResultModel *m_slaughter;
+    QHash<QString, QLabel *> m_values; // by objectName
+    QWidget *m_infectedNotice;
+    DataGrid *m_slaughterGrid;
+};
+
+} // namespace vz

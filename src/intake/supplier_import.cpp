@@ -1,0 +1,114 @@
+#include "intake/supplier_import.h"
+#include "data/errors.h"
+#include "intake/intake_store.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace vz::intake {
+
+namespace {
+// Windows-1250 code points of the bytes 0x80 to 0xFF (0xFFFD where the code page has none).
+constexpr char16_t kWindows1250High[128] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,
+    0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+} // namespace
+
+QString decodeWindows1250(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out.append(b < 0x80 ? QChar(b) : QChar(kWindows1250High[b - 0x80]));
+    }
+    return out;
+}
+
+QString decodeImportFile(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    QStringDecoder cp1250("windows-1250");
+    if (cp1250.isValid()) {
+        const QString decoded = cp1250.decode(bytes);
+        if (!cp1250.hasError())
+            return decoded;
+    }
+    return decodeWindows1250(bytes);
+}
+
+QStringList importLines(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList importFields(const QString &line)
+{
+    return line.split(QLatin1Char(';'));
+}
+
+QStringList importListCells(const QString &line)
+{
+    if (!line.contains(QLatin1Char(';')))
+        return {QString(), line};
+    return importFields(line);
+}
+
+QStringList readImportFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("A(z) „%1” fájl nem nyitható meg: %2").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("A(z) „%1” fájl nem olvasható: %2").arg(path, f.errorString()));
+    return importLines(decodeImportFile(bytes));
+}
+
+int uploadSuppliers(IntakeStore &store, SupplierTable table, const QStringList &lines,
+                    const std::function<bool(int done)> &progress)
+{
+    int done = 0;
+    for (const QString &line : lines) {
+        const QStringList fields = importFields(line);
+        if (fields.size() < 4)
+            throw Error(QStringLiteral("A(z) %1. sorban négynél kevesebb mező van (kód;név;helység;megye), "
+                                       "a feltöltés ennél a sornál megállt. Az előző %2 sor rögzítve.")
+                            .arg(done + 1)
+                            .arg(done));
+        store.addSupplier(table, SupplierRow{fields.at(0), fields.at(1), fields.at(2), fields.at(3)});
+        ++done;
+        if (progress && !progress(done))
+            break;
+    }
+    return done;
+}
+
+} // namespace vz::intake

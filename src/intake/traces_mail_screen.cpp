@@ -1,0 +1,114 @@
+#include "intake/traces_mail_screen.h"
+#include "net/mailer.h"
+#include "ui/guard.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace vz {
+
+TracesMailScreen::TracesMailScreen(AppContext &context, QWidget *parent) : Screen(context, parent)
+{
+    setObjectName(QStringLiteral("tracesMailScreen"));
+    setWindowTitle(QStringLiteral("Traces email küldés..."));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(536, 273);
+
+    auto *root = new QHBoxLayout(this);
+    m_body = new QPlainTextEdit(this);
+    m_body->setObjectName(QStringLiteral("messageBody"));
+    root->addWidget(m_body, 1);
+
+    auto *form = new QGridLayout;
+    root->addLayout(form);
+    int row = 0;
+    auto field = [&](const QString &caption, const QString &name, const QString &value) {
+        auto *e = new QLineEdit(value, this);
+        e->setObjectName(name);
+        auto *l = new QLabel(caption, this);
+        l->setBuddy(e);
+        form->addWidget(l, row++, 0);
+        form->addWidget(e, row++, 0);
+        return e;
+    };
+    m_sender = field(QStringLiteral("Feladó:"), QStringLiteral("senderAddress"), ctx.config.mailSender);
+    m_senderName = field(QStringLiteral("Feladó neve:"), QStringLiteral("senderName"), QStringLiteral("Kovarét-ZB Kft. Traces"));
+    m_recipient = field(QStringLiteral("Címzett:"), QStringLiteral("recipientAddress"), ctx.config.mailRecipient);
+    m_subject = field(QStringLiteral("Üzenet tárgya:"), QStringLiteral("subject"), QStringLiteral("Beérkezett külföldi"));
+    auto *buttons = new QHBoxLayout;
+    m_send = new QPushButton(QStringLiteral("Elküld"), this);
+    m_send->setObjectName(QStringLiteral("sendButton"));
+    m_close = new QPushButton(QStringLiteral("Bezár"), this);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    buttons->addWidget(m_send);
+    buttons->addWidget(m_close);
+    form->addLayout(buttons, row, 0);
+    form->setRowStretch(row + 1, 1);
+
+    onEvent(ctx, this, m_send, &QPushButton::clicked, [this] { send(); });
+    onEvent(ctx, this, m_close, &QPushButton::clicked, [this] { closeScreen(); });
+}
+
+void TracesMailScreen::prepare(const QStringList &bodyLines)
+{
+    m_body->clear();
+    m_body->setPlainText(bodyLines.join(QLatin1Char('\n')));
+    m_send->setEnabled(true); // a new notification may be sent
+}
+
+QString TracesMailScreen::body() const
+{
+    return m_body->toPlainText();
+}
+
+void TracesMailScreen::showEvent(QShowEvent *e)
+{
+    Screen::showEvent(e);
+    if (!e->spontaneous())
+        m_send->setEnabled(true);
+}
+
+void TracesMailScreen::closeEvent(QCloseEvent *e)
+{
+    m_body->clear();
+    m_send->setEnabled(true);
+    Screen::closeEvent(e);
+}
+
+void TracesMailScreen::closeScreen()
+{
+    close();
+}
+
+void TracesMailScreen::send()
+{
+    // The account that logs in comes from the settings; the sender field only sets the From address.
+    const net::MailSettings settings = net::MailSettings::fromConfig(ctx.config);
+    net::MailMessage message;
+    message.fromAddress = m_sender->text();
+    message.fromName = m_senderName->text();
+    message.to = m_recipient->text();
+    message.subject = m_subject->text();
+    message.body = m_body->toPlainText();
+    const net::MailResult result = net::sendMail(settings, message);
+    switch (result.outcome) {
+    case net::MailOutcome::Sent:
+        ctx.dialogs.message(this, QStringLiteral("Az email elküldve:  \"%1\"  részére").arg(m_recipient->text()));
+        m_send->setEnabled(false); // the same notification is not sent twice
+        break;
+    case net::MailOutcome::CouldNotConnect:
+        ctx.dialogs.message(this, QStringLiteral("FIGYELEM!!!!   Hiba történt az email küldése során!!!"));
+        break;
+    case net::MailOutcome::Refused:
+        ctx.dialogs.error(this, result.serverText);
+        break;
+    }
+}
+
+} // namespace vz

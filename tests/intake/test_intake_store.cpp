@@ -1,0 +1,201 @@
+// The intake store against the real server, without windows.
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "intake/intake_store.h"
+#include "intake/supplier_import.h"
+#include "support/test_db.h"
+
+#include <QtTest>
+
+using namespace vz;
+using namespace vz::test;
+
+namespace {
+void addDelivery(Database &db, const QString &datum, const QString &ora, const QString &tenyeszet,
+                 const QString &rendszam, const QString &key = QString())
+{
+    db.exec("INSERT INTO beszallitasok (datum, ora, tenyeszet, rendszam, sorsz_intra) "
+            "VALUES (:pdatum, :pora, :ptenyeszet, :prendszam, :psorsz)",
+            {{"pdatum", datum}, {"pora", ora}, {"ptenyeszet", tenyeszet}, {"prendszam", rendszam}, {"psorsz", key}});
+}
+
+QStringList column(const ResultModel &m, const QString &name)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.text(r, name);
+    return out;
+}
+} // namespace
+
+class IntakeStoreTest : public QObject {
+    Q_OBJECT
+    TestEnv *env = nullptr;
+    IntakeStore *store = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        env = new TestEnv(QStringLiteral("t_intake_store"));
+        store = new IntakeStore(env->db);
+    }
+    void cleanupTestCase()
+    {
+        delete store;
+        delete env;
+    }
+    void init() { env->reset(); }
+
+    void insertedDeliveryReadsBackColumnByColumn()
+    {
+        intake::IntakeInputs in;
+        in.arrivalDate = QDate(2022, 3, 4);
+        in.dispatchDate = QDate(2022, 3, 3);
+        in.supplierName = "Árvíztűrő Tükörfúrógép";
+        in.serialLabel = intake::serialLabelForeign;
+        in.serial = "55";
+        in.foreign = true;
+        const intake::DeliveryRecord rec = intake::makeDeliveryRecord(in);
+        const qint64 id = store->insertDelivery(rec);
+        QVERIFY(id > 0);
+        QSqlQuery q = env->db.select("SELECT * FROM beszallitasok WHERE ID = :pid", {{"pid", id}});
+        QVERIFY(q.next());
+        const QStringList cols = intake::DeliveryRecord::columns();
+        const QStringList vals = rec.values();
+        for (int i = 0; i < cols.size(); ++i)
+            QCOMPARE(q.value(cols.at(i)).toString(), vals.at(i));
+    }
+
+    void deliveriesOfYearNewestFirst()
+    {
+        addDelivery(env->db, "2023-01-02", "8", "A", "P1");
+        addDelivery(env->db, "2023-05-01", "9", "B", "P2");
+        addDelivery(env->db, "2022-12-31", "9", "C", "P3");
+        addDelivery(env->db, "2023-05-01", "6", "D", "P4");
+        ResultModel m;
+        store->deliveriesOfYear(m, "2023");
+        QCOMPARE(column(m, "tenyeszet"), QStringList({"B", "D", "A"}));
+        QCOMPARE(m.columns().first(), QString("ID"));
+        QCOMPARE(m.columnCount(), 27);
+    }
+
+    void findSupplierUsesCodeAsPattern()
+    {
+        store->addSupplier(SupplierTable::Contract, {"12", "Kiss", "Szeged", "Csongrád-Csanád"});
+        store->addSupplier(SupplierTable::Own, {"12", "Nagy", "Nitra", "SK"});
+        QCOMPARE(store->findSupplier(SupplierTable::Contract, "12")->beszallito, QString("Kiss"));
+        QCOMPARE(store->findSupplier(SupplierTable::Own, "12")->megye, QString("SK"));
+        QVERIFY(!store->findSupplier(SupplierTable::Contract, "1").has_value()); // no wildcard added
+        QCOMPARE(store->findSupplier(SupplierTable::Contract, "1%")->kod, QString("12"));
+        QVERIFY(!store->findSupplier(SupplierTable::Own, "99").has_value());
+    }
+
+    void suppliersByCode()
+    {
+        store->addSupplier(SupplierTable::Contract, {"3", "C", "", ""});
+        store->addSupplier(SupplierTable::Contract, {"1", "A", "", ""});
+        store->addSupplier(SupplierTable::Contract, {"2", "B", "", ""});
+        ResultModel m;
+        store->suppliers(m, SupplierTable::Contract);
+        QCOMPARE(m.columns(), QStringList({"kod", "beszallito", "helyseg", "megye"}));
+        QCOMPARE(column(m, "kod"), QStringList({"1", "2", "3"}));
+        store->suppliers(m, SupplierTable::Own);
+        QCOMPARE(m.rowCount(), 0);
+        store->clearSuppliers(SupplierTable::Contract);
+        store->suppliers(m, SupplierTable::Contract);
+        QCOMPARE(m.rowCount(), 0);
+    }
+
+    void browseScopesAndOrders_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("2020 plates desc") << "2020" << int(DeliveryOrder::PlateDesc) << "rendszam"
+                                          << QStringList({"ZZZ", "MMM", "AAA"});
+        QTest::newRow("2020 plates asc") << "2020" << int(DeliveryOrder::PlateAsc) << "rendszam"
+                                         << QStringList({"AAA", "MMM", "ZZZ"});
+        QTest::newRow("2020 supplier asc") << "2020" << int(DeliveryOrder::SupplierAsc) << "tenyeszet"
+                                           << QStringList({"Ágnes", "Béla", "Cecil"});
+        QTest::newRow("2020 supplier desc") << "2020" << int(DeliveryOrder::SupplierDesc) << "tenyeszet"
+                                            << QStringList({"Cecil", "Béla", "Ágnes"});
+        QTest::newRow("2020 date asc") << "2020" << int(DeliveryOrder::DateAsc) << "datum"
+                                       << QStringList({"2020-01-01", "2020-01-01", "2020-02-01"});
+        QTest::newRow("all date desc") << "" << int(DeliveryOrder::DateDesc) << "datum"
+                                       << QStringList({"2021-01-01", "2020-02-01", "2020-01-01", "2020-01-01"});
+        QTest::newRow("2019 nothing") << "2019" << int(DeliveryOrder::DateDesc) << "datum" << QStringList();
+    }
+    void browseScopesAndOrders()
+    {
+        QFETCH(QString, year);
+        QFETCH(int, order);
+        QFETCH(QString, column);
+        QFETCH(QStringList, expected);
+        addDelivery(env->db, "2020-01-01", "8", "Béla", "MMM");
+        addDelivery(env->db, "2020-02-01", "8", "Ágnes", "ZZZ");
+        addDelivery(env->db, "2020-01-01", "9", "Cecil", "AAA");
+        addDelivery(env->db, "2021-01-01", "9", "Dénes", "BBB");
+        ResultModel m;
+        store->browseDeliveries(m, year, DeliveryOrder(order));
+        QCOMPARE(::column(m, column), expected);
+    }
+
+    void slaughterRecordsMatchKeyAsPattern()
+    {
+        auto addSlaughter = [&](const QString &datum, const QString &key, const QString &db) {
+            env->db.exec("INSERT INTO vagas (datum, sorsz_intra, db, sorszam, szallas) VALUES (:pd, :pk, :pdb, '1 - 2', '3')",
+                         {{"pd", datum}, {"pk", key}, {"pdb", db}});
+        };
+        addSlaughter("2023-01-01", "INTRA.EU.123", "10");
+        addSlaughter("2023-01-03", "INTRA.EU.123", "20");
+        addSlaughter("2023-01-02", "INTRA.EU.1234", "30");
+        addSlaughter("2023-01-02", "55", "40");
+        ResultModel m;
+        store->slaughterRecords(m, "INTRA.EU.123");
+        QCOMPARE(m.columns(), QStringList({"datum", "db", "sorszam", "szallas"}));
+        QCOMPARE(column(m, "db"), QStringList({"20", "10"}));
+        store->slaughterRecords(m, "INTRA.EU.123%");
+        QCOMPARE(column(m, "db"), QStringList({"20", "30", "10"}));
+        store->slaughterRecords(m, "5_");
+        QCOMPARE(column(m, "db"), QStringList({"40"}));
+    }
+
+    void weights()
+    {
+        addDelivery(env->db, "2023-01-01", "8", "A", "P");
+        addDelivery(env->db, "2023-01-02", "8", "B", "P");
+        ResultModel m;
+        store->deliveryWeights(m);
+        QCOMPARE(m.columns(), QStringList({"ID", "datum", "sorsz_intra", "tenyeszet", "cim", "db", "kg"}));
+        QCOMPARE(column(m, "tenyeszet"), QStringList({"B", "A"}));
+        const QString idA = m.text(1, "ID");
+        QCOMPARE(store->setDeliveryWeight(idA, "12500"), 1);
+        QCOMPARE(store->setDeliveryWeight("", "999"), 0);
+        store->deliveryWeights(m);
+        QCOMPARE(column(m, "kg"), QStringList({"", "12500"}));
+        QCOMPARE(store->setDeliveryWeight(idA, ""), 1);
+        store->deliveryWeights(m);
+        QCOMPARE(column(m, "kg"), QStringList({"", ""}));
+    }
+
+    void uploadStopsAtShortLine()
+    {
+        const QStringList lines = {"1;Egy;Szeged;Csongrád-Csanád", " 2 ; Kettő ;Pécs;Baranya;extra", "3;Három;Győr",
+                                   "4;Négy;Vác;Pest"};
+        try {
+            intake::uploadSuppliers(*store, SupplierTable::Own, lines);
+            QFAIL("the short line must stop the upload");
+        } catch (const Error &e) {
+            QVERIFY2(e.text().contains("3. sor"), qPrintable(e.text()));
+        }
+        ResultModel m;
+        store->suppliers(m, SupplierTable::Own);
+        QCOMPARE(column(m, "kod"), QStringList({" 2 ", "1"}));
+        QCOMPARE(column(m, "beszallito"), QStringList({" Kettő ", "Egy"}));
+        QCOMPARE(column(m, "megye"), QStringList({"Baranya", "Csongrád-Csanád"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(IntakeStoreTest)
+#include "test_intake_store.moc"
