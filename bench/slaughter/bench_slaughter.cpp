@@ -1,0 +1,332 @@
+// Times the slaughter screens' heaviest statements through our data layer (SlaughterStore into a
+// ResultModel, complete) against the server-only time of the same statements run by the `mariadb`
+// command-line client, on a private server filled with ten years of deliveries and slaughter.
+//
+// See README.md in this folder for the commands.
+#include "data/convert.h"
+#include "data/database.h"
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "data/schema.h"
+#include "slaughter/slaughter_store.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+
+using namespace vz;
+
+namespace {
+
+QTextStream out(stdout);
+
+struct Options {
+    QString database = QStringLiteral("vz_bench_slaughter");
+    int years = 10;
+    int runs = 9;
+    int batchMs = 1000;
+    bool reuse = false;
+};
+
+ConnectionSettings settings(const QString &database)
+{
+    ConnectionSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306"));
+    s.unixSocket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
+    s.user = QStringLiteral("root");
+    s.database = database;
+    return s;
+}
+
+// Ten years of working days: about 14 deliveries a day, each handed over to slaughter in one to
+// three parts on its arrival day and the next; the last two days' deliveries are still open.
+void generate(Database &db, int years)
+{
+    const QDate until(2026, 12, 15);
+    const QDate from = until.addYears(-years);
+    QRandomGenerator rng(20261215);
+    static const QStringList suppliers = {
+        QStringLiteral("Kovács Állattartó Kft."), QStringLiteral("Nagy Sertéstelep Zrt."),
+        QStringLiteral("Tóth és Társa Bt."),      QStringLiteral("Hajdú Agrár Kft."),
+        QStringLiteral("Bácskai Sertés Kft."),    QStringLiteral("Szabó Gazdaság"),
+        QStringLiteral("Mezőföld Hús Kft."),      QStringLiteral("Alföldi Tenyésztő Szövetkezet"),
+        QStringLiteral("Fekete Malac Kft."),      QStringLiteral("Tiszamenti Agro Zrt."),
+    };
+    static const QStringList places = {QStringLiteral("Mezőtúr"), QStringLiteral("Szarvas"), QStringLiteral("Orosháza"),
+                                       QStringLiteral("Békéscsaba"), QStringLiteral("Kecskemét"), QStringLiteral("Gyula")};
+
+    struct Batch {
+        QString head;
+        QStringList columns;
+        QStringList rows;
+        Params params;
+        int count = 0;
+        void add(Database &db, const QStringList &values)
+        {
+            QStringList names;
+            for (int i = 0; i < values.size(); ++i) {
+                const QString name = QStringLiteral("p%1_%2").arg(count).arg(i);
+                names << QLatin1Char(':') + name;
+                params.add(name, values[i]);
+            }
+            rows << QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')');
+            if (++count == 100)
+                flush(db);
+        }
+        void flush(Database &db)
+        {
+            if (count == 0)
+                return;
+            db.exec(head + rows.join(QLatin1Char(',')), params);
+            rows.clear();
+            params = Params();
+            count = 0;
+        }
+    };
+    Batch deliveries{QStringLiteral("INSERT INTO beszallitasok (datum,ora,tenyeszet,cim,rendszam,db,bervagas,kod,"
+                                    "sorsz_intra,szallas,levagott,orszag,ht,kg) VALUES "), {}, {}, {}, 0};
+    Batch records{QStringLiteral("INSERT INTO vagas (datum,kod,sorsz_intra,tenyeszet,cim,db,bdatum,szallas,sorszam,"
+                                 "bervagas) VALUES "), {}, {}, {}, 0};
+
+    int serial = 100000;
+    int deliveryCount = 0, recordCount = 0;
+    db.exec(QStringLiteral("START TRANSACTION"));
+    for (QDate day = from; day <= until; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5)
+            continue;
+        const bool open = day.daysTo(until) < 2;
+        const int perDay = 10 + int(rng.bounded(9));
+        int carcass = 1;
+        for (int i = 0; i < perDay; ++i) {
+            const int s = int(rng.bounded(suppliers.size()));
+            const int head = 20 + int(rng.bounded(180));
+            const bool foreign = rng.bounded(10) == 0;
+            const QString key = foreign ? QStringLiteral("INTRA.EU.%1").arg(++serial) : QString::number(++serial);
+            const QString contract = rng.bounded(10) < 3 ? QStringLiteral("Bérvágás") : QString();
+            const QString ht = rng.bounded(20) == 0 ? QStringLiteral("I") : QStringLiteral("N");
+            const QString pen = QString::number(1 + rng.bounded(24));
+            const QString kod = QString::number(1 + s * 7);
+            deliveries.add(db, {dateText(day), QString::number(5 + rng.bounded(12)), suppliers[s],
+                                places[s % places.size()], QStringLiteral("ABC-%1").arg(rng.bounded(1000)),
+                                QString::number(head), contract, kod, key, pen,
+                                open ? QStringLiteral("N") : QStringLiteral("Y"),
+                                foreign ? QStringLiteral("K") : QStringLiteral("B"), ht,
+                                QString::number(head * 115)});
+            ++deliveryCount;
+            // Handed over in parts; an open delivery keeps some head back.
+            int left = open ? head / 2 : head;
+            int part = 0;
+            while (left > 0) {
+                const int n = part == 2 ? left : std::min(left, 10 + int(rng.bounded(unsigned(head))));
+                const QDate when = part == 0 ? day : day.addDays(1);
+                records.add(db, {dateText(when), kod, key, suppliers[s], places[s % places.size()], QString::number(n),
+                                 dateText(day), pen, QStringLiteral("%1 - %2").arg(carcass).arg(carcass + n - 1),
+                                 contract});
+                carcass += n;
+                left -= n;
+                ++part;
+                ++recordCount;
+            }
+        }
+    }
+    deliveries.flush(db);
+    records.flush(db);
+    db.exec(QStringLiteral("COMMIT"));
+    db.exec(QStringLiteral("ANALYZE TABLE beszallitasok, vagas"));
+    out << "loaded " << deliveryCount << " deliveries and " << recordCount << " slaughter records\n";
+    out.flush();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Milliseconds per run of fn, measured over about batchMs.
+double perRun(const std::function<void()> &fn, int batchMs, int &k)
+{
+    if (k == 0) {
+        QElapsedTimer t;
+        t.start();
+        int n = 0;
+        while (t.elapsed() < 200) {
+            fn();
+            ++n;
+        }
+        k = std::max(3, int(double(n) * batchMs / std::max<qint64>(1, t.elapsed())));
+    }
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < k; ++i)
+        fn();
+    return double(t.nsecsElapsed()) / 1e6 / k;
+}
+
+// The client's time for the statements, k times: one `mariadb` process reads them from its
+// standard input (output discarded), less an empty process started just before.
+double clientRun(const QString &database, const QString &statements, int k)
+{
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--batch"),
+                     QStringLiteral("--skip-column-names"), QStringLiteral("--quick")};
+    const QString socket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
+    if (!socket.isEmpty())
+        args << QStringLiteral("--socket=%1").arg(socket);
+    else
+        args << QStringLiteral("--host=127.0.0.1") << QStringLiteral("--port=%1").arg(qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306")));
+    args << database;
+    auto run = [&](const QByteArray &input) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("mariadb"), args);
+        p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            throw Error(QStringLiteral("mariadb: %1").arg(QString::fromUtf8(p.readAllStandardError())));
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    const double empty = run(QByteArray());
+    QByteArray input;
+    const QByteArray one = statements.toUtf8();
+    for (int i = 0; i < k; ++i)
+        input += one;
+    return std::max(0.0, run(input) - empty) / k;
+}
+
+struct Case {
+    QString name;
+    std::function<void()> ours;
+    QString clientStatements; // the same statements with their values written in, each ending in ";\n"
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Options o;
+    const QStringList a = app.arguments();
+    for (int i = 1; i < a.size(); ++i) {
+        if (a[i] == QLatin1String("--reuse"))
+            o.reuse = true;
+        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
+            o.database = a[++i];
+        else if (a[i] == QLatin1String("--years") && i + 1 < a.size())
+            o.years = a[++i].toInt();
+        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
+            o.runs = a[++i].toInt();
+        else if (a[i] == QLatin1String("--batch-ms") && i + 1 < a.size())
+            o.batchMs = a[++i].toInt();
+        else {
+            out << "usage: bench_slaughter [--reuse] [--database NAME] [--years N] [--runs R] [--batch-ms MS]\n";
+            return 2;
+        }
+    }
+    if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
+        out << "Set VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT to a private server (scripts/local-db), see README.md.\n";
+        return 2;
+    }
+    try {
+        {
+            Database admin(QStringLiteral("bench_admin"));
+            admin.open(settings(QString()));
+            bool filled = false;
+            if (o.reuse) {
+                const QVariant n = admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                                               "TABLE_SCHEMA = :pdb AND TABLE_NAME = 'vagas'"),
+                                                {{QStringLiteral("pdb"), o.database}});
+                filled = n.toInt() == 1;
+            }
+            if (!filled) {
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(o.database));
+                admin.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci")
+                               .arg(o.database));
+                Database db(QStringLiteral("bench_load"));
+                db.open(settings(o.database));
+                createSchema(db);
+                QElapsedTimer t;
+                t.start();
+                generate(db, o.years);
+                out << "data loaded in " << t.elapsed() / 1000.0 << " s\n";
+            }
+        }
+
+        Database db(QStringLiteral("bench"));
+        db.open(settings(o.database));
+        SlaughterStore store(db);
+        ResultModel model;
+        const QString key = db.scalar(QStringLiteral("SELECT sorsz_intra FROM vagas ORDER BY ID DESC LIMIT 1")).toString();
+        const QString year = db.scalar(QStringLiteral("SELECT LEFT(MAX(datum), 4) FROM vagas")).toString();
+        const QString yearBefore = QString::number(year.toInt() - 1);
+        auto quoted = [](const QString &s) { return QStringLiteral("'") + s + QStringLiteral("'"); };
+
+        const QList<Case> cases = {
+            {QStringLiteral("open deliveries (recording)"), [&] { store.openDeliveries(model); },
+             QStringLiteral("Select datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas from beszallitasok WHERE "
+                            "levagott= 'N' ORDER BY datum DESC, ora DESC;\n")},
+            {QStringLiteral("handed-over sum of a delivery"), [&] { store.handedOverSum(key); },
+             QStringLiteral("Select SUM(db) as kiadott from vagas Where sorsz_intra= %1;\n").arg(quoted(key))},
+            {QStringLiteral("slaughter list of a year (list + total)"),
+             [&] {
+                 store.slaughterList(model, SlaughterList::YearlyItems, yearBefore);
+                 store.slaughterListTotal(SlaughterList::YearlyItems, yearBefore);
+             },
+             QStringLiteral("Select datum,bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas from vagas WHERE datum like %1 "
+                            "ORDER BY datum ASC;\nSelect SUM(db) as napivagas from vagas WHERE datum like %1 ORDER BY "
+                            "datum ASC;\n")
+                 .arg(quoted(yearBefore + QStringLiteral("%")))},
+            {QStringLiteral("statistics, own slaughter of a year (list + total)"),
+             [&] {
+                 store.statisticsByPeriod(model, StatisticsClass::Own, yearBefore);
+                 store.statisticsTotalByPeriod(StatisticsClass::Own, yearBefore);
+             },
+             QStringLiteral("SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b "
+                            "WHERE v.sorsz_intra=b.sorsz_intra AND v.datum LIKE %1 AND b.bervagas <> 'Bérvágás' ORDER "
+                            "BY v.datum DESC;\nSELECT v.datum, SUM(v.db) as osszesdb, v.tenyeszet,v.cim, "
+                            "b.sorsz_intra, v.kod FROM vagas v, beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra AND "
+                            "v.datum LIKE %1 AND b.bervagas <> 'Bérvágás' ORDER BY v.datum DESC;\n")
+                 .arg(quoted(yearBefore + QStringLiteral("%")))},
+        };
+
+        out << QStringLiteral("%1  %2  %3  %4  %5\n")
+                   .arg(QStringLiteral("statement"), -52)
+                   .arg(QStringLiteral("ours ms"), 9)
+                   .arg(QStringLiteral("client ms"), 9)
+                   .arg(QStringLiteral("ratio"), 6)
+                   .arg(QStringLiteral("target"));
+        out.flush();
+        bool allMet = true;
+        for (const Case &c : cases) {
+            int k = 0;
+            c.ours(); // warm up
+            std::vector<double> ours, client;
+            for (int r = 0; r < o.runs; ++r) {
+                ours.push_back(perRun(c.ours, o.batchMs, k));
+                client.push_back(clientRun(o.database, c.clientStatements, k));
+            }
+            const double mo = median(ours), mc = median(client);
+            const double ratio = mc > 0 ? mo / mc : 0;
+            const bool met = ratio <= 1.3 && mo < 100.0;
+            allMet = allMet && met;
+            out << QStringLiteral("%1  %2  %3  %4  %5\n")
+                       .arg(c.name, -52)
+                       .arg(mo, 9, 'f', 3)
+                       .arg(mc, 9, 'f', 3)
+                       .arg(ratio, 6, 'f', 2)
+                       .arg(met ? QStringLiteral("met") : QStringLiteral("NOT met"));
+            out.flush();
+        }
+        return allMet ? 0 : 1;
+    } catch (const Error &e) {
+        out << "error: " << e.text() << "\n";
+        return 1;
+    }
+}

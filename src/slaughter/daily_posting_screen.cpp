@@ -1,0 +1,280 @@
+#include "slaughter/daily_posting_screen.h"
+#include "data/convert.h"
+#include "print/report_preview.h"
+#include "slaughter/screen_parts.h"
+#include "ui/data_grid.h"
+#include "ui/date_range.h"
+#include "ui/guard.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vz {
+
+using namespace slaughter_ui;
+
+namespace {
+// Lives for the whole run of the program: closing the screen does not reset it.
+int g_postedTotal = 0;
+} // namespace
+
+int DailyPostingScreen::postedTotalForRun()
+{
+    return g_postedTotal;
+}
+
+DailyPostingScreen::DailyPostingScreen(AppContext &context, QWidget *parent)
+    : Screen(context, parent), m_store(context.db)
+{
+    setWindowTitle(QStringLiteral("Napi vágás kiírás"));
+    buildUi();
+    guard(ctx, this, [this] {
+        loadDeliveries();
+        loadPostingList();
+    });
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("refreshTimer"));
+    m_timer->setInterval(1000);
+    onEvent(ctx, this, m_timer, &QTimer::timeout, [this] { tickRefreshCountdown(); });
+    m_timer->start();
+}
+
+void DailyPostingScreen::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(makeTitleBand(QStringLiteral(" -= Napi vágás kiírás =- ")));
+
+    auto *group = new QGroupBox(QStringLiteral("Már kiadott vágási adatok:"), this);
+    group->setObjectName(QStringLiteral("postedGroup"));
+    auto *groupLayout = new QGridLayout(group);
+    m_deliveryGrid = new DataGrid(group);
+    m_deliveryGrid->setObjectName(QStringLiteral("deliveryGrid"));
+    m_deliveryGrid->setModel(&m_deliveries);
+    m_deliveryGrid->installEventFilter(this);
+    m_recordGrid = new DataGrid(group);
+    m_recordGrid->setObjectName(QStringLiteral("recordGrid"));
+    m_recordGrid->setModel(&m_records);
+    groupLayout->addWidget(m_deliveryGrid, 0, 0, 1, 4);
+    groupLayout->addWidget(m_recordGrid, 0, 4, 1, 2);
+
+    m_received = new QLabel(group);
+    m_received->setObjectName(QStringLiteral("receivedLabel"));
+    m_issued = new QLabel(group);
+    m_issued->setObjectName(QStringLiteral("issuedLabel"));
+    m_receivedCaption = new QLabel(QStringLiteral("Beérkezett összesen:"), group);
+    m_issuedCaption = new QLabel(QStringLiteral("Levágott összesen:"), group);
+    m_receivedCaption->setBuddy(m_received);
+    m_issuedCaption->setBuddy(m_issued);
+    groupLayout->addWidget(m_receivedCaption, 1, 0);
+    groupLayout->addWidget(m_received, 1, 1);
+    groupLayout->addWidget(m_issuedCaption, 1, 2);
+    groupLayout->addWidget(m_issued, 1, 3);
+
+    m_count = field(group, QStringLiteral("countEdit"), false);
+    m_post = button(group, QStringLiteral("Rögzít"), QStringLiteral("postButton"));
+    addCaptioned(groupLayout, 2, 0, QStringLiteral("Kiadható: "), m_count);
+    groupLayout->addWidget(m_post, 2, 2);
+    root->addWidget(group, 1);
+
+    m_postingGrid = new DataGrid(this);
+    m_postingGrid->setObjectName(QStringLiteral("postingGrid"));
+    m_postingGrid->setModel(&m_postings);
+    root->addWidget(m_postingGrid, 1);
+
+    auto *bottom = new QHBoxLayout;
+    m_date = makeDatePicker(this);
+    m_date->setObjectName(QStringLiteral("dateEdit"));
+    bottom->addWidget(m_date);
+    m_postedTotal = totalLabel(this, QStringLiteral("postedTotalLabel"));
+    bottom->addWidget(m_postedTotal);
+    auto *dbCaption = new QLabel(QStringLiteral("db összesen."), this);
+    dbCaption->setBuddy(m_postedTotal);
+    bottom->addWidget(dbCaption);
+    bottom->addStretch(1);
+    auto *printButton = button(this, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
+    auto *clearButton = button(this, QStringLiteral("Törlés"), QStringLiteral("clearButton"));
+    auto *refreshButton = button(this, QStringLiteral("Frissít..."), QStringLiteral("refreshButton"));
+    bottom->addWidget(printButton);
+    bottom->addWidget(clearButton);
+    bottom->addWidget(refreshButton);
+    auto *countdownCaption = new QLabel(QStringLiteral("Frissítésig: "), this);
+    m_countdownLabel = new QLabel(this);
+    m_countdownLabel->setObjectName(QStringLiteral("countdownLabel"));
+    countdownCaption->setBuddy(m_countdownLabel);
+    bottom->addWidget(countdownCaption);
+    bottom->addWidget(m_countdownLabel);
+    root->addLayout(bottom);
+
+    // Open state: no delivery selected.
+    for (QWidget *w : {static_cast<QWidget *>(m_receivedCaption), static_cast<QWidget *>(m_received),
+                       static_cast<QWidget *>(m_issuedCaption), static_cast<QWidget *>(m_issued)})
+        w->setVisible(false);
+    m_count->setEnabled(false);
+    m_post->setEnabled(false);
+
+    connect(m_deliveryGrid, &DataGrid::rowClicked, this,
+            [this](int row) { guard(ctx, this, [this, row] { selectDelivery(row); }); });
+    onEvent(ctx, this, m_post, &QPushButton::clicked, [this] { post(); });
+    onEvent(ctx, this, m_count, &QLineEdit::returnPressed, [this] { post(); });
+    onEvent(ctx, this, printButton, &QPushButton::clicked, [this] { print(); });
+    onEvent(ctx, this, clearButton, &QPushButton::clicked, [this] { clearPostingList(); });
+    onEvent(ctx, this, refreshButton, &QPushButton::clicked, [this] { refreshNow(); });
+}
+
+bool DailyPostingScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Moving in the delivery list with the keyboard selects like a click does.
+    if (watched == m_deliveryGrid && (event->type() == QEvent::KeyRelease)) {
+        const int row = m_deliveryGrid->currentRowIndex();
+        if (row >= 0)
+            guard(ctx, this, [this, row] { selectDelivery(row); });
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void DailyPostingScreen::loadDeliveries()
+{
+    m_store.openDeliveriesForPosting(m_deliveries);
+}
+
+void DailyPostingScreen::loadPostingList()
+{
+    m_store.postingList(m_postings);
+}
+
+void DailyPostingScreen::selectDelivery(int row)
+{
+    if (row < 0 || row >= m_deliveries.rowCount())
+        return;
+    m_count->setEnabled(true);
+    m_key = m_deliveries.text(row, QStringLiteral("sorsz_intra"));
+    m_datum = m_deliveries.text(row, QStringLiteral("datum"));
+    m_db = m_deliveries.text(row, QStringLiteral("db"));
+    m_tenyeszet = m_deliveries.text(row, QStringLiteral("tenyeszet"));
+    m_cim = m_deliveries.text(row, QStringLiteral("cim"));
+    m_bervagas = m_deliveries.text(row, QStringLiteral("bervagas"));
+    m_kod = m_deliveries.text(row, QStringLiteral("kod"));
+
+    m_store.recordsForPosting(m_records, m_key);
+    m_received->setText(m_db);
+    m_receivedCaption->setVisible(true);
+    m_received->setVisible(true);
+    const int issued = m_store.handedOverTotal(m_key);
+    m_issued->setText(QString::number(issued));
+    m_issuedCaption->setVisible(true);
+    m_issued->setVisible(true);
+
+    const Availability a{toInt(m_db), issued};
+    m_count->setText(QString::number(a.remaining()));
+    if (a.open()) {
+        m_count->setFocus();
+        m_post->setEnabled(true);
+    } else {
+        m_count->setEnabled(false);
+        m_post->setEnabled(false);
+    }
+}
+
+void DailyPostingScreen::post()
+{
+    if (m_key.isEmpty()) {
+        ctx.dialogs.message(this, noDeliverySelectedMessage());
+        return;
+    }
+    const int handedOver = toInt(m_issued->text());
+    const QString typed = m_count->text();
+    const int count = toInt(typed);
+    const int received = toInt(m_received->text());
+    if (count < 1) {
+        ctx.dialogs.message(this, countBelowOneMessage());
+        return;
+    }
+    if (handedOver + count > received) {
+        ctx.dialogs.message(this, overPostingMessage(handedOver, typed, count, received));
+        m_count->setText(QString::number(received - handedOver));
+        m_count->setFocus();
+        return;
+    }
+
+    PostingRow row;
+    row.ktenyeszto = m_tenyeszet;
+    row.kcim = m_cim;
+    row.kdb = typed;
+    row.bervagas = m_bervagas;
+    row.sorszIntra = m_key;
+    row.kod = m_kod;
+    row.sorszam = m_serials.rangeFor(count);
+    m_store.addPosting(row);
+
+    g_postedTotal += count;
+    m_postedTotal->setText(QString::number(g_postedTotal));
+    m_serials.advance(count);
+    m_key.clear();
+    loadPostingList();
+    m_postingGrid->fitColumns();
+}
+
+void DailyPostingScreen::print()
+{
+    loadPostingList();
+    // Right after "Törlés" the total reads "0" and the empty form is printed.
+    const QString templateName = m_postedTotal->text() == QStringLiteral("0") ? QStringLiteral("ukobzas.lrf")
+                                                                              : QStringLiteral("kobzas.lrf");
+    const QString date = workstationDateText(m_date->date());
+    const QString total = m_postedTotal->text();
+    showReport(ctx, this, templateName, m_postings, [date, total](const QString &name) -> std::optional<QString> {
+        if (name == QLatin1String("bdatum"))
+            return date;
+        if (name == QLatin1String("osszesen"))
+            return total;
+        return std::nullopt;
+    });
+}
+
+void DailyPostingScreen::clearPostingList()
+{
+    m_serials.reset();
+    m_store.clearPostingList();
+    m_postedTotal->setText(QStringLiteral("0"));
+    g_postedTotal = 0;
+    loadPostingList();
+}
+
+void DailyPostingScreen::refreshNow()
+{
+    loadDeliveries();
+    restartCountdown();
+}
+
+void DailyPostingScreen::restartCountdown()
+{
+    m_timer->stop();
+    m_countdownLabel->setText(QString::number(RefreshCountdown::startSeconds));
+    m_countdown.restart();
+    m_timer->start(1000);
+}
+
+void DailyPostingScreen::tickRefreshCountdown()
+{
+    const RefreshCountdown::Step step = m_countdown.tick();
+    m_countdownLabel->setText(step.shown);
+    if (!step.reload)
+        return;
+    m_timer->stop();
+    m_countdownLabel->setText(QStringLiteral("Frissítés"));
+    // The timer starts again even when the reload fails, so the list keeps refreshing.
+    struct Restart {
+        DailyPostingScreen *s;
+        ~Restart()
+        {
+            s->m_countdownLabel->setText(QString::number(RefreshCountdown::startSeconds));
+            s->m_timer->start(1000);
+        }
+    } restart{this};
+    loadDeliveries();
+}
+
+} // namespace vz

@@ -1,0 +1,149 @@
+#include "slaughter/slaughter_rules.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace vz {
+
+QString trimBlanksAndControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool copiesPen(const QString &szallas)
+{
+    return trimBlanksAndControls(szallas).size() == 1;
+}
+
+QString countBelowOneMessage()
+{
+    return QStringLiteral("A kiadott darabszám legalább 1 legyen!");
+}
+
+QString noDeliverySelectedMessage()
+{
+    return QStringLiteral("Előbb válasszon egy szállítást a listából!");
+}
+
+QString overCountQuestion(int received, int handedOver, int count)
+{
+    return QStringLiteral("A megadott darabszám több, mint a még kiadható mennyiség!\n"
+                          "Beérkezett: %1, eddig kiadott: %2, most kiadandó: %3.\n"
+                          "Biztosan rögzíti?")
+        .arg(received)
+        .arg(handedOver)
+        .arg(count);
+}
+
+QString overPostingMessage(int handedOver, const QString &typedCount, int count, int received)
+{
+    return QStringLiteral("A kiírás több, mint amennyi beérkezett: %1 + %2 = %3 Beérkezett: %4")
+        .arg(handedOver)
+        .arg(typedCount)
+        .arg(handedOver + count)
+        .arg(received);
+}
+
+QString workstationDateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy. MM. dd.")) : QString();
+}
+
+RefreshCountdown::Step RefreshCountdown::tick()
+{
+    Step step;
+    step.shown = QStringLiteral("%1 mp").arg(m_left);
+    --m_left;
+    if (m_left < 0) {
+        step.reload = true;
+        m_left = startSeconds;
+    }
+    return step;
+}
+
+QString listTemplate(ListGroup group, bool optionTicked)
+{
+    switch (group) {
+    case ListGroup::Daily:
+        return optionTicked ? QStringLiteral("orvosinapivagas.lrf") : QStringLiteral("napivagas.lrf");
+    case ListGroup::Monthly:
+        return optionTicked ? QStringLiteral("haviosszvagas.lrf") : QStringLiteral("havitetelesvagas.lrf");
+    case ListGroup::Yearly:
+        return optionTicked ? QStringLiteral("evesosszvagas.lrf") : QStringLiteral("evesteteles.lrf");
+    case ListGroup::YearlyPerDay:
+        return QStringLiteral("evesnaponta.lrf");
+    }
+    return QString();
+}
+
+namespace {
+int columnTitled(const QAbstractItemModel &model, const QString &title)
+{
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.headerData(c, Qt::Horizontal).toString().compare(title, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+QString cellText(const QAbstractItemModel &model, int row, int column)
+{
+    return model.data(model.index(row, column)).toString();
+}
+} // namespace
+
+QList<HeadCountBar> headCountBars(const QAbstractItemModel &model, const QString &keyColumn, const QString &countColumn,
+                                  int keyLength)
+{
+    const int k = columnTitled(model, keyColumn);
+    const int c = columnTitled(model, countColumn);
+    QList<HeadCountBar> bars;
+    if (k < 0 || c < 0)
+        return bars;
+    // Numeric keys (month numbers) sort as numbers, text keys (dates) as text.
+    QMap<QString, double> byText;
+    QMap<qint64, double> byNumber;
+    QMap<qint64, QString> numberLabels;
+    bool allNumbers = true;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QString key = cellText(model, r, k);
+        if (keyLength > 0)
+            key = key.left(keyLength);
+        bool ok = false;
+        const double n = cellText(model, r, c).trimmed().toDouble(&ok);
+        const double add = ok ? n : 0.0;
+        byText[key] += add;
+        bool numeric = false;
+        const qint64 kn = key.toLongLong(&numeric);
+        if (numeric) {
+            byNumber[kn] += add;
+            numberLabels[kn] = key;
+        } else {
+            allNumbers = false;
+        }
+    }
+    if (allNumbers && !byNumber.isEmpty()) {
+        for (auto it = byNumber.cbegin(); it != byNumber.cend(); ++it)
+            bars.append({numberLabels.value(it.key()), it.value()});
+    } else {
+        for (auto it = byText.cbegin(); it != byText.cend(); ++it)
+            bars.append({it.key(), it.value()});
+    }
+    return bars;
+}
+
+QList<HeadCountBar> statisticsBars(const QAbstractItemModel &model, int maxDays)
+{
+    const int d = columnTitled(model, QStringLiteral("datum"));
+    QSet<QString> days;
+    for (int r = 0; d >= 0 && r < model.rowCount(); ++r)
+        days.insert(cellText(model, r, d));
+    const int keyLength = days.size() > maxDays ? 7 : 0;
+    return headCountBars(model, QStringLiteral("datum"), QStringLiteral("db"), keyLength);
+}
+
+} // namespace vz

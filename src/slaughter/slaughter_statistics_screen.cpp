@@ -1,0 +1,133 @@
+#include "slaughter/slaughter_statistics_screen.h"
+#include "data/convert.h"
+#include "slaughter/head_count_chart.h"
+#include "slaughter/screen_parts.h"
+#include "slaughter/slaughter_rules.h"
+#include "spreadsheet/grid_export.h"
+#include "ui/data_grid.h"
+#include "ui/date_range.h"
+#include "ui/guard.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace vz {
+
+using namespace slaughter_ui;
+
+SlaughterStatisticsScreen::SlaughterStatisticsScreen(AppContext &context, QWidget *parent)
+    : Screen(context, parent), m_store(context.db)
+{
+    setWindowTitle(QStringLiteral("Vágási statisztikák"));
+    buildUi();
+    resetPeriod();
+}
+
+void SlaughterStatisticsScreen::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(makeTitleBand(QStringLiteral(" -= Vágási statisztikák =- ")));
+
+    auto *top = new QGridLayout;
+    m_period = field(this, QStringLiteral("periodEdit"), false);
+    addCaptioned(top, 0, 0, QStringLiteral("Időszak:"), m_period);
+    auto *hint = new QLabel(hints::periodShort, this);
+    top->addWidget(hint, 0, 2);
+    auto *periodSearch = button(this, QStringLiteral("Keres"), QStringLiteral("periodSearchButton"));
+    top->addWidget(periodSearch, 0, 3);
+
+    m_class = new QComboBox(this);
+    m_class->setObjectName(QStringLiteral("classCombo"));
+    m_class->addItems(SlaughterStore::statisticsClassCaptions());
+    m_class->setCurrentIndex(0);
+    top->addWidget(m_class, 1, 1);
+
+    m_range = new DateRangePicker(QStringLiteral("Tól: "), QStringLiteral("-ig: "), this);
+    m_range->setObjectName(QStringLiteral("dateRange"));
+    m_range->fromEdit()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_range->toEdit()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    top->addWidget(m_range, 2, 0, 1, 3);
+    auto *rangeSearch = button(this, QStringLiteral("Keres"), QStringLiteral("rangeSearchButton"));
+    top->addWidget(rangeSearch, 2, 3);
+
+    auto *totalGroup = new QGroupBox(QStringLiteral("Összesen: "), this);
+    totalGroup->setObjectName(QStringLiteral("totalGroup"));
+    auto *totalLayout = new QVBoxLayout(totalGroup);
+    m_total = totalLabel(totalGroup, QStringLiteral("totalLabel"), 10);
+    totalLayout->addWidget(m_total);
+    top->addWidget(totalGroup, 0, 4, 3, 1);
+    auto *exportButton = button(this, QStringLiteral("XLS mentés"), QStringLiteral("exportButton"));
+    top->addWidget(exportButton, 2, 5);
+    root->addLayout(top);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("statisticsGrid"));
+    m_grid->setModel(&m_list);
+    root->addWidget(m_grid, 2);
+    m_chart = new HeadCountChart(this);
+    root->addWidget(m_chart, 1);
+
+    onEvent(ctx, this, periodSearch, &QPushButton::clicked, [this] { searchByPeriod(); });
+    onEvent(ctx, this, m_period, &QLineEdit::returnPressed, [this] { searchByPeriod(); });
+    onEvent(ctx, this, rangeSearch, &QPushButton::clicked, [this] { searchByRange(); });
+    onEvent(ctx, this, exportButton, &QPushButton::clicked, [this] { exportList(); });
+}
+
+bool SlaughterStatisticsScreen::event(QEvent *e)
+{
+    // Each time the window becomes active the period is asked for again.
+    if (e->type() == QEvent::WindowActivate)
+        resetPeriod();
+    return Screen::event(e);
+}
+
+void SlaughterStatisticsScreen::resetPeriod()
+{
+    m_period->setFocus();
+    m_period->clear();
+    m_total->setText(QStringLiteral("0"));
+    m_total->setVisible(false);
+}
+
+StatisticsClass SlaughterStatisticsScreen::selectedClass() const
+{
+    return static_cast<StatisticsClass>(std::max(0, m_class->currentIndex()));
+}
+
+void SlaughterStatisticsScreen::searchByPeriod()
+{
+    const QString period = m_period->text();
+    m_store.statisticsByPeriod(m_list, selectedClass(), period);
+    showResult(m_store.statisticsTotalByPeriod(selectedClass(), period));
+}
+
+void SlaughterStatisticsScreen::searchByRange()
+{
+    const QString from = m_range->fromText();
+    const QString to = m_range->toText();
+    m_store.statisticsByRange(m_list, selectedClass(), from, to);
+    showResult(m_store.statisticsTotalByRange(selectedClass(), from, to));
+}
+
+void SlaughterStatisticsScreen::showResult(const QVariant &total)
+{
+    m_total->setVisible(true);
+    m_total->setText(displayText(total));
+    m_chart->setBars(statisticsBars(m_list));
+    m_period->setFocus();
+}
+
+void SlaughterStatisticsScreen::exportList()
+{
+    ExportOptions options;
+    options.sheetName = QStringLiteral("Sheet");
+    options.dateFormat = dateformats::spaced;
+    options.timeFormat = QStringLiteral("h:mm");
+    // ".xls" is added to the chosen name, even to one that already ends so.
+    exportGridToXls(ctx, this, m_list, ExportConfirmation::AppendXlsToName, options);
+}
+
+} // namespace vz

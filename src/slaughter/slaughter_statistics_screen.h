@@ -1,0 +1,46 @@
+#pragma once
+// Head slaughtered in a period for one class of deliveries (own, contract, foreign, domestic,
+// household, large contract), searched by period text or by date range, with the total, a chart
+// and the spreadsheet export.
+#include "data/result_model.h"
+#include "slaughter/slaughter_store.h"
+#include "ui/screen.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace vz {
+
+class DataGrid;
+class DateRangePicker;
+class HeadCountChart;
+
+class SlaughterStatisticsScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit SlaughterStatisticsScreen(AppContext &ctx, QWidget *parent = nullptr);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void buildUi();
+    void searchByPeriod();
+    void searchByRange();
+    void showResult(const QVariant &total);
+    void resetPeriod();
+    void exportList();
+    StatisticsClass selectedClass() const;
+
+    SlaughterStore m_store;
+    ResultModel m_list;
+    QLineEdit *m_period = nullptr;
+    QComboBox *m_class = nullptr;
+    DateRangePicker *m_range = nullptr;
+    QLabel *m_total = nullptr;
+    DataGrid *m_grid = nullptr;
+    HeadCountChart *m_chart = nullptr;
+};
+
+} // namespace vz

@@ -1,0 +1,158 @@
+#include "slaughter/slaughter_tracking_screen.h"
+#include "data/convert.h"
+#include "print/report_preview.h"
+#include "slaughter/screen_parts.h"
+#include "ui/data_grid.h"
+#include "ui/guard.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace vz {
+
+using namespace slaughter_ui;
+
+SlaughterTrackingScreen::SlaughterTrackingScreen(AppContext &context, QWidget *parent)
+    : Screen(context, parent), m_store(context.db)
+{
+    setWindowTitle(QStringLiteral("Vágásra adás nyomonkövetés"));
+    buildUi();
+    guard(ctx, this, [this] { reset(); });
+}
+
+void SlaughterTrackingScreen::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(makeTitleBand(QStringLiteral(" -= Vágásra adás nyomonkövetés =- ")));
+
+    auto *group = new QGroupBox(QStringLiteral("Vágási adatok részletezése: "), this);
+    auto *layout = new QGridLayout(group);
+    m_recordGrid = new DataGrid(group);
+    m_recordGrid->setObjectName(QStringLiteral("recordGrid"));
+    m_recordGrid->setModel(&m_records);
+    layout->addWidget(m_recordGrid, 0, 0, 4, 1);
+
+    auto *byKey = new QGroupBox(QStringLiteral("Keresés - szállítólevélszámra:"), group);
+    auto *byKeyLayout = new QGridLayout(byKey);
+    m_keySearch = field(byKey, QStringLiteral("keySearchEdit"), false);
+    addCaptioned(byKeyLayout, 0, 0, QStringLiteral("Szállítólevél száma:"), m_keySearch);
+    auto *keySearchButton = button(byKey, QStringLiteral("Keres"), QStringLiteral("keySearchButton"));
+    byKeyLayout->addWidget(keySearchButton, 0, 2);
+    layout->addWidget(byKey, 0, 1, 1, 2);
+
+    auto *byDate = new QGroupBox(QStringLiteral("Keresés - dátumra:"), group);
+    auto *byDateLayout = new QGridLayout(byDate);
+    m_dateSearch = field(byDate, QStringLiteral("dateSearchEdit"), false);
+    addCaptioned(byDateLayout, 0, 0, QStringLiteral("Dátum:"), m_dateSearch);
+    byDateLayout->addWidget(new QLabel(QStringLiteral("YYYY-MM-DD"), byDate), 0, 2);
+    auto *dateSearchButton = button(byDate, QStringLiteral("Keres"), QStringLiteral("dateSearchButton"));
+    byDateLayout->addWidget(dateSearchButton, 0, 3);
+    layout->addWidget(byDate, 1, 1, 1, 2);
+
+    m_received = totalLabel(group, QStringLiteral("receivedLabel"), 4);
+    QPalette blue = m_received->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    m_received->setPalette(blue);
+    m_issued = totalLabel(group, QStringLiteral("issuedLabel"), 4);
+    m_receivedCaption = new QLabel(QStringLiteral("Beérkezett összesen:"), group);
+    m_issuedCaption = new QLabel(QStringLiteral("Levágott összesen:"), group);
+    m_receivedCaption->setBuddy(m_received);
+    m_issuedCaption->setBuddy(m_issued);
+    auto *counts = new QGridLayout;
+    counts->addWidget(m_receivedCaption, 0, 0);
+    counts->addWidget(m_received, 0, 1);
+    counts->addWidget(m_issuedCaption, 1, 0);
+    counts->addWidget(m_issued, 1, 1);
+    layout->addLayout(counts, 2, 1, 1, 2);
+
+    auto *resetButton = button(group, QStringLiteral("Töröl"), QStringLiteral("resetButton"));
+    auto *printButton = button(group, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
+    layout->addWidget(resetButton, 3, 1);
+    layout->addWidget(printButton, 3, 2);
+    root->addWidget(group, 1);
+
+    m_deliveryGrid = new DataGrid(this);
+    m_deliveryGrid->setObjectName(QStringLiteral("deliveryGrid"));
+    m_deliveryGrid->setModel(&m_deliveries);
+    m_deliveryGrid->installEventFilter(this);
+    root->addWidget(m_deliveryGrid, 2);
+
+    connect(m_deliveryGrid, &DataGrid::rowClicked, this,
+            [this](int row) { guard(ctx, this, [this, row] { selectDelivery(row); }); });
+    onEvent(ctx, this, keySearchButton, &QPushButton::clicked, [this] { searchByKey(); });
+    onEvent(ctx, this, dateSearchButton, &QPushButton::clicked, [this] { searchByDate(); });
+    onEvent(ctx, this, resetButton, &QPushButton::clicked, [this] { reset(); });
+    onEvent(ctx, this, printButton, &QPushButton::clicked, [this] { print(); });
+}
+
+bool SlaughterTrackingScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_deliveryGrid && event->type() == QEvent::KeyRelease) {
+        const int row = m_deliveryGrid->currentRowIndex();
+        if (row >= 0)
+            guard(ctx, this, [this, row] { selectDelivery(row); });
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+void SlaughterTrackingScreen::setCountsVisible(bool visible)
+{
+    for (QLabel *l : {m_receivedCaption, m_received, m_issuedCaption, m_issued})
+        l->setVisible(visible);
+}
+
+void SlaughterTrackingScreen::reset()
+{
+    setCountsVisible(false);
+    m_store.allDeliveries(m_deliveries);
+    m_keySearch->clear();
+    m_dateSearch->clear();
+    m_deliveryGrid->fitColumns();
+}
+
+void SlaughterTrackingScreen::selectDelivery(int row)
+{
+    if (row < 0 || row >= m_deliveries.rowCount())
+        return;
+    const QString key = m_deliveries.text(row, QStringLiteral("sorsz_intra"));
+    m_datum = m_deliveries.text(row, QStringLiteral("datum"));
+    m_szallas = m_deliveries.text(row, QStringLiteral("szallas"));
+    m_db = m_deliveries.text(row, QStringLiteral("db"));
+    m_store.recordsForTracking(m_records, key);
+    m_received->setText(m_db);
+    // Empty when the delivery has no slaughter records.
+    m_issued->setText(displayText(m_store.handedOverSum(key)));
+    setCountsVisible(true);
+}
+
+void SlaughterTrackingScreen::searchByKey()
+{
+    m_store.deliveriesByKey(m_deliveries, m_keySearch->text());
+    m_deliveryGrid->fitColumns();
+}
+
+void SlaughterTrackingScreen::searchByDate()
+{
+    m_store.deliveriesByPeriod(m_deliveries, m_dateSearch->text());
+}
+
+void SlaughterTrackingScreen::print()
+{
+    const QString total = m_issued->text();
+    const QString datum = m_datum, szallas = m_szallas, db = m_db;
+    showReport(ctx, this, QStringLiteral("vagas.lrf"), m_records,
+               [total, datum, szallas, db](const QString &name) -> std::optional<QString> {
+                   if (name == QLatin1String("osszesen"))
+                       return total;
+                   if (name == QLatin1String("bdatum"))
+                       return datum;
+                   if (name == QLatin1String("szallas"))
+                       return szallas;
+                   if (name == QLatin1String("bedb"))
+                       return db;
+                   return std::nullopt;
+               });
+}
+
+} // namespace vz

@@ -1,0 +1,75 @@
+#pragma once
+// Known data for the slaughter tests: deliveries and slaughter records written straight into the
+// test database, and small helpers to find and drive the screens' controls.
+#include "data/database.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+namespace vz::test {
+
+struct DeliveryData {
+    QString datum = QStringLiteral("2023-06-20");
+    QString ora = QStringLiteral("7");
+    QString tenyeszet = QStringLiteral("Kovács Állattartó Kft.");
+    QString cim = QStringLiteral("Mezőtúr");
+    QString db = QStringLiteral("40");
+    QString bervagas{};
+    QString kod = QStringLiteral("12");
+    QString sorszIntra = QStringLiteral("A100");
+    QString szallas = QStringLiteral("3");
+    QString levagott = QStringLiteral("N");
+    QString orszag = QStringLiteral("B");
+    QString ht = QStringLiteral("N");
+};
+
+void insertDelivery(Database &db, const DeliveryData &d);
+
+struct RecordData {
+    QString datum;
+    QString sorszIntra;
+    QString db;
+    QString kod = QStringLiteral("12");
+    QString tenyeszet = QStringLiteral("Kovács Állattartó Kft.");
+    QString cim = QStringLiteral("Mezőtúr");
+    QString bdatum = QStringLiteral("2023-06-19");
+    QString szallas = QStringLiteral("3");
+    QString sorszam = QStringLiteral("korábbi"); // marks rows the tests wrote themselves
+    QString bervagas{};
+};
+
+void insertRecord(Database &db, const RecordData &r);
+
+// The control with this objectName, failing the test when absent.
+template <typename T>
+T *child(QWidget *screen, const QString &objectName)
+{
+    T *w = screen->findChild<T *>(objectName);
+    if (!w)
+        qFatal("no control named %s", qPrintable(objectName));
+    return w;
+}
+
+// The button with this caption.
+QPushButton *buttonByCaption(QWidget *screen, const QString &caption);
+// Replaces the text of an edit as a user would (select all, type).
+void typeInto(QLineEdit *edit, const QString &text);
+
+} // namespace vz::test
+
+namespace vz {
+class DataGrid;
+}
+
+namespace vz::test {
+// Clicks a row of a grid as a user would (the screen must be shown).
+void clickRow(DataGrid *grid, int row);
+// The row whose column `column` shows `text`, or -1.
+int rowOf(DataGrid *grid, const QString &column, const QString &text);
+// The text of one cell, by column title.
+QString cell(DataGrid *grid, int row, const QString &column);
+} // namespace vz::test

@@ -1,0 +1,279 @@
+// The slaughter store against the real server: recording with its transaction and locking, the
+// shared working lists and the tracking statements.
+#include "data/database.h"
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "slaughter/slaughter_store.h"
+#include "slaughter_fixture.h"
+#include "support/test_db.h"
+
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+
+using namespace vz;
+using namespace vz::test;
+
+namespace {
+
+SlaughterRecord recordOf(const QString &key, int count, const QString &range = QStringLiteral("1 - 1"))
+{
+    SlaughterRecord r;
+    r.datum = QStringLiteral("2023-06-21");
+    r.kod = QStringLiteral("12");
+    r.sorszIntra = key;
+    r.tenyeszet = QStringLiteral("Kovács Állattartó Kft.");
+    r.cim = QStringLiteral("Mezőtúr");
+    r.db = count;
+    r.bdatum = QStringLiteral("2023-06-20");
+    r.szallas = QStringLiteral("3");
+    r.sorszam = range;
+    r.bervagas = QString();
+    return r;
+}
+
+// Records on a connection of its own, in a thread of its own (a second workstation).
+class Workstation : public QThread {
+public:
+    Workstation(QString dbName, SlaughterRecord record, int received)
+        : m_dbName(std::move(dbName)), m_record(std::move(record)), m_received(received)
+    {
+    }
+    RecordOutcome outcome;
+    QString error;
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("ws_%1").arg(quintptr(this));
+        {
+            Database db(name);
+            try {
+                db.open(TestServer::settings(m_dbName));
+                SlaughterStore store(db);
+                outcome = store.recordSlaughter(m_record, m_received, false);
+            } catch (const Error &e) {
+                error = e.text();
+            }
+        }
+    }
+
+private:
+    QString m_dbName;
+    SlaughterRecord m_record;
+    int m_received;
+};
+
+} // namespace
+
+class SlaughterStoreTest : public QObject {
+    Q_OBJECT
+    TestEnv *env = nullptr;
+
+    QString flag(const QString &key)
+    {
+        return env->db.scalar("SELECT levagott FROM beszallitasok WHERE sorsz_intra = :k", {{"k", key}}).toString();
+    }
+    int recordCount() { return env->db.scalar("SELECT COUNT(*) FROM vagas").toInt(); }
+
+private slots:
+    void initTestCase() { env = new TestEnv(QStringLiteral("t_slaughter_store")); }
+    void cleanupTestCase() { delete env; }
+    void init()
+    {
+        env->db.exec("DROP TRIGGER IF EXISTS refuse_flag");
+        env->reset();
+    }
+
+    void handedOverSumIsNullWithoutRecords()
+    {
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, {});
+        QVERIFY(store.handedOverSum("A100").isNull());
+        QCOMPARE(store.handedOverTotal("A100"), 0);
+        insertRecord(env->db, {.datum = "2023-06-21", .sorszIntra = "A100", .db = "25"});
+        insertRecord(env->db, {.datum = "2023-06-22", .sorszIntra = "A100", .db = ""}); // empty counts as 0
+        insertRecord(env->db, {.datum = "2023-06-22", .sorszIntra = "A1000", .db = "9"});
+        QCOMPARE(store.handedOverTotal("A100"), 25);
+    }
+
+    void partialThenExactRemainder()
+    {
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, {});
+        auto first = store.recordSlaughter(recordOf("A100", 25, "1 - 25"), 40, false);
+        QCOMPARE(first.status, RecordOutcome::Stored);
+        QVERIFY(!first.complete);
+        QCOMPARE(flag("A100"), QStringLiteral("N"));
+        auto second = store.recordSlaughter(recordOf("A100", 15, "26 - 40"), 40, false);
+        QCOMPARE(second.status, RecordOutcome::Stored);
+        QCOMPARE(second.handedOverBefore, 25);
+        QVERIFY(second.complete);
+        QCOMPARE(flag("A100"), QStringLiteral("Y"));
+        // The ten columns, as written.
+        QSqlQuery q = env->db.select("SELECT datum,kod,sorsz_intra,tenyeszet,cim,db,bdatum,szallas,sorszam,bervagas "
+                                     "FROM vagas ORDER BY ID");
+        QVERIFY(q.next());
+        QStringList values;
+        for (int i = 0; i < 10; ++i)
+            values << q.value(i).toString();
+        QCOMPARE(values, (QStringList{"2023-06-21", "12", "A100", "Kovács Állattartó Kft.", "Mezőtúr", "25",
+                                      "2023-06-20", "3", "1 - 25", ""}));
+    }
+
+    void overCountNeedsConfirmation()
+    {
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, {});
+        insertRecord(env->db, {.datum = "2023-06-21", .sorszIntra = "A100", .db = "30"});
+        auto asked = store.recordSlaughter(recordOf("A100", 11), 40, false);
+        QCOMPARE(asked.status, RecordOutcome::NeedsConfirmation);
+        QCOMPARE(asked.handedOverBefore, 30);
+        QCOMPARE(recordCount(), 1);
+        QCOMPARE(flag("A100"), QStringLiteral("N"));
+        auto stored = store.recordSlaughter(recordOf("A100", 11), 40, true);
+        QCOMPARE(stored.status, RecordOutcome::Stored);
+        QVERIFY(stored.complete); // 41 of 40: complete
+        QCOMPARE(store.handedOverTotal("A100"), 41);
+        QCOMPARE(flag("A100"), QStringLiteral("Y"));
+    }
+
+    void sameKeyDeliveriesAreFlaggedTogether()
+    {
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, {});
+        insertDelivery(env->db, {.datum = "2023-06-21", .db = "10"});
+        QVERIFY(store.recordSlaughter(recordOf("A100", 40), 40, false).complete);
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE levagott = 'Y'").toInt(), 2);
+    }
+
+    void failingFlagUpdateRollsTheRecordBack()
+    {
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, {});
+        env->db.exec("CREATE TRIGGER refuse_flag BEFORE UPDATE ON beszallitasok FOR EACH ROW "
+                     "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'flag update refused'");
+        try {
+            store.recordSlaughter(recordOf("A100", 40), 40, false);
+            QFAIL("the refused update must fail the recording");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains("flag update refused"), qPrintable(e.text()));
+        }
+        QCOMPARE(recordCount(), 0);
+        QCOMPARE(flag("A100"), QStringLiteral("N"));
+        QVERIFY(!env->db.inTransaction());
+        // A partial record does not touch the flag, so it is not affected.
+        QCOMPARE(store.recordSlaughter(recordOf("A100", 10), 40, false).status, RecordOutcome::Stored);
+        QCOMPARE(recordCount(), 1);
+    }
+
+    void twoWorkstationsAtOnce_data()
+    {
+        QTest::addColumn<int>("countA");
+        QTest::addColumn<int>("countB");
+        QTest::addColumn<int>("expectedTotal");
+        QTest::addColumn<int>("expectedStored");
+        // Both saw 40 remaining and record all of it: one is stored, the other is asked.
+        QTest::newRow("both record the remainder") << 40 << 40 << 40 << 1;
+        // Both saw 40 remaining and record parts that together complete the delivery.
+        QTest::newRow("parts that complete it") << 25 << 15 << 40 << 2;
+    }
+    void twoWorkstationsAtOnce()
+    {
+        QFETCH(int, countA);
+        QFETCH(int, countB);
+        insertDelivery(env->db, {});
+
+        // A third connection holds the delivery's lock until both workstations wait for it.
+        Database holder(QStringLiteral("lock_holder"));
+        holder.open(TestServer::settings(env->dbName));
+        holder.exec("START TRANSACTION");
+        holder.select("SELECT ID FROM beszallitasok WHERE sorsz_intra = 'A100' FOR UPDATE");
+
+        Workstation a(env->dbName, recordOf("A100", countA, "1 - 40"), 40);
+        Workstation b(env->dbName, recordOf("A100", countB, "1 - 40"), 40);
+        a.start();
+        b.start();
+        // Both are inside their recording transaction, stopped at the delivery's lock.
+        const bool bothWaiting = QTest::qWaitFor(
+            [&] {
+                return env->db
+                           .scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Execute' "
+                                   "AND INFO LIKE 'SELECT ID FROM beszallitasok WHERE sorsz_intra= ? FOR UPDATE'")
+                           .toInt()
+                    == 2;
+            },
+            30000);
+        holder.exec("COMMIT");
+        QVERIFY(a.wait(30000));
+        QVERIFY(b.wait(30000));
+        QVERIFY(bothWaiting);
+        QVERIFY2(a.error.isEmpty() && b.error.isEmpty(), qPrintable(a.error + b.error));
+
+        const int stored = (a.outcome.status == RecordOutcome::Stored) + (b.outcome.status == RecordOutcome::Stored);
+        QTEST(stored, "expectedStored");
+        QTEST(SlaughterStore(env->db).handedOverTotal("A100"), "expectedTotal");
+        QCOMPARE(flag("A100"), QStringLiteral("Y"));
+        QCOMPARE(int(a.outcome.complete) + int(b.outcome.complete), 1);
+    }
+
+    void postingListIsSharedAndTrimmed()
+    {
+        SlaughterStore store(env->db);
+        store.addPosting({"Kovács Állattartó Kft.", "Mezőtúr", " 15 ", " Bérvágás ", " A100 ", " 12 ", " 1 - 15 "});
+        ResultModel m;
+        store.postingList(m);
+        QCOMPARE(m.columns(), (QStringList{"kdb", "ktenyeszto", "kcim", "bervagas", "sorsz_intra", "kod", "sorszam"}));
+        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.text(0, "kdb"), QStringLiteral("15"));
+        QCOMPARE(m.text(0, "bervagas"), QStringLiteral("Bérvágás"));
+        QCOMPARE(m.text(0, "sorsz_intra"), QStringLiteral("A100"));
+        QCOMPARE(m.text(0, "sorszam"), QStringLiteral("1 - 15"));
+        // Emptied for every workstation.
+        Database other(QStringLiteral("other_ws"));
+        other.open(TestServer::settings(env->dbName));
+        SlaughterStore(other).clearPostingList();
+        store.postingList(m);
+        QCOMPARE(m.rowCount(), 0);
+    }
+
+    void carryOverList()
+    {
+        SlaughterStore store(env->db);
+        store.addCarryOver({"12", "Kovács Állattartó Kft.", "Mezőtúr", "15", ""});
+        store.addCarryOver({"", "", "", "", ""});
+        ResultModel m;
+        store.carryOverList(m);
+        QCOMPARE(m.rowCount(), 2);
+        QCOMPARE(m.text(0, "hdb"), QStringLiteral("15"));
+        QCOMPARE(m.text(0, "htenyeszto"), QStringLiteral("Kovács Állattartó Kft."));
+        store.clearCarryOverList();
+        store.carryOverList(m);
+        QCOMPARE(m.rowCount(), 0);
+    }
+
+    void trackingSearches()
+    {
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, {.datum = "2023-06-20", .sorszIntra = "A100", .levagott = "Y"});
+        insertDelivery(env->db, {.datum = "2023-07-02", .sorszIntra = "A1001"});
+        insertDelivery(env->db, {.datum = "2024-01-05", .sorszIntra = "B7"});
+        ResultModel m;
+        store.allDeliveries(m);
+        QCOMPARE(m.rowCount(), 3); // fully slaughtered ones included
+        QCOMPARE(m.text(0, "sorsz_intra"), QStringLiteral("B7"));
+        store.deliveriesByKey(m, "A100");
+        QCOMPARE(m.rowCount(), 1); // exact: A1001 is not found
+        store.deliveriesByKey(m, "A10");
+        QCOMPARE(m.rowCount(), 0);
+        store.deliveriesByPeriod(m, "2023");
+        QCOMPARE(m.rowCount(), 2);
+        store.deliveriesByPeriod(m, "2023-07");
+        QCOMPARE(m.rowCount(), 1);
+        store.deliveriesByPeriod(m, "");
+        QCOMPARE(m.rowCount(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(SlaughterStoreTest)
+#include "test_slaughter_store.moc"
