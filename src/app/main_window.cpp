@@ -8,6 +8,7 @@
 #include "app/screen_opener.h"
 #include "app/screen_registry.h"
 #include "app/update_service.h"
+#include "intake/supplier_screen.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 
@@ -358,6 +359,10 @@ void MainWindow::applyLogin(const QString &user, const QString &level, const QPi
     m_userPanel->show();
     m_userPhoto->setPixmap(photo);
     m_statusPanels.at(5)->setText(user);
+    // The supplier screen (kept for the run) offers its CSV import to level "0" only.
+    if (ctx.screens)
+        if (auto *suppliers = qobject_cast<SupplierScreen *>(ctx.screens->existingInstance(screen_keys::Suppliers)))
+            suppliers->setImportPanelVisible(m_rights.supplierImportShown());
     m_updates.offerAfterLogin(this);
 }
 

@@ -36,11 +36,12 @@ ScreenOpening dataSheet(const char *customer, const char *vat, const char *count
                  {QStringLiteral("country"), s(country)}});
 }
 
-// The delivery browser gets only its scope's title band; its caption stays its own.
+// The delivery browser gets only its scope's title band; its caption stays its own. Its scope
+// argument is the year, or empty for every delivery.
 ScreenOpening deliveries(const char *band, const char *year)
 {
     return open(Deliveries, std::nullopt, s(band), ScreenLifetime::Fresh, ScreenMode::Modal,
-                {{QStringLiteral("year"), s(year)}});
+                {{QStringLiteral("scope"), s(year)}});
 }
 
 std::vector<RibbonCommand> buildCommands()

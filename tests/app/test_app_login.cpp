@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/ribbon_bar.h"
 #include "app_fixture.h"
+#include "intake/supplier_screen.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -93,6 +94,28 @@ private slots:
             QCOMPARE(ribbon->currentTab(), QStringLiteral("ATEV kitöltő"));
         else
             QVERIFY(tabs.contains(ribbon->currentTab()));
+    }
+
+    void supplierImportOnlyForLevelZero_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("0") << "0" << true;
+        QTest::newRow("1") << "1" << false;
+        QTest::newRow("2") << "2" << false;
+    }
+    void supplierImportOnlyForLevelZero()
+    {
+        QFETCH(QString, level);
+        QFETCH(bool, shown);
+        registerIntakeScreens(*fx->registry); // the real supplier screen in place of the stand-in
+        fx->addUser(QStringLiteral("Tóth Béla"), QStringLiteral("titok"), level);
+        fx->start();
+        auto *suppliers = qobject_cast<SupplierScreen *>(fx->registry->existingInstance("intake.suppliers"));
+        QVERIFY(suppliers);
+        fx->login(QStringLiteral("Tóth Béla"), QStringLiteral("titok"));
+        QVERIFY(fx->main().isEnabled());
+        QCOMPARE(suppliers->isImportPanelVisible(), shown);
     }
 
     void textThatIsNotALevelDoesNothing_data()

@@ -201,11 +201,11 @@ private slots:
         loginAs("0");
         QWidget *w = click("Beszállítások", "Összes", "Betölt");
         QVERIFY(w);
-        QCOMPARE(qobject_cast<TestScreen *>(w)->args.value("year").toString(), QString());
+        QCOMPARE(qobject_cast<TestScreen *>(w)->args.value("scope").toString(), QString());
         QCOMPARE(qobject_cast<TestScreen *>(w)->titleBandText(), QStringLiteral("-= Összes beszállítás =-"));
         w->close();
         w = click("Beszállítások", "2019", "Betölt");
-        QCOMPARE(qobject_cast<TestScreen *>(w)->args.value("year").toString(), QStringLiteral("2019"));
+        QCOMPARE(qobject_cast<TestScreen *>(w)->args.value("scope").toString(), QStringLiteral("2019"));
         w->close();
     }
 
