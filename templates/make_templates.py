@@ -248,30 +248,30 @@ def table_bands(columns, headers, width, source):
     return out
 
 
-def template(name, spec):
-    landscape = spec.get("landscape", False)
+def template(name, desc):
+    landscape = desc.get("landscape", False)
     width = LANDSCAPE_WIDTH if landscape else PORTRAIT_WIDTH
-    headers = spec.get("headers", {})
-    lines = spec["lines"]
+    headers = desc.get("headers", {})
+    lines = desc["lines"]
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<!-- Default template "%s.lrf" (written by make_templates.py; a site may replace it). -->' % name,
-           '<report title=%s>' % quoteattr(spec["title"] if "[" not in spec["title"] else name),
+           '<report title=%s>' % quoteattr(desc["title"] if "[" not in desc["title"] else name),
            '  <page size="A4" orientation="%s" margin="38"/>' % ("landscape" if landscape else "portrait"),
            '  <font family="Arial" size="9"/>']
     head_h = 62 + 18 * len(lines)
     out.append('  <band type="pageHeader" height="%d">' % head_h)
     out.append(text(0, 0, width / 2, 16, COMPANY, size=8, italic=True))
     out.append(text(width / 2, 0, width / 2, 16, "Nyomtatva: [DATE]", size=8, align="right"))
-    out.append(text(0, 18, width, 30, spec["title"], size=15, bold=True, align="center"))
+    out.append(text(0, 18, width, 30, desc["title"], size=15, bold=True, align="center"))
     y = 50
     for line in lines:
         out.append(text(0, y, width, 18, line, size=10, align="center", wrap=len(line) > 90))
         y += 18
     out.append('    <rule x1="0" y1="%d" x2="%s" y2="%d" line-width="1.5"/>' % (head_h - 6, fmt(width), head_h - 6))
     out.append('  </band>')
-    out += table_bands(spec["columns"], headers, width, "main")
-    totals = spec.get("totals", [])
-    sig = spec.get("signature")
+    out += table_bands(desc["columns"], headers, width, "main")
+    totals = desc.get("totals", [])
+    sig = desc.get("signature")
     if totals or sig:
         h = 10 + 20 * len(totals) + (70 if sig else 0)
         out.append('  <band type="summary" height="%d">' % h)
@@ -285,7 +285,7 @@ def template(name, spec):
                        % (fmt(width - 260), y + 40, fmt(width), y + 40))
             out.append(text(width - 260, y + 42, 260, 18, sig, size=8, align="center"))
         out.append('  </band>')
-    second = spec.get("second")
+    second = desc.get("second")
     if second:
         out.append('  <band type="title" height="40">')
         out.append(text(0, 12, width, 24, second["title"], size=11, bold=True))
@@ -301,9 +301,9 @@ def template(name, spec):
 
 
 def main():
-    for name, spec in TEMPLATES.items():
+    for name, desc in TEMPLATES.items():
         with open(os.path.join(HERE, name + ".lrf"), "w", encoding="utf-8") as f:
-            f.write(template(name, spec))
+            f.write(template(name, desc))
     print("%d templates written" % len(TEMPLATES))
 
 

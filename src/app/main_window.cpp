@@ -258,12 +258,12 @@ void MainWindow::buildStatusBar()
     f.setBold(true);
     f.setItalic(true);
     int index = 0;
-    for (const PanelSpec &spec : panels) {
-        auto *label = new QLabel(QString::fromUtf8(spec.text), bar);
+    for (const PanelSpec &panel : panels) {
+        auto *label = new QLabel(QString::fromUtf8(panel.text), bar);
         label->setObjectName(QStringLiteral("statusPanel%1").arg(index++));
         label->setFont(f);
-        label->setFixedWidth(spec.width);
-        label->setFrameStyle(spec.raised ? (QFrame::Panel | QFrame::Raised) : (QFrame::Panel | QFrame::Sunken));
+        label->setFixedWidth(panel.width);
+        label->setFrameStyle(panel.raised ? (QFrame::Panel | QFrame::Raised) : (QFrame::Panel | QFrame::Sunken));
         bar->addWidget(label);
         m_statusPanels << label;
     }
