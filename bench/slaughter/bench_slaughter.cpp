@@ -8,13 +8,13 @@
 #include "data/errors.h"
 #include "data/result_model.h"
 #include "data/schema.h"
+#include "demo_data.h"
 #include "slaughter/slaughter_store.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -42,105 +42,6 @@ ConnectionSettings settings(const QString &database)
     s.user = QStringLiteral("root");
     s.database = database;
     return s;
-}
-
-// Ten years of working days: about 14 deliveries a day, each handed over to slaughter in one to
-// three parts on its arrival day and the next; the last two days' deliveries are still open.
-void generate(Database &db, int years)
-{
-    const QDate until(2026, 12, 15);
-    const QDate from = until.addYears(-years);
-    QRandomGenerator rng(20261215);
-    static const QStringList suppliers = {
-        QStringLiteral("Kovács Állattartó Kft."), QStringLiteral("Nagy Sertéstelep Zrt."),
-        QStringLiteral("Tóth és Társa Bt."),      QStringLiteral("Hajdú Agrár Kft."),
-        QStringLiteral("Bácskai Sertés Kft."),    QStringLiteral("Szabó Gazdaság"),
-        QStringLiteral("Mezőföld Hús Kft."),      QStringLiteral("Alföldi Tenyésztő Szövetkezet"),
-        QStringLiteral("Fekete Malac Kft."),      QStringLiteral("Tiszamenti Agro Zrt."),
-    };
-    static const QStringList places = {QStringLiteral("Mezőtúr"), QStringLiteral("Szarvas"), QStringLiteral("Orosháza"),
-                                       QStringLiteral("Békéscsaba"), QStringLiteral("Kecskemét"), QStringLiteral("Gyula")};
-
-    struct Batch {
-        QString head;
-        QStringList columns;
-        QStringList rows;
-        Params params;
-        int count = 0;
-        void add(Database &db, const QStringList &values)
-        {
-            QStringList names;
-            for (int i = 0; i < values.size(); ++i) {
-                const QString name = QStringLiteral("p%1_%2").arg(count).arg(i);
-                names << QLatin1Char(':') + name;
-                params.add(name, values[i]);
-            }
-            rows << QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')');
-            if (++count == 100)
-                flush(db);
-        }
-        void flush(Database &db)
-        {
-            if (count == 0)
-                return;
-            db.exec(head + rows.join(QLatin1Char(',')), params);
-            rows.clear();
-            params = Params();
-            count = 0;
-        }
-    };
-    Batch deliveries{QStringLiteral("INSERT INTO beszallitasok (datum,ora,tenyeszet,cim,rendszam,db,bervagas,kod,"
-                                    "sorsz_intra,szallas,levagott,orszag,ht,kg) VALUES "), {}, {}, {}, 0};
-    Batch records{QStringLiteral("INSERT INTO vagas (datum,kod,sorsz_intra,tenyeszet,cim,db,bdatum,szallas,sorszam,"
-                                 "bervagas) VALUES "), {}, {}, {}, 0};
-
-    int serial = 100000;
-    int deliveryCount = 0, recordCount = 0;
-    db.exec(QStringLiteral("START TRANSACTION"));
-    for (QDate day = from; day <= until; day = day.addDays(1)) {
-        if (day.dayOfWeek() > 5)
-            continue;
-        const bool open = day.daysTo(until) < 2;
-        const int perDay = 10 + int(rng.bounded(9));
-        int carcass = 1;
-        for (int i = 0; i < perDay; ++i) {
-            const int s = int(rng.bounded(suppliers.size()));
-            const int head = 20 + int(rng.bounded(180));
-            const bool foreign = rng.bounded(10) == 0;
-            const QString key = foreign ? QStringLiteral("INTRA.EU.%1").arg(++serial) : QString::number(++serial);
-            const QString contract = rng.bounded(10) < 3 ? QStringLiteral("Bérvágás") : QString();
-            const QString ht = rng.bounded(20) == 0 ? QStringLiteral("I") : QStringLiteral("N");
-            const QString pen = QString::number(1 + rng.bounded(24));
-            const QString kod = QString::number(1 + s * 7);
-            deliveries.add(db, {dateText(day), QString::number(5 + rng.bounded(12)), suppliers[s],
-                                places[s % places.size()], QStringLiteral("ABC-%1").arg(rng.bounded(1000)),
-                                QString::number(head), contract, kod, key, pen,
-                                open ? QStringLiteral("N") : QStringLiteral("Y"),
-                                foreign ? QStringLiteral("K") : QStringLiteral("B"), ht,
-                                QString::number(head * 115)});
-            ++deliveryCount;
-            // Handed over in parts; an open delivery keeps some head back.
-            int left = open ? head / 2 : head;
-            int part = 0;
-            while (left > 0) {
-                const int n = part == 2 ? left : std::min(left, 10 + int(rng.bounded(unsigned(head))));
-                const QDate when = part == 0 ? day : day.addDays(1);
-                records.add(db, {dateText(when), kod, key, suppliers[s], places[s % places.size()], QString::number(n),
-                                 dateText(day), pen, QStringLiteral("%1 - %2").arg(carcass).arg(carcass + n - 1),
-                                 contract});
-                carcass += n;
-                left -= n;
-                ++part;
-                ++recordCount;
-            }
-        }
-    }
-    deliveries.flush(db);
-    records.flush(db);
-    db.exec(QStringLiteral("COMMIT"));
-    db.exec(QStringLiteral("ANALYZE TABLE beszallitasok, vagas"));
-    out << "loaded " << deliveryCount << " deliveries and " << recordCount << " slaughter records\n";
-    out.flush();
 }
 
 double median(std::vector<double> v)
@@ -254,8 +155,12 @@ int main(int argc, char **argv)
                 createSchema(db);
                 QElapsedTimer t;
                 t.start();
-                generate(db, o.years);
+                DemoDataOptions demo;
+                demo.years = o.years;
+                out << generateDemoData(db, demo) << "\n";
+                db.exec(QStringLiteral("ANALYZE TABLE beszallitasok, vagas"));
                 out << "data loaded in " << t.elapsed() / 1000.0 << " s\n";
+                out.flush();
             }
         }
 
