@@ -1,6 +1,7 @@
 // Spreadsheet export speed: how long writing a large grid as .xls and .xlsx takes compared with
 // reading the same rows from the database into the grid's model. Target: each export at most twice
 // the reading time. Run by hand against a private server (README.md).
+#include "../bench_server.h"
 #include "data/database.h"
 #include "data/result_model.h"
 #include "data/schema.h"
@@ -23,13 +24,7 @@ const QString benchDatabase = QStringLiteral("vz_bench_export");
 
 ConnectionSettings serverSettings(const QString &database)
 {
-    ConnectionSettings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306"));
-    s.unixSocket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
-    s.user = QStringLiteral("root");
-    s.database = database;
-    return s;
+    return vz::bench::benchServerSettings(database);
 }
 
 // Best of `runs` timings in milliseconds.

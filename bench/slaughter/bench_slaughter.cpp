@@ -3,6 +3,7 @@
 // command-line client, on a private server filled with ten years of deliveries and slaughter.
 //
 // See README.md in this folder for the commands.
+#include "../bench_server.h"
 #include "data/convert.h"
 #include "data/database.h"
 #include "data/errors.h"
@@ -35,13 +36,7 @@ struct Options {
 
 ConnectionSettings settings(const QString &database)
 {
-    ConnectionSettings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306"));
-    s.unixSocket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
-    s.user = QStringLiteral("root");
-    s.database = database;
-    return s;
+    return vz::bench::benchServerSettings(database);
 }
 
 double median(std::vector<double> v)
