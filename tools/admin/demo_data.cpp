@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/schema.h"
+#include "intake/delivery_rules.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -531,16 +532,8 @@ void DemoGenerator::writeDeliveries()
 {
     static const char *const documentTypes[] = {"BEJELENTES", "MODOSITAS", "TORLES"};
     inTransaction([this] {
-        BulkInsert ins(m_db, QStringLiteral("beszallitasok"),
-                       {QStringLiteral("datum"), QStringLiteral("ora"), QStringLiteral("tenyeszet"),
-                        QStringLiteral("cim"), QStringLiteral("rendszam"), QStringLiteral("pot"),
-                        QStringLiteral("db"), QStringLiteral("bervagas"), QStringLiteral("kod"),
-                        QStringLiteral("sorsz_intra"), QStringLiteral("szallas"), QStringLiteral("integrator"),
-                        QStringLiteral("levagott"), QStringLiteral("orszag"), QStringLiteral("ht"),
-                        QStringLiteral("kg"), QStringLiteral("megye"), QStringLiteral("fert"),
-                        QStringLiteral("tkod"), QStringLiteral("bizt"), QStringLiteral("okod"),
-                        QStringLiteral("kitkod"), QStringLiteral("kidatum"), QStringLiteral("impszall"),
-                        QStringLiteral("nemjel"), QStringLiteral("intrakabo")});
+        // The same 26 columns, in the same order, as the intake registration writes.
+        BulkInsert ins(m_db, QStringLiteral("beszallitasok"), intake::DeliveryRecord::columns());
         int importSerial = 0;
         for (const Delivery &d : m_deliveries) {
             const Supplier &s = m_suppliers[static_cast<size_t>(d.supplier)];
