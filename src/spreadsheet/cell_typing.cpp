@@ -1,10 +1,12 @@
 #include "spreadsheet/cell_typing.h"
 #include "data/convert.h"
+#include "data/result_model.h"
 
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QTime>
 #include <cmath>
+#include <typeinfo>
 
 namespace vz {
 
@@ -28,6 +30,28 @@ bool parseDigits(QStringView s, qsizetype from, qsizetype to, int &value)
     }
     value = v;
     return true;
+}
+
+// The value of a decimal of at most 15 digits with an optional "." (already checked): the digits
+// as one integer divided by a power of ten. Both are exact doubles and the division rounds
+// correctly, so this is exactly the double a full decimal parser returns.
+double shortDecimalValue(QStringView s, bool negative)
+{
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qint64 mantissa = 0;
+    int decimals = -1;
+    for (const QChar ch : s) {
+        if (ch == QLatin1Char('.')) {
+            decimals = 0;
+            continue;
+        }
+        mantissa = mantissa * 10 + (ch.unicode() - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    const double v = static_cast<double>(mantissa) / powersOfTen[decimals > 0 ? decimals : 0];
+    return negative ? -v : v;
 }
 
 // "YYYY-MM-DD" with the given separator; an invalid or too early date gives an invalid QDate.
@@ -105,9 +129,8 @@ bool parseLooseNumber(QStringView s, double &value)
     }
     if (digits == 0 || digits > 15 || t.endsWith(QLatin1Char('.')))
         return false;
-    bool ok = false;
-    value = t.toString().toDouble(&ok);
-    return ok;
+    value = shortDecimalValue(t.mid(i), t[0] == QLatin1Char('-'));
+    return true;
 }
 
 SheetCell textCell(QString text)
@@ -152,6 +175,8 @@ bool isNumericType(int typeId)
     }
 }
 
+SheetCell textValueCell(const QString &s, CellKind kind, bool autoDates);
+
 } // namespace
 
 bool isPlainNumberText(QStringView s)
@@ -187,15 +212,21 @@ double spreadsheetSerial(const QDate &date)
 
 SheetCell makeSheetCell(const QVariant &raw, CellKind kind, bool autoDates)
 {
+    const int type = raw.typeId();
+    // Most values are texts. A null text is an empty one, which gives an empty cell all the same.
+    if (type == QMetaType::QString)
+        return textValueCell(*static_cast<const QString *>(raw.constData()), kind, autoDates);
     if (raw.isNull() || !raw.isValid())
         return SheetCell();
-    const int type = raw.typeId();
 
     if (kind == CellKind::Text)
         return textCell(displayText(raw));
 
     if (isNumericType(type)) {
-        const double v = raw.toDouble();
+        const double v = type == QMetaType::LongLong ? static_cast<double>(*static_cast<const qlonglong *>(raw.constData()))
+                         : type == QMetaType::Int    ? static_cast<double>(*static_cast<const int *>(raw.constData()))
+                         : type == QMetaType::Double ? *static_cast<const double *>(raw.constData())
+                                                     : raw.toDouble();
         if (!std::isfinite(v))
             return textCell(displayText(raw));
         if (kind == CellKind::Date || kind == CellKind::Time)
@@ -220,16 +251,22 @@ SheetCell makeSheetCell(const QVariant &raw, CellKind kind, bool autoDates)
             return numberCell(SheetCell::DateTime, spreadsheetSerial(dt.date()) + timeSerial(dt.time()));
         return textCell(displayText(raw));
     }
-    if (type != QMetaType::QString)
-        return textCell(displayText(raw));
+    return textCell(displayText(raw));
+}
 
-    const QString s = raw.toString();
+namespace {
+
+// The cell of a text value (see makeSheetCell).
+SheetCell textValueCell(const QString &s, CellKind kind, bool autoDates)
+{
     if (s.isEmpty())
         return SheetCell();
     switch (kind) {
     case CellKind::Auto:
         if (isPlainNumberText(s))
-            return numberCell(SheetCell::Number, s.toDouble());
+            return numberCell(SheetCell::Number,
+                              shortDecimalValue(QStringView(s).mid(s[0] == QLatin1Char('-') ? 1 : 0),
+                                                s[0] == QLatin1Char('-')));
         if (autoDates && s.size() == 10) {
             const QDate d = parseIsoDate(s);
             if (d.isValid())
@@ -260,6 +297,8 @@ SheetCell makeSheetCell(const QVariant &raw, CellKind kind, bool autoDates)
     return textCell(s);
 }
 
+} // namespace
+
 QVariant sheetValue(const QAbstractItemModel &model, int row, int column)
 {
     const QModelIndex index = model.index(row, column);
@@ -267,6 +306,38 @@ QVariant sheetValue(const QAbstractItemModel &model, int row, int column)
     if (!v.isValid())
         v = model.data(index, Qt::DisplayRole);
     return v;
+}
+
+SheetValueReader::SheetValueReader(const QAbstractItemModel &model)
+    : m_model(model), m_results(typeid(model) == typeid(ResultModel) ? static_cast<const ResultModel *>(&model) : nullptr)
+{
+}
+
+QVariant SheetValueReader::operator()(int row, int column) const
+{
+    // A ResultModel's edit value is its raw value; data() gives the same for every valid cell.
+    return m_results ? m_results->value(row, column) : sheetValue(m_model, row, column);
+}
+
+const SheetCell &ColumnCellTyper::cell(const QVariant &raw)
+{
+    if (raw.typeId() == QMetaType::QString) {
+        // A null text and an empty one both give an empty cell, so comparing the texts suffices.
+        const QString &s = *static_cast<const QString *>(raw.constData());
+        if (m_haveText && s == m_lastText) {
+            m_repeated = true;
+            return m_cell;
+        }
+        m_cell = makeSheetCell(raw, m_kind, m_autoDates);
+        m_lastText = s;
+        m_haveText = true;
+        m_repeated = false;
+        return m_cell;
+    }
+    m_cell = makeSheetCell(raw, m_kind, m_autoDates);
+    m_haveText = false;
+    m_repeated = false;
+    return m_cell;
 }
 
 QStringList sheetHeader(const QAbstractItemModel &model)

@@ -25,6 +25,8 @@ class QAbstractItemModel;
 
 namespace vz {
 
+class ResultModel;
+
 struct SheetCell {
     enum Type : quint8 { Empty, Text, Number, Date, Time, DateTime };
     Type type = Empty;
@@ -44,6 +46,39 @@ double spreadsheetSerial(const QDate &date);
 
 // The raw value of a model cell: Qt::EditRole, or Qt::DisplayRole for a model that has no edit value.
 QVariant sheetValue(const QAbstractItemModel &model, int row, int column);
+
+// Reads the raw values of a model as sheetValue() does; a ResultModel is read directly, without
+// building an index and a call through data() for every cell.
+class SheetValueReader {
+public:
+    explicit SheetValueReader(const QAbstractItemModel &model);
+    QVariant operator()(int row, int column) const;
+
+private:
+    const QAbstractItemModel &m_model;
+    const ResultModel *m_results;
+};
+
+// Types the values of one column in row order, as makeSheetCell() does. Dates, names and codes
+// repeat down a column: a text equal to the one before it gives the same cell without being
+// typed again, and repeated() tells the writer it may reuse what it made of the previous cell.
+class ColumnCellTyper {
+public:
+    ColumnCellTyper(CellKind kind, bool autoDates) : m_kind(kind), m_autoDates(autoDates) {}
+
+    // The cell of raw; valid until the next call.
+    const SheetCell &cell(const QVariant &raw);
+    // True when the last cell() was a text equal to the one before it.
+    bool repeated() const { return m_repeated; }
+
+private:
+    CellKind m_kind;
+    bool m_autoDates;
+    bool m_haveText = false; // m_lastText holds the text m_cell was made of
+    bool m_repeated = false;
+    QString m_lastText;
+    SheetCell m_cell;
+};
 
 // The column titles of a model (horizontal header, display role) and the kind of each column.
 QStringList sheetHeader(const QAbstractItemModel &model);

@@ -2,15 +2,16 @@
 #include "data/errors.h"
 #include "spreadsheet/cell_typing.h"
 #include "spreadsheet/export_file.h"
+#include "spreadsheet/string_table.h"
 
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include <gsf/gsf-infile.h>
@@ -63,10 +64,10 @@ constexpr quint16 fmtDate = 164, fmtTime = 165, fmtDateTime = 166;
 // A growing little-endian byte buffer of BIFF records.
 class BiffBuffer {
 public:
-    QByteArray bytes;
+    std::string bytes;
 
-    qsizetype size() const { return bytes.size(); }
-    void u8(quint8 v) { bytes.append(static_cast<char>(v)); }
+    qsizetype size() const { return static_cast<qsizetype>(bytes.size()); }
+    void u8(quint8 v) { bytes.push_back(static_cast<char>(v)); }
     void u16(quint16 v)
     {
         char b[2];
@@ -87,23 +88,23 @@ public:
         qToLittleEndian(bits, b);
         bytes.append(b, 8);
     }
-    void zeros(int n) { bytes.append(n, '\0'); }
+    void zeros(int n) { bytes.append(static_cast<size_t>(n), '\0'); }
 
     // Opens a record; its length is filled in by end().
     void begin(quint16 type)
     {
-        m_recordStart = bytes.size();
+        m_recordStart = size();
         u16(type);
         u16(0);
     }
     void end()
     {
-        const qsizetype len = bytes.size() - m_recordStart - 4;
+        const qsizetype len = size() - m_recordStart - 4;
         Q_ASSERT(len <= maxRecordData);
         qToLittleEndian(static_cast<quint16>(len), bytes.data() + m_recordStart + 2);
     }
     qsizetype recordStart() const { return m_recordStart; }
-    qsizetype roomInRecord() const { return maxRecordData - (bytes.size() - m_recordStart - 4); }
+    qsizetype roomInRecord() const { return maxRecordData - (size() - m_recordStart - 4); }
 
     void emptyRecord(quint16 type)
     {
@@ -135,8 +136,8 @@ public:
             for (qsizetype i = 0; i < count; ++i)
                 u16(p[i].unicode());
         } else {
-            const qsizetype at = bytes.size();
-            bytes.resize(at + count);
+            const size_t at = bytes.size();
+            bytes.resize(at + static_cast<size_t>(count));
             char *out = bytes.data() + at;
             for (qsizetype i = 0; i < count; ++i)
                 out[i] = static_cast<char>(p[i].unicode());
@@ -174,19 +175,20 @@ private:
     qsizetype m_recordStart = 0;
 };
 
-// The shared string table: every distinct text once, cells refer to it by index.
+// The shared string table (SST): every distinct text once, cells refer to it by index; the SST
+// record also counts every text cell.
 class SharedStrings {
 public:
     quint32 indexOf(const QString &s)
     {
         ++m_total;
-        auto it = m_index.constFind(s);
-        if (it != m_index.constEnd())
-            return it.value();
-        const quint32 i = static_cast<quint32>(m_strings.size());
-        m_index.insert(s, i);
-        m_strings.push_back(s);
-        return i;
+        return m_table.indexOf(s);
+    }
+    // Another cell of a text already looked up.
+    quint32 again(quint32 index)
+    {
+        ++m_total;
+        return index;
     }
 
     // SST with CONTINUE records where it exceeds one record, then EXTSST. Strings never split
@@ -194,7 +196,8 @@ public:
     // encoding flag.
     void write(BiffBuffer &b) const
     {
-        const quint32 unique = static_cast<quint32>(m_strings.size());
+        const std::vector<QString> &strings = m_table.strings();
+        const quint32 unique = m_table.size();
         const quint32 perBucket = std::max<quint32>(8, (unique + 127) / 128);
         struct Bucket {
             quint32 streamPos;
@@ -206,7 +209,7 @@ public:
         b.u32(m_total);
         b.u32(unique);
         for (quint32 i = 0; i < unique; ++i) {
-            const QString &s = m_strings[i];
+            const QString &s = strings[i];
             const bool wide = BiffBuffer::needsWide(s);
             const int unit = wide ? 2 : 1;
             if (b.roomInRecord() < 3 + unit) {
@@ -245,13 +248,13 @@ public:
     }
 
 private:
-    QHash<QString, quint32> m_index;
-    std::vector<QString> m_strings;
+    SheetStringTable m_table;
     quint32 m_total = 0;
 };
 
-// One cell record, assembled whole and appended at once (this runs for every cell).
-void writeCell(BiffBuffer &b, SharedStrings &sst, quint16 row, quint16 col, const SheetCell &cell)
+// One cell record, assembled whole and appended at once (this runs for every cell). A text cell
+// refers to the shared string sstIndex.
+void writeCell(BiffBuffer &b, quint16 row, quint16 col, const SheetCell &cell, quint32 sstIndex)
 {
     char rec[18];
     auto put16 = [&rec](int at, quint16 v) { qToLittleEndian(v, rec + at); };
@@ -264,7 +267,7 @@ void writeCell(BiffBuffer &b, SharedStrings &sst, quint16 row, quint16 col, cons
         put16(0, rtLabelSst);
         put16(2, 10);
         put16(8, xfGeneral);
-        qToLittleEndian(sst.indexOf(cell.text), rec + 10);
+        qToLittleEndian(sstIndex, rec + 10);
         b.bytes.append(rec, 14);
         return;
     case SheetCell::Number:
@@ -387,43 +390,54 @@ void writeGlobals(BiffBuffer &b, const QStringList &sheetNames, const ExportOpti
     b.emptyRecord(rtEof);
 }
 
-// One worksheet: header row, then rows [first, last) of the model.
-void writeSheet(BiffBuffer &b, SharedStrings &sst, const QAbstractItemModel &model, const QStringList &header,
-                const std::vector<CellKind> &kinds, int first, int last, bool selected,
-                const ExportOptions &options, int &rowsDone)
+// One worksheet: header row, then rows [first, last) of the model. The records before the cells
+// (they hold the column widths) go to head, the cells to cells, the rest to tail.
+void writeSheet(BiffBuffer &head, BiffBuffer &cells, BiffBuffer &tail, SharedStrings &sst,
+                const SheetValueReader &value, const QStringList &header, const std::vector<CellKind> &kinds,
+                int first, int last, bool selected, const ExportOptions &options, int &rowsDone)
 {
     const int columns = static_cast<int>(header.size());
     const int rows = last - first;
 
-    // Cells go into their own buffer first: the column widths come before them in the stream.
-    BiffBuffer cells;
-    cells.bytes.reserve(static_cast<qsizetype>(rows + 1) * columns * 15);
+    cells.bytes.reserve(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 15);
     std::vector<int> widths(static_cast<size_t>(columns), 0);
     for (int c = 0; c < columns; ++c) {
         if (!header[c].isEmpty()) {
             SheetCell h;
             h.type = SheetCell::Text;
             h.text = header[c].left(maxCellTextLength);
-            writeCell(cells, sst, 0, static_cast<quint16>(c), h);
+            writeCell(cells, 0, static_cast<quint16>(c), h, sst.indexOf(h.text));
             widths[static_cast<size_t>(c)] = static_cast<int>(header[c].size());
         }
     }
+    std::vector<ColumnCellTyper> typers;
+    typers.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        typers.emplace_back(kinds[static_cast<size_t>(c)], options.autoDates);
+    std::vector<quint32> lastString(static_cast<size_t>(columns), 0); // SST index of each column's last text
     for (int r = 0; r < rows; ++r) {
         const int modelRow = first + r;
         for (int c = 0; c < columns; ++c) {
-            const SheetCell cell = makeSheetCell(sheetValue(model, modelRow, c),
-                                                 kinds[static_cast<size_t>(c)], options.autoDates);
+            const size_t col = static_cast<size_t>(c);
+            ColumnCellTyper &typer = typers[col];
+            const SheetCell &cell = typer.cell(value(modelRow, c));
             if (cell.type == SheetCell::Empty)
                 continue;
-            writeCell(cells, sst, static_cast<quint16>(r + 1), static_cast<quint16>(c), cell);
-            int &w = widths[static_cast<size_t>(c)];
-            w = std::max(w, cellDisplayWidth(cell));
+            quint32 sstIndex = 0;
+            if (cell.type == SheetCell::Text)
+                sstIndex = typer.repeated() ? sst.again(lastString[col]) : (lastString[col] = sst.indexOf(cell.text));
+            writeCell(cells, static_cast<quint16>(r + 1), static_cast<quint16>(c), cell, sstIndex);
+            if (!typer.repeated()) {
+                int &w = widths[col];
+                w = std::max(w, cellDisplayWidth(cell));
+            }
         }
         ++rowsDone;
         if (options.progress && (rowsDone & 1023) == 0)
             options.progress(rowsDone);
     }
 
+    BiffBuffer &b = head;
     b.bof(0x0010);
     b.record16(rtDefColWidth, 8);
     for (int c = 0; c < columns; ++c) {
@@ -444,21 +458,21 @@ void writeSheet(BiffBuffer &b, SharedStrings &sst, const QAbstractItemModel &mod
     b.u16(static_cast<quint16>(columns));
     b.u16(0);
     b.end();
-    b.bytes.append(cells.bytes);
-    b.begin(rtWindow2);
-    b.u16(selected ? 0x06B6 : 0x00B6);
-    b.u16(0);
-    b.u16(0);
-    b.u32(0x40);
-    b.u16(0);
-    b.u16(0);
-    b.u32(0);
-    b.end();
-    b.emptyRecord(rtEof);
+    BiffBuffer &t = tail;
+    t.begin(rtWindow2);
+    t.u16(selected ? 0x06B6 : 0x00B6);
+    t.u16(0);
+    t.u16(0);
+    t.u32(0x40);
+    t.u16(0);
+    t.u16(0);
+    t.u32(0);
+    t.end();
+    t.emptyRecord(rtEof);
 }
 
-// The Workbook stream in pieces (globals, then each sheet), written one after the other.
-std::vector<QByteArray> workbookStream(const QAbstractItemModel &model, const ExportOptions &options)
+// The Workbook stream in pieces (globals, then each sheet in three), written one after the other.
+std::vector<std::string> workbookStream(const QAbstractItemModel &model, const ExportOptions &options)
 {
     const QStringList header = sheetHeader(model);
     if (header.size() > xlsMaxColumns)
@@ -470,15 +484,20 @@ std::vector<QByteArray> workbookStream(const QAbstractItemModel &model, const Ex
     const int sheetCount = std::max(1, (rows + xlsMaxDataRowsPerSheet - 1) / xlsMaxDataRowsPerSheet);
 
     SharedStrings sst;
-    std::vector<QByteArray> pieces(static_cast<size_t>(sheetCount) + 1);
+    const SheetValueReader value(model);
+    std::vector<std::string> pieces(1); // pieces[0]: the globals, written last
+    std::vector<size_t> sheetSizes;
     QStringList names;
     int rowsDone = 0;
     for (int i = 0; i < sheetCount; ++i) {
         const int first = i * xlsMaxDataRowsPerSheet;
         const int last = std::min(rows, first + xlsMaxDataRowsPerSheet);
-        BiffBuffer sheet;
-        writeSheet(sheet, sst, model, header, kinds, first, last, i == 0, options, rowsDone);
-        pieces[static_cast<size_t>(i) + 1] = std::move(sheet.bytes);
+        BiffBuffer head, cells, tail;
+        writeSheet(head, cells, tail, sst, value, header, kinds, first, last, i == 0, options, rowsDone);
+        sheetSizes.push_back(head.bytes.size() + cells.bytes.size() + tail.bytes.size());
+        pieces.push_back(std::move(head.bytes));
+        pieces.push_back(std::move(cells.bytes));
+        pieces.push_back(std::move(tail.bytes));
         names << continuationSheetName(options.sheetName, i);
     }
     if (options.progress)
@@ -490,16 +509,16 @@ std::vector<QByteArray> workbookStream(const QAbstractItemModel &model, const Ex
     quint32 position = static_cast<quint32>(globals.size());
     for (size_t i = 0; i < patches.size(); ++i) {
         qToLittleEndian(position, globals.bytes.data() + patches[i]);
-        position += static_cast<quint32>(pieces[i + 1].size());
+        position += static_cast<quint32>(sheetSizes[i]);
     }
     pieces[0] = std::move(globals.bytes);
     if (position < static_cast<quint32>(minWorkbookStream))
-        pieces.push_back(QByteArray(static_cast<qsizetype>(minWorkbookStream - position), '\0'));
+        pieces.push_back(std::string(static_cast<size_t>(minWorkbookStream - position), '\0'));
     return pieces;
 }
 
 // The OLE2 compound document holding the Workbook stream; its bytes are handed to save().
-void compoundDocument(const std::vector<QByteArray> &workbook, const std::function<void(const QByteArray &)> &save)
+void compoundDocument(const std::vector<std::string> &workbook, const std::function<void(const QByteArray &)> &save)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { gsf_init(); });
@@ -508,10 +527,9 @@ void compoundDocument(const std::vector<QByteArray> &workbook, const std::functi
     GsfOutfile *ole = gsf_outfile_msole_new(sink);
     GsfOutput *stream = gsf_outfile_new_child(ole, "Workbook", FALSE);
     bool written = stream != nullptr;
-    for (const QByteArray &piece : workbook)
+    for (const std::string &piece : workbook)
         written = written
-                  && gsf_output_write(stream, static_cast<size_t>(piece.size()),
-                                      reinterpret_cast<const guint8 *>(piece.constData()));
+                  && gsf_output_write(stream, piece.size(), reinterpret_cast<const guint8 *>(piece.data()));
     if (stream) {
         written = gsf_output_close(stream) && written;
         g_object_unref(stream);

@@ -1,5 +1,6 @@
 #pragma once
-// Office Open XML workbooks (.xlsx), written with libxlsxwriter.
+// Office Open XML workbooks (.xlsx): XML parts in a deflated ZIP package, cell texts in a shared
+// string table.
 //
 // The same content as the .xls writer: one header row of column titles, then one row per model
 // row in model order, typed the same way (spreadsheet/cell_typing.h). A table longer than one

@@ -1,0 +1,209 @@
+#include "spreadsheet/zip_writer.h"
+#include "data/errors.h"
+
+#include <QDateTime>
+#include <QtEndian>
+#include <limits>
+
+#include <zlib.h>
+
+namespace vz {
+
+namespace {
+
+constexpr quint32 localHeaderSignature = 0x04034B50;
+constexpr quint32 centralHeaderSignature = 0x02014B50;
+constexpr quint32 endOfDirectorySignature = 0x06054B50;
+constexpr quint16 versionNeeded = 20; // deflate
+constexpr quint16 methodDeflate = 8;
+constexpr size_t chunkSize = 64 * 1024;
+
+void put16(std::string &out, quint16 v)
+{
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(std::string &out, quint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+Error archiveTooLarge()
+{
+    return Error(QStringLiteral("A táblázat túl nagy ahhoz, hogy egy Excel fájlba férjen."));
+}
+
+} // namespace
+
+DeflateSegment::DeflateSegment(int level) : m_z(new z_stream{})
+{
+    // Raw deflate (negative window bits): the ZIP entry carries the CRC and sizes itself.
+    if (deflateInit2(m_z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        delete m_z;
+        throw std::bad_alloc();
+    }
+    m_crc = static_cast<quint32>(crc32(0L, Z_NULL, 0));
+}
+
+DeflateSegment::~DeflateSegment()
+{
+    if (m_z) {
+        deflateEnd(m_z);
+        delete m_z;
+    }
+}
+
+DeflateSegment::DeflateSegment(DeflateSegment &&other) noexcept
+    : m_z(other.m_z), m_out(std::move(other.m_out)), m_crc(other.m_crc), m_size(other.m_size),
+      m_closed(other.m_closed)
+{
+    other.m_z = nullptr;
+}
+
+void DeflateSegment::add(const char *data, size_t size)
+{
+    Q_ASSERT(!m_closed);
+    if (size == 0)
+        return;
+    // zlib counts in 32 bits: large inputs go in pieces.
+    while (size > 0) {
+        const size_t n = std::min<size_t>(size, 1u << 30);
+        m_crc = static_cast<quint32>(crc32(m_crc, reinterpret_cast<const Bytef *>(data), static_cast<uInt>(n)));
+        run(data, n, Z_NO_FLUSH);
+        m_size += n;
+        data += n;
+        size -= n;
+    }
+}
+
+void DeflateSegment::close(bool last)
+{
+    Q_ASSERT(!m_closed);
+    // A sync flush ends on a byte boundary with an empty stored block that is not final.
+    run(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
+    m_closed = true;
+    deflateEnd(m_z);
+    delete m_z;
+    m_z = nullptr;
+}
+
+void DeflateSegment::run(const char *data, size_t size, int flush)
+{
+    m_z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    m_z->avail_in = static_cast<uInt>(size);
+    for (;;) {
+        const size_t at = m_out.size();
+        const size_t room = std::max<size_t>(chunkSize, deflateBound(m_z, static_cast<uLong>(m_z->avail_in)));
+        m_out.resize(at + room);
+        m_z->next_out = reinterpret_cast<Bytef *>(m_out.data() + at);
+        m_z->avail_out = static_cast<uInt>(room);
+        const int rc = deflate(m_z, flush);
+        m_out.resize(at + room - m_z->avail_out);
+        if (rc == Z_STREAM_ERROR)
+            throw Error(QStringLiteral("A tömörítés nem sikerült."));
+        // Done when zlib has taken all input and had output room to spare (or finished the stream).
+        if (rc == Z_STREAM_END || (m_z->avail_in == 0 && m_z->avail_out > 0 && flush != Z_FINISH))
+            break;
+    }
+}
+
+ZipArchive::ZipArchive(std::function<void(const char *, size_t)> sink) : m_sink(std::move(sink))
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    m_dosDate = static_cast<quint16>(((std::max(d.year(), 1980) - 1980) << 9) | (d.month() << 5) | d.day());
+    m_dosTime = static_cast<quint16>((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
+}
+
+void ZipArchive::write(const std::string &bytes)
+{
+    m_sink(bytes.data(), bytes.size());
+}
+
+void ZipArchive::add(const QByteArray &name, const std::vector<const DeflateSegment *> &segments)
+{
+    Entry e{name, static_cast<quint32>(crc32(0L, Z_NULL, 0)), 0, 0, 0};
+    quint64 compressed = 0, size = 0;
+    for (const DeflateSegment *s : segments) {
+        e.crc = static_cast<quint32>(crc32_combine(e.crc, s->crc(), static_cast<z_off_t>(s->size())));
+        compressed += s->compressed().size();
+        size += s->size();
+    }
+    constexpr quint64 limit = std::numeric_limits<quint32>::max();
+    if (size >= limit || compressed >= limit || m_offset >= limit)
+        throw archiveTooLarge();
+    e.compressedSize = static_cast<quint32>(compressed);
+    e.size = static_cast<quint32>(size);
+    e.offset = static_cast<quint32>(m_offset);
+
+    std::string header;
+    put32(header, localHeaderSignature);
+    put16(header, versionNeeded);
+    put16(header, 0); // flags
+    put16(header, methodDeflate);
+    put16(header, m_dosTime);
+    put16(header, m_dosDate);
+    put32(header, e.crc);
+    put32(header, e.compressedSize);
+    put32(header, e.size);
+    put16(header, static_cast<quint16>(name.size()));
+    put16(header, 0); // extra field
+    header.append(name.constData(), static_cast<size_t>(name.size()));
+    write(header);
+    for (const DeflateSegment *s : segments)
+        write(s->compressed());
+    m_offset += header.size() + compressed;
+    m_entries.push_back(e);
+}
+
+void ZipArchive::add(const QByteArray &name, const std::string &data)
+{
+    DeflateSegment s;
+    s.add(data);
+    s.close(true);
+    add(name, {&s});
+}
+
+void ZipArchive::finish()
+{
+    std::string directory;
+    for (const Entry &e : m_entries) {
+        put32(directory, centralHeaderSignature);
+        put16(directory, versionNeeded); // made by: MS-DOS attributes, version 2.0
+        put16(directory, versionNeeded);
+        put16(directory, 0);
+        put16(directory, methodDeflate);
+        put16(directory, m_dosTime);
+        put16(directory, m_dosDate);
+        put32(directory, e.crc);
+        put32(directory, e.compressedSize);
+        put32(directory, e.size);
+        put16(directory, static_cast<quint16>(e.name.size()));
+        put16(directory, 0); // extra field
+        put16(directory, 0); // comment
+        put16(directory, 0); // disk
+        put16(directory, 0); // internal attributes
+        put32(directory, 0); // external attributes
+        put32(directory, e.offset);
+        directory.append(e.name.constData(), static_cast<size_t>(e.name.size()));
+    }
+    const quint64 directorySize = directory.size();
+    if (m_offset + directorySize >= std::numeric_limits<quint32>::max() || m_entries.size() >= 0xFFFF)
+        throw archiveTooLarge();
+    put32(directory, endOfDirectorySignature);
+    put16(directory, 0); // this disk
+    put16(directory, 0); // disk of the directory
+    put16(directory, static_cast<quint16>(m_entries.size()));
+    put16(directory, static_cast<quint16>(m_entries.size()));
+    put32(directory, static_cast<quint32>(directorySize));
+    put32(directory, static_cast<quint32>(m_offset));
+    put16(directory, 0); // comment
+    write(directory);
+}
+
+} // namespace vz

@@ -1,0 +1,79 @@
+#pragma once
+// ZIP archives (the container of .xlsx files), deflated with zlib.
+//
+// An entry's data is made of one or more DeflateSegments: each is a raw deflate stream of its own
+// (no shared history); every segment but the last ends on a byte boundary without the final-block
+// mark, so the segments one after the other form one valid deflate stream. This lets a writer
+// compress the parts of one file in a different order than they appear in it.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef struct z_stream_s z_stream;
+
+namespace vz {
+
+class DeflateSegment {
+public:
+    // level: zlib compression level (1 = fastest).
+    explicit DeflateSegment(int level = 1);
+    ~DeflateSegment();
+    DeflateSegment(DeflateSegment &&other) noexcept;
+    DeflateSegment(const DeflateSegment &) = delete;
+    DeflateSegment &operator=(const DeflateSegment &) = delete;
+    DeflateSegment &operator=(DeflateSegment &&) = delete;
+
+    void add(const char *data, size_t size);
+    void add(const std::string &data) { add(data.data(), data.size()); }
+    // Ends the segment; last: it is the final segment of its entry.
+    void close(bool last);
+
+    const std::string &compressed() const { return m_out; }
+    quint32 crc() const { return m_crc; }
+    quint64 size() const { return m_size; } // uncompressed
+
+private:
+    void run(const char *data, size_t size, int flush);
+
+    z_stream *m_z = nullptr;
+    std::string m_out;
+    quint32 m_crc = 0;
+    quint64 m_size = 0;
+    bool m_closed = false;
+};
+
+// Writes a ZIP archive front to back through a sink (no ZIP64: every size below 4 GiB).
+class ZipArchive {
+public:
+    // sink writes the given bytes or throws.
+    explicit ZipArchive(std::function<void(const char *data, size_t size)> sink);
+
+    // Adds an entry whose data is the given segments (closed, the last with last = true).
+    // Throws Error when the archive would outgrow the format.
+    void add(const QByteArray &name, const std::vector<const DeflateSegment *> &segments);
+    // Adds a small entry from text, deflated at once.
+    void add(const QByteArray &name, const std::string &data);
+
+    // Writes the central directory. Call once, after the last entry.
+    void finish();
+
+private:
+    struct Entry {
+        QByteArray name;
+        quint32 crc;
+        quint32 compressedSize;
+        quint32 size;
+        quint32 offset;
+    };
+    void write(const std::string &bytes);
+
+    std::function<void(const char *, size_t)> m_sink;
+    std::vector<Entry> m_entries;
+    quint64 m_offset = 0;
+    quint16 m_dosTime = 0;
+    quint16 m_dosDate = 0;
+};
+
+} // namespace vz
