@@ -9,6 +9,7 @@
 #include "spreadsheet/xlsx_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -74,6 +75,8 @@ int main(int argc, char **argv)
         rows = args[at + 1].toInt();
     const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
     const QString only = onlyAt >= 0 && onlyAt + 1 < args.size() ? args[onlyAt + 1] : QString();
+    const qsizetype keepAt = args.indexOf(QStringLiteral("--keep"));
+    const QString keepDir = keepAt >= 0 && keepAt + 1 < args.size() ? args[keepAt + 1] : QString();
     if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
         std::fprintf(stderr, "Set VZ_BENCH_DB_SOCKET and/or VZ_BENCH_DB_PORT to a private server (see README.md).\n");
         return 2;
@@ -101,7 +104,8 @@ int main(int argc, char **argv)
         const double readMs = bestOf(runs, [&] { db.fill(model, sql); });
         std::printf("rows read: %d, columns: %d\n", model.rowCount(), model.columnCount());
 
-        QTemporaryDir dir;
+        QTemporaryDir tempDir;
+        const QDir dir(keepDir.isEmpty() ? tempDir.path() : keepDir);
         const QString xls = dir.filePath(QStringLiteral("vagas.xls"));
         const QString xlsx = dir.filePath(QStringLiteral("vagas.xlsx"));
         const double xlsMs = only == QLatin1String("xlsx") ? 0 : bestOf(runs, [&] { writeXls(xls, model); });

@@ -17,16 +17,15 @@ public:
         const quint32 hash = hashOf(text);
         const size_t mask = m_slots.size() - 1;
         size_t at = hash & mask;
-        while (const quint32 slot = m_slots[at]) {
-            const quint32 i = slot - 1;
-            if (m_hashes[i] == hash && sameText(m_strings[i], text))
+        while (const quint64 slot = m_slots[at]) {
+            const quint32 i = static_cast<quint32>(slot) - 1;
+            if (static_cast<quint32>(slot >> 32) == hash && sameText(m_strings[i], text))
                 return i;
             at = (at + 1) & mask;
         }
         const quint32 i = static_cast<quint32>(m_strings.size());
         m_strings.push_back(text);
-        m_hashes.push_back(hash);
-        m_slots[at] = i + 1;
+        m_slots[at] = static_cast<quint64>(hash) << 32 | (i + 1);
         if (m_strings.size() * 2 > m_slots.size())
             grow();
         return i;
@@ -69,20 +68,22 @@ private:
 
     void grow()
     {
-        std::vector<quint32> table(m_slots.size() * 2, 0);
+        std::vector<quint64> table(m_slots.size() * 2, 0);
         const size_t mask = table.size() - 1;
-        for (quint32 i = 0; i < m_strings.size(); ++i) {
-            size_t at = m_hashes[i] & mask;
+        for (const quint64 slot : m_slots) {
+            if (!slot)
+                continue;
+            size_t at = (slot >> 32) & mask;
             while (table[at])
                 at = (at + 1) & mask;
-            table[at] = i + 1;
+            table[at] = slot;
         }
         m_slots = std::move(table);
     }
 
-    std::vector<quint32> m_slots; // index + 1 of the text in each slot, 0 when free
+    // Each slot: the text's hash in the high half, its index + 1 in the low half; 0 when free.
+    std::vector<quint64> m_slots;
     std::vector<QString> m_strings;
-    std::vector<quint32> m_hashes;
 };
 
 } // namespace vz

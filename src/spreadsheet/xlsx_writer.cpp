@@ -32,11 +32,16 @@ constexpr std::string_view dateStyle = " s=\"1\""sv, timeStyle = " s=\"2\""sv, d
 
 // Compressed XML is handed on in pieces of about this size.
 constexpr size_t chunkSize = 128 * 1024;
+constexpr size_t chunkCapacity = chunkSize + 16 * 1024; // a row or a text more fits without growing
 
-// XML text in a growing buffer; with a segment, full chunks go on to be compressed.
+// XML text in a growing buffer; with a segment, full chunks go on to be compressed (by a
+// BackgroundDeflate when one is given).
 class XmlText {
 public:
-    explicit XmlText(DeflateSegment *segment = nullptr) : m_segment(segment) {}
+    explicit XmlText(DeflateSegment *segment = nullptr, BackgroundDeflate *background = nullptr)
+        : m_segment(segment), m_background(background)
+    {
+    }
     XmlText(const XmlText &) = delete;
     XmlText &operator=(const XmlText &) = delete;
 
@@ -50,7 +55,7 @@ public:
     void unsignedNumber(quint64 v)
     {
         char *out = room(20);
-        m_size = static_cast<size_t>(std::to_chars(out, out + 20, v).ptr - m_data.get());
+        m_size = static_cast<size_t>(std::to_chars(out, out + 20, v).ptr - m_chunk.data.get());
     }
 
     // A number as XML Schema reads a double: whole numbers plainly, others in the shortest form
@@ -59,9 +64,9 @@ public:
     {
         char *out = room(32);
         if (std::fabs(v) < 1e15 && v == std::floor(v))
-            m_size = static_cast<size_t>(std::to_chars(out, out + 32, static_cast<qint64>(v)).ptr - m_data.get());
+            m_size = static_cast<size_t>(std::to_chars(out, out + 32, static_cast<qint64>(v)).ptr - m_chunk.data.get());
         else
-            m_size = static_cast<size_t>(std::to_chars(out, out + 32, v).ptr - m_data.get());
+            m_size = static_cast<size_t>(std::to_chars(out, out + 32, v).ptr - m_chunk.data.get());
     }
 
     // A text as element content (attribute: as an attribute value in double quotes), in UTF-8 with
@@ -148,10 +153,13 @@ public:
     void close(bool last)
     {
         flush();
-        m_segment->close(last);
+        if (m_background)
+            m_background->close(last);
+        else
+            m_segment->close(last);
     }
 
-    std::string str() const { return std::string(m_data.get(), m_size); }
+    std::string str() const { return std::string(m_chunk.data.get(), m_size); }
 
 private:
     static char *put(char *out, std::string_view s)
@@ -173,29 +181,34 @@ private:
     // Makes room for n more bytes; returns where they go.
     char *room(size_t n)
     {
-        if (m_size + n > m_capacity) {
-            const size_t capacity = std::max(m_size + n, std::max<size_t>(2 * m_capacity, chunkSize + 4096));
+        if (m_size + n > m_chunk.capacity) {
+            const size_t capacity = std::max(m_size + n, std::max<size_t>(2 * m_chunk.capacity, chunkCapacity));
             std::unique_ptr<char[]> data(new char[capacity]);
             if (m_size)
-                std::memcpy(data.get(), m_data.get(), m_size);
-            m_data = std::move(data);
-            m_capacity = capacity;
+                std::memcpy(data.get(), m_chunk.data.get(), m_size);
+            m_chunk.data = std::move(data);
+            m_chunk.capacity = capacity;
         }
-        return m_data.get() + m_size;
+        return m_chunk.data.get() + m_size;
     }
 
     void flush()
     {
-        if (m_size) {
-            m_segment->add(m_data.get(), m_size);
-            m_size = 0;
+        if (m_size == 0)
+            return;
+        if (m_background) {
+            m_chunk.size = m_size;
+            m_chunk = m_background->exchange(std::move(m_chunk), chunkCapacity);
+        } else {
+            m_segment->add(m_chunk.data.get(), m_size);
         }
+        m_size = 0;
     }
 
     DeflateSegment *m_segment;
-    std::unique_ptr<char[]> m_data;
+    BackgroundDeflate *m_background;
+    DeflateChunk m_chunk; // m_chunk.size is kept in m_size while filling
     size_t m_size = 0;
-    size_t m_capacity = 0;
 };
 
 // Whether a text's first or last character that XmlText::text() keeps is white space, which
@@ -250,7 +263,8 @@ std::unique_ptr<CompressedSheet> writeSheet(Workbook &book, int first, int last,
     auto sheet = std::make_unique<CompressedSheet>();
     std::vector<int> widths(static_cast<size_t>(columns), 0);
     {
-        XmlText x(&sheet->cells);
+        BackgroundDeflate compressor(sheet->cells);
+        XmlText x(&sheet->cells, &compressor);
         x << "<row r=\"1\">"sv;
         int next = 0; // the column a cell without reference stands in
         for (int c = 0; c < columns; ++c) {
@@ -376,7 +390,8 @@ std::unique_ptr<CompressedSheet> writeSheet(Workbook &book, int first, int last,
 std::unique_ptr<DeflateSegment> sharedStringsPart(const Workbook &book)
 {
     auto segment = std::make_unique<DeflateSegment>();
-    XmlText x(segment.get());
+    BackgroundDeflate compressor(*segment);
+    XmlText x(segment.get(), &compressor);
     x << xmlDeclaration << "<sst xmlns=\""sv << mainNamespace << "\" count=\""sv;
     x.unsignedNumber(book.textCells);
     x << "\" uniqueCount=\""sv;

@@ -111,6 +111,97 @@ void DeflateSegment::run(const char *data, size_t size, int flush)
     }
 }
 
+BackgroundDeflate::BackgroundDeflate(DeflateSegment &segment) : m_segment(segment)
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+BackgroundDeflate::~BackgroundDeflate()
+{
+    stop();
+}
+
+void BackgroundDeflate::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void BackgroundDeflate::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_queue.empty())
+            return; // stopping with nothing left
+        DeflateChunk chunk = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            m_segment.add(chunk.data.get(), chunk.size);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        m_busy = false;
+        chunk.size = 0;
+        m_free.push_back(std::move(chunk));
+        if (error) {
+            m_error = error;
+            m_queue.clear();
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        if (m_stopping && m_queue.empty())
+            return;
+    }
+}
+
+DeflateChunk BackgroundDeflate::exchange(DeflateChunk full, size_t minCapacity)
+{
+    constexpr size_t maxWaiting = 3;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_error || m_queue.size() < maxWaiting; });
+    if (m_error)
+        std::rethrow_exception(m_error);
+    if (full.size > 0) {
+        m_queue.push_back(std::move(full));
+        m_changed.notify_all();
+    }
+    DeflateChunk next;
+    if (!m_free.empty()) {
+        next = std::move(m_free.back());
+        m_free.pop_back();
+    }
+    lock.unlock();
+    if (next.capacity < minCapacity) {
+        next.data.reset(new char[minCapacity]);
+        next.capacity = minCapacity;
+    }
+    next.size = 0;
+    return next;
+}
+
+void BackgroundDeflate::close(bool last)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_error || (m_queue.empty() && !m_busy); });
+    }
+    stop();
+    if (m_error)
+        std::rethrow_exception(m_error);
+    m_segment.close(last);
+}
+
 ZipArchive::ZipArchive(std::function<void(const char *, size_t)> sink) : m_sink(std::move(sink))
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -7,8 +7,14 @@
 // compress the parts of one file in a different order than they appear in it.
 #include <QString>
 #include <QtGlobal>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 typedef struct z_stream_s z_stream;
@@ -42,6 +48,43 @@ private:
     quint32 m_crc = 0;
     quint64 m_size = 0;
     bool m_closed = false;
+};
+
+// A piece of bytes to compress: data[0, size) of a buffer of capacity bytes.
+struct DeflateChunk {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    size_t capacity = 0;
+};
+
+// Feeds a DeflateSegment on a thread of its own, so that compressing overlaps with producing the
+// bytes. The producer hands over full chunks and gets empty ones back; at most a few chunks wait.
+class BackgroundDeflate {
+public:
+    explicit BackgroundDeflate(DeflateSegment &segment);
+    ~BackgroundDeflate(); // stops the thread (what is still queued is dropped)
+    BackgroundDeflate(const BackgroundDeflate &) = delete;
+    BackgroundDeflate &operator=(const BackgroundDeflate &) = delete;
+
+    // Queues full for compressing (waits while the queue is full); returns an empty chunk of at
+    // least minCapacity bytes to fill next. Rethrows an error of the compressing thread.
+    DeflateChunk exchange(DeflateChunk full, size_t minCapacity);
+    // Waits until everything queued is compressed, then closes the segment (see DeflateSegment::close).
+    void close(bool last);
+
+private:
+    void run();
+    void stop();
+
+    DeflateSegment &m_segment;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<DeflateChunk> m_queue;
+    std::vector<DeflateChunk> m_free;
+    bool m_stopping = false;
+    bool m_busy = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
 };
 
 // Writes a ZIP archive front to back through a sink (no ZIP64: every size below 4 GiB).
