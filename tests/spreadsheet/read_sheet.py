@@ -3,7 +3,9 @@
 prints it as JSON: {"sheets": [{"name", "nrows", "ncols", "rows": {index: [cell...]}}], ...}.
 A cell is {"t": "e"} (empty), {"t": "s", "v": text}, {"t": "n", "v": number} or
 {"t": "d", "v": "YYYY-MM-DD[Thh:mm:ss]", "f": number format}.
-With --limit N only the first N and the last N rows of each sheet are listed."""
+With --limit N only the first N and the last N rows of each sheet are listed.
+An .xlsx file is first checked as a ZIP archive (every entry's CRC-32, by python's zipfile); its
+entries are listed as "zip_entries" in archive order."""
 import datetime
 import json
 import sys
@@ -49,8 +51,14 @@ def read_xls(path, limit):
 
 def read_xlsx(path, limit):
     import openpyxl
+    import zipfile
+    with zipfile.ZipFile(path) as archive:
+        bad = archive.testzip()
+        if bad is not None:
+            sys.exit('bad CRC-32 or data in entry ' + bad)
+        entries = [info.filename for info in archive.infolist()]
     book = openpyxl.load_workbook(path)
-    result = {'sheets': []}
+    result = {'sheets': [], 'zip_entries': entries}
     for sh in book.worksheets:
         nrows = sh.max_row
         ncols = sh.max_column

@@ -44,6 +44,8 @@ ReadBook readSpreadsheet(const QString &path, int limit)
     const QJsonObject root = doc.object();
     book.workbookStreamSize = root.value(QStringLiteral("workbook_stream_size")).toInteger(-1);
     book.miniStreamLimit = root.value(QStringLiteral("mini_stream_limit")).toInteger(-1);
+    for (const QJsonValue &e : root.value(QStringLiteral("zip_entries")).toArray())
+        book.zipEntries << e.toString();
     for (const QJsonValue &sv : root.value(QStringLiteral("sheets")).toArray()) {
         const QJsonObject so = sv.toObject();
         ReadSheet sheet;

@@ -28,6 +28,7 @@ struct ReadBook {
     QList<ReadSheet> sheets;
     qint64 workbookStreamSize = -1; // .xls: size of the Workbook stream
     qint64 miniStreamLimit = -1;    // .xls: streams smaller than this live in the mini-stream
+    QStringList zipEntries;         // .xlsx: the archive's entries in order (their CRCs were checked)
 };
 
 // limit > 0: only the first and last `limit` rows of each sheet are listed.

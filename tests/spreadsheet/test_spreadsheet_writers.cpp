@@ -7,7 +7,10 @@
 #include "support/test_db.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -317,6 +320,140 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".meglevo").size(), 0);
+    }
+
+    // The .xlsx package: the parts a reader looks for, [Content_Types].xml first; every entry's CRC
+    // is checked by the reader (read_sheet.py).
+    void xlsxPackageParts()
+    {
+        QStandardItemModel model;
+        fillModel(model, {"kod", "db"}, {{"A1", "1"}});
+        const QString path = file("csomag.xlsx");
+        writeXlsx(path, model, companySheet);
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.zipEntries,
+                 QStringList({"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                              "xl/styles.xml", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}));
+        QCOMPARE(book.sheets.value(0).texts(1), QStringList({"A1", "1"}));
+
+        // Without any text there is no shared string table; empty cells keep the others in place.
+        fillModel(model, {"", "", ""}, {{"1", "", "3"}, {"", "", "6"}});
+        writeXlsx(path, model, companySheet);
+        const ReadBook numbers = readSpreadsheet(path);
+        QVERIFY2(numbers.error.isEmpty(), qPrintable(numbers.error));
+        QVERIFY(!numbers.zipEntries.contains("xl/sharedStrings.xml"));
+        QCOMPARE(numbers.sheets.value(0).texts(1), QStringList({"1", "", "3"}));
+        QCOMPARE(numbers.sheets.value(0).texts(2), QStringList({"", "", "6"}));
+    }
+
+    // Sheet names with characters XML must escape come back exactly; what no sheet name may hold
+    // is replaced as before.
+    void sheetNamesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        for (const char *f : {"xls", "xlsx"}) {
+            QTest::addRow("%s company", f) << f << companySheet << companySheet;
+            QTest::addRow("%s xml specials", f) << f << "Kovács & Fiai <Bt> \"Kft\"" << "Kovács & Fiai <Bt> \"Kft\"";
+            QTest::addRow("%s apostrophes", f) << f << "'O'Brien'" << "O'Brien";
+            QTest::addRow("%s forbidden", f) << f << "2024/05: [a]*?" << "2024_05_ _a___";
+        }
+    }
+    void sheetNamesRoundTrip()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QStandardItemModel model;
+        fillModel(model, {"a"}, {{"x"}});
+        const QString path = file("nevek." + format);
+        if (format == QLatin1String("xls")) {
+            ExportOptions opt;
+            opt.sheetName = name;
+            writeXls(path, model, opt);
+        } else {
+            writeXlsx(path, model, name);
+        }
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.value(0).name, expected);
+        QCOMPARE(book.sheets.value(0).texts(1), QStringList{"x"});
+    }
+
+    // Texts with XML specials, line breaks, blanks around, characters beyond 16 bits, and what
+    // looks like markup come back as written, as titles and as cells. .xlsx leaves out what XML
+    // cannot carry at all (most control characters, U+FFFE/U+FFFF) and turns a lone surrogate
+    // into U+FFFD; .xls keeps them.
+    void specialTexts_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString pig = QString::fromUtf8("Sertés \xF0\x9F\x90\x96 Ödön");
+        for (const char *f : {"xls", "xlsx"}) {
+            QTest::addRow("%s xml specials", f) << f << "a<b & c>\"d\" 'e' ]]>" << "a<b & c>\"d\" 'e' ]]>";
+            QTest::addRow("%s entity lookalike", f) << f << "&amp; &#13; <t>" << "&amp; &#13; <t>";
+            QTest::addRow("%s character code lookalike", f) << f << "_x0041_ és _x00e9_" << "_x0041_ és _x00e9_";
+            QTest::addRow("%s line breaks", f) << f << "sor1\r\nsor2\nsor3\rvége\tsok" << "sor1\r\nsor2\nsor3\rvége\tsok";
+            QTest::addRow("%s blanks around", f) << f << "  Szőke Ödön  " << "  Szőke Ödön  ";
+            QTest::addRow("%s beyond 16 bits", f) << f << pig << pig;
+            QTest::addRow("%s formula lookalike", f) << f << "=SUM(A1:A2)" << "=SUM(A1:A2)";
+        }
+        const QString controls = QStringLiteral("x") + QChar(0x01) + "y" + QChar(0x1F) + "z" + QChar(0xFFFE);
+        QTest::newRow("xls controls kept") << "xls" << controls << controls;
+        QTest::newRow("xlsx controls left out") << "xlsx" << controls << "xyz";
+        QTest::newRow("xlsx lone surrogate") << "xlsx" << QStringLiteral("a") + QChar(0xD800) + "b"
+                                             << QStringLiteral("a") + QChar(0xFFFD) + "b";
+    }
+    void specialTexts()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QStandardItemModel model;
+        fillModel(model, {text, "db"}, {{text, "5"}, {"", "6"}});
+        const QString path = file("szovegek." + format);
+        writeAs(format, path, model);
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &s = book.sheets.value(0);
+        QCOMPARE(s.texts(0), QStringList({expected, "db"}));
+        QCOMPARE(s.cell(1, 0).type, QStringLiteral("s"));
+        QCOMPARE(s.cell(1, 0).value.toString(), expected);
+        QCOMPARE(s.texts(2), QStringList({"", "6"}));
+    }
+
+    // LibreOffice, a reader of its own, opens both formats and shows the cells as typed and
+    // formatted: keys with leading zeros as text, counts and weights as numbers, dates in the
+    // export's date format, texts exact (blanks around them too).
+    void libreOfficeReadsTheFiles_data() { addFormats(); }
+    void libreOfficeReadsTheFiles()
+    {
+        QFETCH(QString, format);
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        QVERIFY2(!soffice.isEmpty(), "soffice is missing (scripts/setup installs libreoffice-calc-nogui)");
+        QStandardItemModel model;
+        fillModel(model, {"sorsz_intra", "tenyeszet", "db", "kg", "datum", "megj"},
+                  {{"0012", accented, "12", "1250.5", "2024-05-17", "a<b & c>"},
+                   {"INTRA.EU.123", "  Szőke Ödön  ", "0", "0.25", "2024-02-30", "_x0041_"}});
+        const QString path = file("lo." + format);
+        writeAs(format, path, model);
+
+        QTemporaryDir out, profile;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+                          "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", out.path(), path});
+        QVERIFY2(p.waitForFinished(120000), "LibreOffice did not finish");
+        QFile csv(out.filePath("lo.csv"));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QString::fromUtf8(p.readAll())));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Text cells are quoted, number and date cells are not.
+        QCOMPARE(lines, QStringList({R"("sorsz_intra","tenyeszet","db","kg","datum","megj")",
+                                     R"("0012",")" + accented + R"(",12,1250.5,2024.05.17.,"a<b & c>")",
+                                     R"("INTRA.EU.123","  Szőke Ödön  ",0,0.25,"2024-02-30","_x0041_")"}));
     }
 
     void xlsRefusesMoreThan256Columns()
