@@ -5,9 +5,12 @@
 #include "spreadsheet/string_table.h"
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -18,6 +21,7 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
 namespace vz {
@@ -517,14 +521,15 @@ std::vector<std::string> workbookStream(const QAbstractItemModel &model, const E
     return pieces;
 }
 
-// The OLE2 compound document holding the Workbook stream; its bytes are handed to save().
-void compoundDocument(const std::vector<std::string> &workbook, const std::function<void(const QByteArray &)> &save)
+// Writes the OLE2 compound document holding the Workbook stream into sink; false when a write failed.
+bool writeCompoundDocument(const std::vector<std::string> &workbook, GsfOutput *sink)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { gsf_init(); });
 
-    GsfOutput *sink = gsf_output_memory_new();
     GsfOutfile *ole = gsf_outfile_msole_new(sink);
+    if (!ole)
+        return false;
     GsfOutput *stream = gsf_outfile_new_child(ole, "Workbook", FALSE);
     bool written = stream != nullptr;
     for (const std::string &piece : workbook)
@@ -536,38 +541,56 @@ void compoundDocument(const std::vector<std::string> &workbook, const std::funct
     }
     const bool closed = gsf_output_close(GSF_OUTPUT(ole));
     g_object_unref(ole);
-    struct SinkGuard {
-        GsfOutput *sink;
-        ~SinkGuard()
-        {
-            if (!gsf_output_is_closed(sink))
-                gsf_output_close(sink);
-            g_object_unref(sink);
-        }
-    } guard{sink};
-    if (!written || !closed)
-        throw Error(QStringLiteral("Az Excel fájl összeállítása nem sikerült."));
-    const gsf_off_t size = gsf_output_size(sink);
-    const QByteArray bytes = QByteArray::fromRawData(
-        reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
-        static_cast<qsizetype>(size));
-    save(bytes);
+    return written && closed;
 }
+
+// Closes (when still open) and releases a GsfOutput.
+struct OutputGuard {
+    GsfOutput *output;
+    ~OutputGuard()
+    {
+        if (!output)
+            return;
+        if (!gsf_output_is_closed(output))
+            gsf_output_close(output);
+        g_object_unref(output);
+    }
+};
 
 } // namespace
 
 QByteArray xlsFileBytes(const QAbstractItemModel &model, const ExportOptions &options)
 {
-    QByteArray file;
-    compoundDocument(workbookStream(model, options), [&file](const QByteArray &bytes) {
-        file = QByteArray(bytes.constData(), bytes.size());
-    });
-    return file;
+    const std::vector<std::string> workbook = workbookStream(model, options);
+    OutputGuard sink{gsf_output_memory_new()};
+    if (!writeCompoundDocument(workbook, sink.output))
+        throw Error(QStringLiteral("Az Excel fájl összeállítása nem sikerült."));
+    return QByteArray(reinterpret_cast<const char *>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.output))),
+                      static_cast<qsizetype>(gsf_output_size(sink.output)));
 }
 
 void writeXls(const QString &path, const QAbstractItemModel &model, const ExportOptions &options)
 {
-    compoundDocument(workbookStream(model, options), [&path](const QByteArray &bytes) { saveExportFile(path, bytes); });
+    // The file is made beside the target first, so a place that cannot be written fails at once;
+    // the compound document goes straight into it.
+    ExportTempFile temp(path);
+    const std::vector<std::string> workbook = workbookStream(model, options);
+    const QByteArray name = QFile::encodeName(temp.name());
+    std::FILE *file = std::fopen(name.constData(), "wb");
+    if (!file)
+        throw FileError(exportWriteErrorText(path, QString::fromLocal8Bit(std::strerror(errno))));
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+    bool written = false;
+    {
+        OutputGuard sink{gsf_output_stdio_new_FILE(name.constData(), file, TRUE)};
+        written = sink.output && writeCompoundDocument(workbook, sink.output);
+    }
+    written = std::fflush(file) == 0 && !std::ferror(file) && written;
+    const int error = errno;
+    written = std::fclose(file) == 0 && written;
+    if (!written)
+        throw FileError(exportWriteErrorText(path, QString::fromLocal8Bit(std::strerror(error))));
+    temp.commit();
 }
 
 } // namespace vz

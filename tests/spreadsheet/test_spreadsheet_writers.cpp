@@ -129,6 +129,10 @@ private slots:
             // A small workbook still keeps its stream out of the OLE mini-stream.
             QVERIFY(book.workbookStreamSize >= 4096);
             QVERIFY(book.workbookStreamSize >= book.miniStreamLimit);
+            // The file holds exactly the workbook xlsFileBytes() makes in memory.
+            QFile written(path);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), xlsFileBytes(model));
         }
     }
 
