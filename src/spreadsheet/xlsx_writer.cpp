@@ -265,6 +265,9 @@ std::unique_ptr<CompressedSheet> writeSheet(Workbook &book, int first, int last,
     {
         BackgroundDeflate compressor(sheet->cells);
         XmlText x(&sheet->cells, &compressor);
+        // Rows name their number; a cell names its column (r="B7") only after a gap, else it
+        // stands in the column after the previous cell. The format allows this and Excel and
+        // LibreOffice read it; a reference on every cell would make the sheet half as long again.
         x << "<row r=\"1\">"sv;
         int next = 0; // the column a cell without reference stands in
         for (int c = 0; c < columns; ++c) {
