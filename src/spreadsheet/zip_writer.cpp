@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QtEndian>
+#include <cstring>
 #include <limits>
 
 #include <zlib.h>
@@ -58,23 +59,32 @@ DeflateSegment::~DeflateSegment()
 }
 
 DeflateSegment::DeflateSegment(DeflateSegment &&other) noexcept
-    : m_z(other.m_z), m_out(std::move(other.m_out)), m_crc(other.m_crc), m_size(other.m_size),
-      m_closed(other.m_closed)
+    : m_z(other.m_z), m_out(std::move(other.m_out)), m_outSize(other.m_outSize),
+      m_outCapacity(other.m_outCapacity), m_crc(other.m_crc), m_size(other.m_size), m_closed(other.m_closed)
 {
     other.m_z = nullptr;
 }
 
-void DeflateSegment::add(const char *data, size_t size)
+// zlib counts in 32 bits: large inputs go in pieces.
+constexpr size_t zlibPiece = 1u << 30;
+
+void DeflateSegment::count(const char *data, size_t size)
+{
+    m_size += size;
+    for (; size > 0;) {
+        const size_t n = std::min(size, zlibPiece);
+        m_crc = static_cast<quint32>(crc32(m_crc, reinterpret_cast<const Bytef *>(data), static_cast<uInt>(n)));
+        data += n;
+        size -= n;
+    }
+}
+
+void DeflateSegment::compress(const char *data, size_t size)
 {
     Q_ASSERT(!m_closed);
-    if (size == 0)
-        return;
-    // zlib counts in 32 bits: large inputs go in pieces.
-    while (size > 0) {
-        const size_t n = std::min<size_t>(size, 1u << 30);
-        m_crc = static_cast<quint32>(crc32(m_crc, reinterpret_cast<const Bytef *>(data), static_cast<uInt>(n)));
+    for (; size > 0;) {
+        const size_t n = std::min(size, zlibPiece);
         run(data, n, Z_NO_FLUSH);
-        m_size += n;
         data += n;
         size -= n;
     }
@@ -96,13 +106,21 @@ void DeflateSegment::run(const char *data, size_t size, int flush)
     m_z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
     m_z->avail_in = static_cast<uInt>(size);
     for (;;) {
-        const size_t at = m_out.size();
-        const size_t room = std::max<size_t>(chunkSize, deflateBound(m_z, static_cast<uLong>(m_z->avail_in)));
-        m_out.resize(at + room);
-        m_z->next_out = reinterpret_cast<Bytef *>(m_out.data() + at);
-        m_z->avail_out = static_cast<uInt>(room);
+        if (m_outCapacity - m_outSize < chunkSize) {
+            // Room for the output (compressed text is a fraction of its input), grown by doubling.
+            const size_t capacity = std::max(2 * m_outCapacity, m_outSize + std::max(chunkSize, size / 2));
+            std::unique_ptr<char[]> out(new char[capacity]);
+            if (m_outSize)
+                std::memcpy(out.get(), m_out.get(), m_outSize);
+            m_out = std::move(out);
+            m_outCapacity = capacity;
+        }
+        const size_t room = m_outCapacity - m_outSize;
+        m_z->next_out = reinterpret_cast<Bytef *>(m_out.get() + m_outSize);
+        m_z->avail_out = static_cast<uInt>(std::min<size_t>(room, zlibPiece));
+        const uInt before = m_z->avail_out;
         const int rc = deflate(m_z, flush);
-        m_out.resize(at + room - m_z->avail_out);
+        m_outSize += before - m_z->avail_out;
         if (rc == Z_STREAM_ERROR)
             throw Error(QStringLiteral("A tömörítés nem sikerült."));
         // Done when zlib has taken all input and had output room to spare (or finished the stream).
@@ -146,7 +164,7 @@ void BackgroundDeflate::run()
         lock.unlock();
         std::exception_ptr error;
         try {
-            m_segment.add(chunk.data.get(), chunk.size);
+            m_segment.compress(chunk.data.get(), chunk.size);
         } catch (...) {
             error = std::current_exception();
         }
@@ -168,6 +186,7 @@ void BackgroundDeflate::run()
 DeflateChunk BackgroundDeflate::exchange(DeflateChunk full, size_t minCapacity)
 {
     constexpr size_t maxWaiting = 3;
+    m_segment.count(full.data.get(), full.size); // the CRC here, beside the compressing thread
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_error || m_queue.size() < maxWaiting; });
     if (m_error)
@@ -211,7 +230,7 @@ ZipArchive::ZipArchive(std::function<void(const char *, size_t)> sink) : m_sink(
     m_dosTime = static_cast<quint16>((t.hour() << 11) | (t.minute() << 5) | (t.second() / 2));
 }
 
-void ZipArchive::write(const std::string &bytes)
+void ZipArchive::write(std::string_view bytes)
 {
     m_sink(bytes.data(), bytes.size());
 }

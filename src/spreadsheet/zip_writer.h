@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,12 +32,20 @@ public:
     DeflateSegment &operator=(const DeflateSegment &) = delete;
     DeflateSegment &operator=(DeflateSegment &&) = delete;
 
-    void add(const char *data, size_t size);
+    void add(const char *data, size_t size)
+    {
+        count(data, size);
+        compress(data, size);
+    }
     void add(const std::string &data) { add(data.data(), data.size()); }
+    // add() in two halves that may run on different threads, each half in order: count() keeps
+    // the CRC and the length, compress() deflates.
+    void count(const char *data, size_t size);
+    void compress(const char *data, size_t size);
     // Ends the segment; last: it is the final segment of its entry.
     void close(bool last);
 
-    const std::string &compressed() const { return m_out; }
+    std::string_view compressed() const { return std::string_view(m_out.get(), m_outSize); }
     quint32 crc() const { return m_crc; }
     quint64 size() const { return m_size; } // uncompressed
 
@@ -44,7 +53,9 @@ private:
     void run(const char *data, size_t size, int flush);
 
     z_stream *m_z = nullptr;
-    std::string m_out;
+    std::unique_ptr<char[]> m_out;
+    size_t m_outSize = 0;
+    size_t m_outCapacity = 0;
     quint32 m_crc = 0;
     quint64 m_size = 0;
     bool m_closed = false;
@@ -110,7 +121,7 @@ private:
         quint32 size;
         quint32 offset;
     };
-    void write(const std::string &bytes);
+    void write(std::string_view bytes);
 
     std::function<void(const char *, size_t)> m_sink;
     std::vector<Entry> m_entries;
