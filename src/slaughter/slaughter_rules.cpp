@@ -223,7 +223,10 @@ QVariant serverSum(const ResultModel &model, const QString &column)
         any = true;
         sum += v.typeId() == QMetaType::QString ? serverNumber(v.toString()) : v.toDouble();
     }
-    return any ? QVariant(sum) : QVariant();
+    if (!any)
+        return QVariant();
+    // A sum that leaves the range of a double comes back from the server as 0.
+    return QVariant(std::isfinite(sum) ? sum : 0.0);
 }
 
 } // namespace vz

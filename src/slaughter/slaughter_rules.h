@@ -82,7 +82,8 @@ QList<HeadCountBar> statisticsBars(const QAbstractItemModel &model, int maxDays 
 double serverNumber(QStringView text);
 
 // SUM(column) over every row of the model, as the server computes it over the same rows: texts
-// read by serverNumber, nulls skipped, added in row order; null when no row has a value.
+// read by serverNumber, nulls skipped, added in row order (a sum beyond the range of a double
+// is 0, as the server gives it); null when no row has a value.
 QVariant serverSum(const ResultModel &model, const QString &column);
 
 } // namespace vz

@@ -182,6 +182,7 @@ private slots:
         QTest::newRow("head counts with empty and odd texts")
             << QStringList{"10", " 7", "", "abc", "3,5", "1e1", "12abc"} << false;
         QTest::newRow("fractions added in row order") << QStringList{"0.1", "0.2", "0.3", "2.5", "-0.7"} << false;
+        QTest::newRow("sum beyond the range of a double") << QStringList{"1e308", "1e308", "-1e308"} << false;
         QTest::newRow("nulls are skipped") << QStringList{"4", "5"} << true;
         QTest::newRow("only a null gives null") << QStringList{} << true;
         QTest::newRow("no rows give null") << QStringList{} << false;
