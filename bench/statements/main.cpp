@@ -242,26 +242,29 @@ int main(int argc, char **argv)
                        .arg(ratio <= 1.3 ? QStringLiteral("ok") : QStringLiteral("ABOVE"), 11);
             if (o.detail) {
                 // The same fill with the values written into the text (the server's text protocol),
-                // and the prepared statement's rows fetched without keeping them.
-                std::vector<double> text, fetch;
+                // and through the Qt driver's own prepared statements (a reset before every run).
+                std::vector<double> text, driver;
+                ResultModel warm;
+                db.setNativeStatements(false);
+                db.fill(warm, s.sql, s.params);
+                for (int r = 0; r < o.runs; ++r) {
+                    ResultModel model;
+                    QElapsedTimer t;
+                    t.start();
+                    db.fill(model, s.sql, s.params);
+                    driver.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+                }
+                db.setNativeStatements(true);
                 for (int r = 0; r < o.runs; ++r) {
                     ResultModel model;
                     QElapsedTimer t;
                     t.start();
                     db.fill(model, literal);
                     text.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-                    t.restart();
-                    QSqlQuery q = db.select(s.sql, s.params);
-                    const int n = q.record().count();
-                    qint64 chars = 0;
-                    while (q.next())
-                        for (int i = 0; i < n; ++i)
-                            chars += q.value(i).toString().size();
-                    fetch.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                 }
-                out << QStringLiteral("    text protocol fill %1 ms, prepared fetch without model %2 ms\n")
+                out << QStringLiteral("    text protocol fill %1 ms, through the Qt driver's prepared statement %2 ms\n")
                            .arg(median(text), 0, 'f', 3)
-                           .arg(median(fetch), 0, 'f', 3);
+                           .arg(median(driver), 0, 'f', 3);
             }
             out.flush();
         }

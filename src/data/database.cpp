@@ -1,6 +1,7 @@
 #include "data/database.h"
 #include "app/config.h"
 #include "data/convert.h"
+#include "data/native_statement.h"
 #include "data/result_model.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ bool Database::isOpen() const
 void Database::forgetPrepared()
 {
     m_prepared.clear();
+    m_native.clear();
 }
 
 void Database::setReading(const QString &sql, const QueryPtr &query, bool reading)
@@ -98,6 +100,8 @@ void Database::setReading(const QString &sql, const QueryPtr &query, bool readin
 void Database::close()
 {
     forgetPrepared();
+    m_nativeClient = nullptr;
+    m_nativeConnection = nullptr;
     if (QSqlDatabase::contains(m_name)) {
         QSqlDatabase db = handle();
         if (db.isOpen())
@@ -133,6 +137,8 @@ void Database::connectNow()
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? handle()
                                                     : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
     forgetPrepared(); // statements prepared on an earlier connection are gone with it
+    m_nativeClient = nullptr;
+    m_nativeConnection = nullptr;
     if (db.isOpen())
         db.close();
     db.setHostName(m_settings.host);
@@ -148,6 +154,8 @@ void Database::connectNow()
     if (!db.open())
         throw DbError(serverText(db.lastError()), db.lastError().nativeErrorCode());
     applySessionSettings();
+    m_nativeConnection = NativeStatement::connectionOf(db);
+    m_nativeClient = m_nativeConnection ? NativeStatement::clientFor(db) : nullptr;
 }
 
 void Database::applySessionSettings()
@@ -159,9 +167,12 @@ void Database::applySessionSettings()
         throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
 }
 
-QStringList Database::placeholders(const QString &sql)
+namespace {
+
+// Calls found(position, length, name) for every named placeholder; text inside quotes is skipped.
+template <typename Found>
+void scanPlaceholders(const QString &sql, Found &&found)
 {
-    QStringList names;
     QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
@@ -181,11 +192,35 @@ QStringList Database::placeholders(const QString &sql)
             int j = i + 1;
             while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
                 ++j;
-            names << sql.mid(i + 1, j - i - 1);
+            found(i, j - i, sql.mid(i + 1, j - i - 1));
             i = j - 1;
         }
     }
+}
+
+} // namespace
+
+QStringList Database::placeholders(const QString &sql)
+{
+    QStringList names;
+    scanPlaceholders(sql, [&](int, int, const QString &name) { names << name; });
     return names;
+}
+
+QString Database::positional(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size());
+    int copied = 0;
+    scanPlaceholders(sql, [&](int at, int length, const QString &name) {
+        out += QStringView(sql).mid(copied, at - copied);
+        out += QLatin1Char('?');
+        copied = at + length;
+        if (names)
+            *names << name;
+    });
+    out += QStringView(sql).mid(copied);
+    return out;
 }
 
 Database::QueryPtr Database::runOnce(const QString &sql, const Params &params, bool forwardOnly, bool reuse)
@@ -249,10 +284,11 @@ void Database::throwLost(const QString &text)
         QStringLiteral("2006"));
 }
 
-Database::QueryPtr Database::run(const QString &sql, const Params &params, bool forwardOnly, bool reuse)
+template <typename Body>
+auto Database::withReconnect(Body &&body) -> decltype(body())
 {
     try {
-        return runOnce(sql, params, forwardOnly, reuse);
+        return body();
     } catch (const ConnectionLostError &) {
         throw;
     } catch (const DbError &e) {
@@ -269,13 +305,66 @@ Database::QueryPtr Database::run(const QString &sql, const Params &params, bool 
             throwLost(again.text());
         }
         try {
-            return runOnce(sql, params, forwardOnly, reuse);
+            return body();
         } catch (const DbError &again) {
             if (isConnectionLostCode(again.nativeCode()))
                 throwLost(again.text());
             throw;
         }
     }
+}
+
+Database::QueryPtr Database::run(const QString &sql, const Params &params, bool forwardOnly, bool reuse)
+{
+    return withReconnect([&] { return runOnce(sql, params, forwardOnly, reuse); });
+}
+
+NativeStatement *Database::runNativeOnce(const QString &sql, const Params &params)
+{
+    if (!m_nativeWanted || !m_nativeClient || !m_nativeConnection || !isOpen())
+        return nullptr;
+    auto kept = m_native.find(sql);
+    QStringList scanned;
+    const QStringList *namesOf = nullptr;
+    QString text;
+    if (kept != m_native.end()) {
+        namesOf = &kept->second.names;
+    } else {
+        text = positional(sql, &scanned);
+        namesOf = &scanned;
+    }
+    const QStringList &names = *namesOf;
+    if (names.isEmpty())
+        return nullptr;
+    std::vector<QByteArray> values;
+    values.reserve(static_cast<size_t>(names.size()));
+    for (const QString &n : names) {
+        const QVariant *value = nullptr;
+        for (const auto &p : params.items())
+            if (p.first == n)
+                value = &p.second;
+        if (!value)
+            throw DbError(QStringLiteral("A(z) „:%1” paraméter nincs megadva.").arg(n));
+        values.push_back(boundText(*value).toString().toUtf8());
+    }
+    if (kept == m_native.end()) {
+        if (m_native.size() >= 64)
+            m_native.clear();
+        auto statement = std::make_unique<NativeStatement>(*m_nativeClient, m_nativeConnection, text);
+        kept = m_native.emplace(sql, Native{std::move(statement), scanned}).first;
+    }
+    try {
+        kept->second.statement->execute(values);
+    } catch (const DbError &) {
+        m_native.erase(kept); // prepared afresh next time
+        throw;
+    }
+    return kept->second.statement.get();
+}
+
+NativeStatement *Database::runNative(const QString &sql, const Params &params)
+{
+    return withReconnect([&] { return runNativeOnce(sql, params); });
 }
 
 QSqlQuery Database::select(const QString &sql, const Params &params)
@@ -285,6 +374,8 @@ QSqlQuery Database::select(const QString &sql, const Params &params)
 
 int Database::exec(const QString &sql, const Params &params)
 {
+    if (NativeStatement *st = runNative(sql, params))
+        return static_cast<int>(st->affectedRows());
     const QueryPtr q = run(sql, params, true, true);
     const int n = q->numRowsAffected();
     q->finish();
@@ -293,6 +384,8 @@ int Database::exec(const QString &sql, const Params &params)
 
 QVariant Database::scalar(const QString &sql, const Params &params)
 {
+    if (NativeStatement *st = runNative(sql, params))
+        return st->cells().empty() || st->columns().isEmpty() ? QVariant() : st->cells().front();
     const QueryPtr q = run(sql, params, true, true);
     QVariant v;
     if (q->next())
@@ -303,6 +396,12 @@ QVariant Database::scalar(const QString &sql, const Params &params)
 
 void Database::fill(ResultModel &model, const QString &sql, const Params &params)
 {
+    if (NativeStatement *st = runNative(sql, params)) {
+        // Every row is read before the model's signals can run other statements.
+        QStringList columns = st->columns();
+        model.setRows(std::move(columns), st->takeCells());
+        return;
+    }
     const QueryPtr q = run(sql, params, true, true);
     // The model's signals may run other statements; they must not execute this one meanwhile.
     setReading(sql, q, true);

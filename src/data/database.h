@@ -21,6 +21,8 @@
 namespace vz {
 
 class ResultModel;
+class NativeStatement;
+struct NativeClient;
 struct Config;
 
 struct ConnectionSettings {
@@ -87,6 +89,14 @@ public:
 
     // Named placeholders of a statement, in order of appearance (text inside quotes is skipped).
     static QStringList placeholders(const QString &sql);
+    // The statement with every named placeholder replaced by "?"; `names` gets them in order.
+    static QString positional(const QString &sql, QStringList *names);
+
+    // Statements with parameters run through the client library directly (one round trip per
+    // run of a kept statement) whenever the driver allows it; false sends everything through
+    // QSqlQuery. Both give the same values of the same types.
+    void setNativeStatements(bool on) { m_nativeWanted = on; forgetPrepared(); }
+    bool usesNativeStatements() const { return m_nativeWanted && m_nativeClient; }
 
 private:
     // reuse: the caller reads the result at once (fill, scalar, exec), so the prepared statement
@@ -94,6 +104,14 @@ private:
     using QueryPtr = std::shared_ptr<QSqlQuery>;
     QueryPtr runOnce(const QString &sql, const Params &params, bool forwardOnly, bool reuse);
     QueryPtr run(const QString &sql, const Params &params, bool forwardOnly = true, bool reuse = false);
+    // Runs body; a connection found gone is reopened once and body runs again (never inside a
+    // transaction).
+    template <typename Body>
+    auto withReconnect(Body &&body) -> decltype(body());
+    // Runs a statement with parameters as a kept native statement; nullptr when the statement
+    // has no parameters or the native path is not available (the caller uses QSqlQuery then).
+    NativeStatement *runNativeOnce(const QString &sql, const Params &params);
+    NativeStatement *runNative(const QString &sql, const Params &params);
     // Marks the kept statement of `sql` as being read (not to be executed again meanwhile).
     void setReading(const QString &sql, const QueryPtr &query, bool reading);
     void forgetPrepared();
@@ -110,6 +128,14 @@ private:
         bool reading = false;
     };
     std::map<QString, Prepared> m_prepared; // prepared statements kept for their next run
+    bool m_nativeWanted = true;
+    const NativeClient *m_nativeClient = nullptr; // set while a connection is open and usable
+    void *m_nativeConnection = nullptr;
+    struct Native {
+        std::unique_ptr<NativeStatement> statement;
+        QStringList names; // placeholder names in the order of the statement's "?"
+    };
+    std::map<QString, Native> m_native;
 };
 
 // True for the client error codes that mean the connection is gone (server restarted, idle

@@ -37,6 +37,14 @@ void ResultModel::load(QSqlQuery &query)
     endResetModel();
 }
 
+void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_cells = std::move(cells);
+    endResetModel();
+}
+
 void ResultModel::clear()
 {
     beginResetModel();

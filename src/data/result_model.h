@@ -16,6 +16,8 @@ public:
 
     // Replaces the content with every row of an executed query.
     void load(QSqlQuery &query);
+    // Replaces the content with rows already read (row-major cells, columns.size() per row).
+    void setRows(QStringList columns, std::vector<QVariant> cells);
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

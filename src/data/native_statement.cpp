@@ -1,0 +1,435 @@
+#include "data/native_statement.h"
+#include "data/errors.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QTime>
+
+#include <cstring>
+#include <dlfcn.h>
+#include <mysql.h>
+#include <string>
+#include <type_traits>
+
+namespace vz {
+
+// The entry points used here, taken from the client library the driver itself is linked with, so
+// the connection handle and these functions always belong to the same library.
+struct NativeClient {
+    decltype(&mysql_stmt_init) stmtInit = nullptr;
+    decltype(&mysql_stmt_prepare) stmtPrepare = nullptr;
+    decltype(&mysql_stmt_param_count) stmtParamCount = nullptr;
+    decltype(&mysql_stmt_bind_param) stmtBindParam = nullptr;
+    decltype(&mysql_stmt_execute) stmtExecute = nullptr;
+    decltype(&mysql_stmt_attr_set) stmtAttrSet = nullptr;
+    decltype(&mysql_stmt_store_result) stmtStoreResult = nullptr;
+    decltype(&mysql_stmt_result_metadata) stmtResultMetadata = nullptr;
+    decltype(&mysql_stmt_field_count) stmtFieldCount = nullptr;
+    decltype(&mysql_stmt_bind_result) stmtBindResult = nullptr;
+    decltype(&mysql_stmt_fetch) stmtFetch = nullptr;
+    decltype(&mysql_stmt_fetch_column) stmtFetchColumn = nullptr;
+    decltype(&mysql_stmt_free_result) stmtFreeResult = nullptr;
+    decltype(&mysql_stmt_close) stmtClose = nullptr;
+    decltype(&mysql_stmt_errno) stmtErrno = nullptr;
+    decltype(&mysql_stmt_error) stmtError = nullptr;
+    decltype(&mysql_stmt_affected_rows) stmtAffectedRows = nullptr;
+    decltype(&mysql_stmt_num_rows) stmtNumRows = nullptr;
+    decltype(&mysql_num_fields) numFields = nullptr;
+    decltype(&mysql_fetch_fields) fetchFields = nullptr;
+    decltype(&mysql_free_result) freeResult = nullptr;
+    decltype(&mysql_errno) connErrno = nullptr;
+    decltype(&mysql_error) connError = nullptr;
+};
+
+namespace {
+
+const NativeClient *loadClient()
+{
+    // Only the MariaDB client library is used directly: its structures are the ones this file is
+    // compiled against. RTLD_NOLOAD finds the copy the driver already loaded and loads nothing new.
+    void *lib = dlopen("libmariadb.so.3", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib)
+        return nullptr;
+    static NativeClient c;
+    bool ok = true;
+    auto get = [&](auto &fn, const char *name) {
+        void *p = dlsym(lib, name);
+        ok = ok && p;
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+    };
+    get(c.stmtInit, "mysql_stmt_init");
+    get(c.stmtPrepare, "mysql_stmt_prepare");
+    get(c.stmtParamCount, "mysql_stmt_param_count");
+    get(c.stmtBindParam, "mysql_stmt_bind_param");
+    get(c.stmtExecute, "mysql_stmt_execute");
+    get(c.stmtAttrSet, "mysql_stmt_attr_set");
+    get(c.stmtStoreResult, "mysql_stmt_store_result");
+    get(c.stmtResultMetadata, "mysql_stmt_result_metadata");
+    get(c.stmtFieldCount, "mysql_stmt_field_count");
+    get(c.stmtBindResult, "mysql_stmt_bind_result");
+    get(c.stmtFetch, "mysql_stmt_fetch");
+    get(c.stmtFetchColumn, "mysql_stmt_fetch_column");
+    get(c.stmtFreeResult, "mysql_stmt_free_result");
+    get(c.stmtClose, "mysql_stmt_close");
+    get(c.stmtErrno, "mysql_stmt_errno");
+    get(c.stmtError, "mysql_stmt_error");
+    get(c.stmtAffectedRows, "mysql_stmt_affected_rows");
+    get(c.stmtNumRows, "mysql_stmt_num_rows");
+    get(c.numFields, "mysql_num_fields");
+    get(c.fetchFields, "mysql_fetch_fields");
+    get(c.freeResult, "mysql_free_result");
+    get(c.connErrno, "mysql_errno");
+    get(c.connError, "mysql_error");
+    return ok ? &c : nullptr;
+}
+
+// How a column is read and which type its values get: the same types Qt's driver gives them.
+enum class Kind { Integer, Bits, Real, Date, DateTime, Text, Bytes };
+
+struct Column {
+    Kind kind = Kind::Text;
+    QMetaType type;
+    size_t offset = 0;
+    unsigned long capacity = 0;
+    unsigned long length = 0;
+    my_bool isNull = 0;
+    my_bool error = 0;
+    bool isUnsigned = false;
+    unsigned int bitLength = 0;
+    std::string previous; // the raw bytes of the row above, for sharing equal texts
+    qsizetype previousCell = -1;
+};
+
+void describe(Column &c, const MYSQL_FIELD &f)
+{
+    const bool isUnsigned = f.flags & UNSIGNED_FLAG;
+    c.isUnsigned = isUnsigned;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+        c.kind = Kind::Integer;
+        c.type = QMetaType(isUnsigned ? QMetaType::UInt : QMetaType::Int);
+        break;
+    case MYSQL_TYPE_SHORT:
+        c.kind = Kind::Integer;
+        c.type = QMetaType(isUnsigned ? QMetaType::UShort : QMetaType::Short);
+        break;
+    case MYSQL_TYPE_YEAR:
+        c.kind = Kind::Integer;
+        c.type = QMetaType(QMetaType::Int);
+        break;
+    case MYSQL_TYPE_LONGLONG:
+        c.kind = Kind::Integer;
+        c.type = QMetaType(isUnsigned ? QMetaType::ULongLong : QMetaType::LongLong);
+        break;
+    case MYSQL_TYPE_BIT:
+        c.kind = Kind::Bits;
+        c.type = QMetaType(QMetaType::ULongLong);
+        c.bitLength = static_cast<unsigned int>(f.length);
+        break;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        c.kind = Kind::Real;
+        c.type = QMetaType(QMetaType::Double);
+        break;
+    case MYSQL_TYPE_DATE:
+        c.kind = Kind::Date;
+        c.type = QMetaType(QMetaType::QDate);
+        break;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        c.kind = Kind::DateTime;
+        c.type = QMetaType(QMetaType::QDateTime);
+        break;
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+    case MYSQL_TYPE_JSON:
+        c.kind = (f.flags & BINARY_FLAG) ? Kind::Bytes : Kind::Text;
+        c.type = QMetaType(c.kind == Kind::Bytes ? QMetaType::QByteArray : QMetaType::QString);
+        break;
+    default: // TIME (may exceed 24 hours), ENUM, SET, NULL and the rest: text
+        c.kind = Kind::Text;
+        c.type = QMetaType(QMetaType::QString);
+        break;
+    }
+}
+
+} // namespace
+
+const NativeClient *NativeStatement::clientFor(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver() || !connectionOf(db))
+        return nullptr;
+    static const NativeClient *client = loadClient();
+    return client;
+}
+
+void *NativeStatement::connectionOf(const QSqlDatabase &db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    // The driver declares the handle as MYSQL*, which Qt names after the structure behind it.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL *const *>(h.constData());
+}
+
+NativeStatement::NativeStatement(const NativeClient &client, void *connection, const QString &sql) : m_client(client)
+{
+    MYSQL *mysql = static_cast<MYSQL *>(connection);
+    MYSQL_STMT *stmt = m_client.stmtInit(mysql);
+    if (!stmt)
+        throw DbError(QString::fromUtf8(m_client.connError(mysql)), QString::number(m_client.connErrno(mysql)));
+    m_stmt = stmt;
+    try {
+        const my_bool on = 1;
+        m_client.stmtAttrSet(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &on);
+        const QByteArray text = sql.toUtf8();
+        if (m_client.stmtPrepare(stmt, text.constData(), static_cast<unsigned long>(text.size())))
+            fail();
+    } catch (...) {
+        m_client.stmtClose(stmt);
+        m_stmt = nullptr;
+        throw;
+    }
+}
+
+NativeStatement::~NativeStatement()
+{
+    if (m_stmt)
+        m_client.stmtClose(static_cast<MYSQL_STMT *>(m_stmt));
+}
+
+int NativeStatement::parameterCount() const
+{
+    return static_cast<int>(m_client.stmtParamCount(static_cast<MYSQL_STMT *>(m_stmt)));
+}
+
+void NativeStatement::fail()
+{
+    MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
+    QString text = QString::fromUtf8(m_client.stmtError(stmt)).trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("Ismeretlen adatbázis-hiba.");
+    throw DbError(text, QString::number(m_client.stmtErrno(stmt)));
+}
+
+void NativeStatement::execute(const std::vector<QByteArray> &values)
+{
+    MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
+    m_columns.clear();
+    m_cells.clear();
+    m_affected = 0;
+    const unsigned long count = m_client.stmtParamCount(stmt);
+    if (count != values.size())
+        throw DbError(QStringLiteral("A paraméterek száma nem egyezik az utasításéval."));
+    std::vector<MYSQL_BIND> binds(count);
+    for (unsigned long i = 0; i < count; ++i) {
+        MYSQL_BIND &b = binds[i];
+        std::memset(&b, 0, sizeof b);
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = const_cast<char *>(values[i].constData());
+        b.buffer_length = static_cast<unsigned long>(values[i].size());
+    }
+    if (count > 0 && m_client.stmtBindParam(stmt, binds.data()))
+        fail();
+    if (m_client.stmtExecute(stmt))
+        fail();
+    if (m_client.stmtFieldCount(stmt) == 0) {
+        m_affected = static_cast<qint64>(m_client.stmtAffectedRows(stmt));
+        return;
+    }
+    try {
+        readRows();
+    } catch (...) {
+        m_client.stmtFreeResult(stmt);
+        m_columns.clear();
+        m_cells.clear();
+        throw;
+    }
+    m_client.stmtFreeResult(stmt);
+}
+
+void NativeStatement::readRows()
+{
+    MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
+    if (m_client.stmtStoreResult(stmt))
+        fail();
+    MYSQL_RES *meta = m_client.stmtResultMetadata(stmt);
+    if (!meta)
+        fail();
+    struct MetaGuard {
+        const NativeClient &client;
+        MYSQL_RES *meta;
+        ~MetaGuard() { client.freeResult(meta); }
+    } metaGuard{m_client, meta};
+
+    const unsigned int n = m_client.numFields(meta);
+    const MYSQL_FIELD *fields = m_client.fetchFields(meta);
+    std::vector<Column> cols(n);
+    size_t size = 0;
+    for (unsigned int i = 0; i < n; ++i) {
+        Column &c = cols[i];
+        describe(c, fields[i]);
+        m_columns << QString::fromUtf8(fields[i].name, static_cast<qsizetype>(fields[i].name_length));
+        switch (c.kind) {
+        case Kind::Integer:
+        case Kind::Bits:
+            c.capacity = 8;
+            break;
+        case Kind::Date:
+        case Kind::DateTime:
+            c.capacity = sizeof(MYSQL_TIME);
+            break;
+        default: // max_length is the longest value of this result
+            c.capacity = static_cast<unsigned long>(fields[i].max_length) + 1;
+            break;
+        }
+        c.offset = size;
+        size += (c.capacity + 7) / 8 * 8;
+    }
+    std::vector<quint64> buffer(size / 8 + 1); // 8-byte aligned for integers and time structures
+    char *base = reinterpret_cast<char *>(buffer.data());
+    std::vector<MYSQL_BIND> binds(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        Column &c = cols[i];
+        MYSQL_BIND &b = binds[i];
+        std::memset(&b, 0, sizeof b);
+        switch (c.kind) {
+        case Kind::Integer:
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            break;
+        case Kind::Bits:
+            b.buffer_type = MYSQL_TYPE_BIT;
+            break;
+        case Kind::Date:
+        case Kind::DateTime:
+            b.buffer_type = fields[i].type;
+            break;
+        default:
+            b.buffer_type = MYSQL_TYPE_STRING;
+            break;
+        }
+        b.buffer = base + c.offset;
+        b.buffer_length = c.capacity;
+        b.is_unsigned = c.isUnsigned;
+        b.length = &c.length;
+        b.is_null = &c.isNull;
+        b.error = &c.error;
+    }
+    if (n > 0 && m_client.stmtBindResult(stmt, binds.data()))
+        fail();
+
+    m_cells.reserve(static_cast<size_t>(m_client.stmtNumRows(stmt)) * n);
+    QByteArray wide; // a value longer than its buffer, fetched on its own
+    for (;;) {
+        const int rc = m_client.stmtFetch(stmt);
+        if (rc == MYSQL_NO_DATA)
+            break;
+        if (rc == 1)
+            fail();
+        for (unsigned int i = 0; i < n; ++i) {
+            Column &c = cols[i];
+            if (c.isNull) {
+                m_cells.emplace_back(c.type);
+                c.previousCell = -1;
+                continue;
+            }
+            const char *data = base + c.offset;
+            qsizetype length = static_cast<qsizetype>(std::min(c.length, c.capacity));
+            if (rc == MYSQL_DATA_TRUNCATED && c.error && (c.kind == Kind::Text || c.kind == Kind::Bytes)) {
+                wide.resize(static_cast<qsizetype>(c.length));
+                MYSQL_BIND one;
+                std::memset(&one, 0, sizeof one);
+                one.buffer_type = MYSQL_TYPE_STRING;
+                one.buffer = wide.data();
+                one.buffer_length = c.length;
+                if (m_client.stmtFetchColumn(stmt, &one, i, 0))
+                    fail();
+                data = wide.constData();
+                length = wide.size();
+            }
+            switch (c.kind) {
+            case Kind::Integer: {
+                qint64 v;
+                std::memcpy(&v, data, sizeof v);
+                switch (c.type.id()) {
+                case QMetaType::Int:
+                    m_cells.emplace_back(static_cast<int>(v));
+                    break;
+                case QMetaType::UInt:
+                    m_cells.emplace_back(static_cast<uint>(v));
+                    break;
+                case QMetaType::Short:
+                    m_cells.push_back(QVariant::fromValue(static_cast<short>(v)));
+                    break;
+                case QMetaType::UShort:
+                    m_cells.push_back(QVariant::fromValue(static_cast<ushort>(v)));
+                    break;
+                case QMetaType::ULongLong:
+                    m_cells.emplace_back(static_cast<qulonglong>(v));
+                    break;
+                default:
+                    m_cells.emplace_back(static_cast<qlonglong>(v));
+                    break;
+                }
+                break;
+            }
+            case Kind::Bits: {
+                quint64 v = 0;
+                const auto bytes = static_cast<qsizetype>((c.bitLength + 7) / 8);
+                for (qsizetype k = 0; k < bytes && k < 8; ++k)
+                    v = (v << 8) | static_cast<unsigned char>(data[k]);
+                m_cells.emplace_back(static_cast<qulonglong>(v));
+                break;
+            }
+            case Kind::Real: {
+                bool ok = false;
+                const double v = QByteArray::fromRawData(data, length).toDouble(&ok);
+                m_cells.push_back(ok ? QVariant(v) : QVariant());
+                break;
+            }
+            case Kind::Date: {
+                MYSQL_TIME t;
+                std::memcpy(&t, data, sizeof t);
+                m_cells.emplace_back(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)));
+                break;
+            }
+            case Kind::DateTime: {
+                MYSQL_TIME t;
+                std::memcpy(&t, data, sizeof t);
+                m_cells.emplace_back(QDateTime(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
+                                               QTime(static_cast<int>(t.hour), static_cast<int>(t.minute),
+                                                     static_cast<int>(t.second), static_cast<int>(t.second_part / 1000))));
+                break;
+            }
+            case Kind::Bytes:
+                m_cells.emplace_back(QByteArray(data, length));
+                break;
+            case Kind::Text:
+                // Dates, names, flags and codes repeat down a column: an equal text is shared.
+                if (c.previousCell >= 0 && c.previous.size() == static_cast<size_t>(length)
+                    && std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
+                    m_cells.push_back(m_cells[static_cast<size_t>(c.previousCell)]);
+                } else {
+                    m_cells.emplace_back(QString::fromUtf8(data, length));
+                    c.previous.assign(data, static_cast<size_t>(length));
+                }
+                c.previousCell = static_cast<qsizetype>(m_cells.size()) - 1;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace vz

@@ -1,0 +1,59 @@
+#pragma once
+// A server-side prepared statement driven straight through the client library of the open QMYSQL
+// connection. Qt's driver sends a statement reset before every execution of a prepared statement
+// (two round trips per run); this one executes a kept statement in a single round trip and reads
+// the rows without a QSqlQuery in between. Values come back with the types Qt's driver gives them,
+// so callers see no difference.
+//
+// Used only when the driver's connection handle and the client library it was built against can
+// be reached; otherwise NativeStatement::available() is false and callers keep to QSqlQuery.
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace vz {
+
+struct NativeClient;
+
+class NativeStatement {
+public:
+    // The client library behind `db`'s driver, or nullptr when it cannot be used directly.
+    static const NativeClient *clientFor(const QSqlDatabase &db);
+    // The driver's connection handle (MYSQL*), or nullptr.
+    static void *connectionOf(const QSqlDatabase &db);
+
+    // Prepares `sql` (positional "?" placeholders) on the connection. Throws DbError with the
+    // server's text and code when the server refuses it.
+    NativeStatement(const NativeClient &client, void *connection, const QString &sql);
+    ~NativeStatement();
+    NativeStatement(const NativeStatement &) = delete;
+    NativeStatement &operator=(const NativeStatement &) = delete;
+
+    int parameterCount() const;
+
+    // Executes with the given UTF-8 texts bound to the placeholders in order and reads every row.
+    // Throws DbError (server text, native code) on failure; nothing is kept from a failed run.
+    void execute(const std::vector<QByteArray> &values);
+
+    // The result of the last execute.
+    const QStringList &columns() const { return m_columns; }
+    // Row-major cells; a text equal to the one above it in the same column is shared.
+    std::vector<QVariant> takeCells() { return std::move(m_cells); }
+    const std::vector<QVariant> &cells() const { return m_cells; }
+    qint64 affectedRows() const { return m_affected; }
+
+private:
+    [[noreturn]] void fail();
+    void readRows();
+
+    const NativeClient &m_client;
+    void *m_stmt = nullptr;
+    QStringList m_columns;
+    std::vector<QVariant> m_cells;
+    qint64 m_affected = 0;
+};
+
+} // namespace vz
