@@ -36,7 +36,8 @@ CREATE TABLE IF NOT EXISTS `beszallitasok` (
   `intrakabo` VARCHAR(255) NOT NULL DEFAULT '',
   PRIMARY KEY (`ID`),
   KEY `ix_beszallitasok_datum` (`datum`),
-  KEY `ix_beszallitasok_sorsz_intra` (`sorsz_intra`),
+  -- Also serves the statistics join of own and contract slaughter from the index alone.
+  KEY `ix_beszallitasok_sorsz_intra` (`sorsz_intra`, `bervagas`),
   KEY `ix_beszallitasok_levagott` (`levagott`),
   KEY `ix_beszallitasok_orszag` (`orszag`),
   KEY `ix_beszallitasok_fert` (`fert`),
@@ -55,8 +56,9 @@ CREATE TABLE IF NOT EXISTS `vagas` (
   `szallas` VARCHAR(255) NOT NULL DEFAULT '',
   `sorszam` VARCHAR(255) NOT NULL DEFAULT '',
   `bervagas` VARCHAR(255) NOT NULL DEFAULT '',
-  PRIMARY KEY (`ID`),
-  KEY `ix_vagas_datum` (`datum`),
+  -- Clustered by slaughter date: a day, month or year is one contiguous range read in date order.
+  PRIMARY KEY (`datum`, `ID`),
+  UNIQUE KEY `ux_vagas_id` (`ID`),
   KEY `ix_vagas_sorsz_intra` (`sorsz_intra`),
   KEY `ix_vagas_kod` (`kod`),
   KEY `ix_vagas_bdatum` (`bdatum`)

@@ -167,6 +167,7 @@ int main(int argc, char **argv)
         const QString year = db.scalar(QStringLiteral("SELECT LEFT(MAX(datum), 4) FROM vagas")).toString();
         const QString yearBefore = QString::number(year.toInt() - 1);
         auto quoted = [](const QString &s) { return QStringLiteral("'") + s + QStringLiteral("'"); };
+        QVariant statisticsTotal; // kept, so the summing is not optimised away
 
         const QList<Case> cases = {
             {QStringLiteral("open deliveries (recording)"), [&] { store.openDeliveries(model); },
@@ -183,18 +184,32 @@ int main(int argc, char **argv)
                             "ORDER BY datum ASC;\nSelect SUM(db) as napivagas from vagas WHERE datum like %1 ORDER BY "
                             "datum ASC;\n")
                  .arg(quoted(yearBefore + QStringLiteral("%")))},
+            // The program sums the total from the listed rows (SlaughterStore::statisticsTotal), so the
+            // list statement is the only statement it runs; the client runs that one too.
             {QStringLiteral("statistics, own slaughter of a year (list + total)"),
              [&] {
                  store.statisticsByPeriod(model, StatisticsClass::Own, yearBefore);
-                 store.statisticsTotalByPeriod(StatisticsClass::Own, yearBefore);
+                 statisticsTotal = SlaughterStore::statisticsTotal(model);
              },
              QStringLiteral("SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b "
                             "WHERE v.sorsz_intra=b.sorsz_intra AND v.datum LIKE %1 AND b.bervagas <> 'Bérvágás' ORDER "
-                            "BY v.datum DESC;\nSELECT v.datum, SUM(v.db) as osszesdb, v.tenyeszet,v.cim, "
-                            "b.sorsz_intra, v.kod FROM vagas v, beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra AND "
-                            "v.datum LIKE %1 AND b.bervagas <> 'Bérvágás' ORDER BY v.datum DESC;\n")
+                            "BY v.datum DESC;\n")
                  .arg(quoted(yearBefore + QStringLiteral("%")))},
         };
+
+        {
+            // The total summed from the listed rows equals the server's own SUM over the same join.
+            store.statisticsByPeriod(model, StatisticsClass::Own, yearBefore);
+            const QVariant server = db.scalar(
+                QStringLiteral("SELECT SUM(v.db) FROM vagas v, beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra AND "
+                               "v.datum LIKE :pdatum AND b.bervagas <> :pbervagas"),
+                {{QStringLiteral("pdatum"), periodParam(yearBefore)}, {QStringLiteral("pbervagas"), QStringLiteral("Bérvágás")}});
+            const QVariant summed = SlaughterStore::statisticsTotal(model);
+            out << "statistics total of " << yearBefore << ": summed " << displayText(summed) << ", server "
+                << displayText(server) << "\n";
+            if (displayText(summed) != displayText(server))
+                throw Error(QStringLiteral("the summed statistics total differs from the server's"));
+        }
 
         out << QStringLiteral("%1  %2  %3  %4  %5\n")
                    .arg(QStringLiteral("statement"), -52)

@@ -1,7 +1,14 @@
 #include "slaughter/slaughter_rules.h"
+#include "data/result_model.h"
 
 #include <QMap>
 #include <QSet>
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 namespace vz {
 
@@ -144,6 +151,82 @@ QList<HeadCountBar> statisticsBars(const QAbstractItemModel &model, int maxDays)
         days.insert(cellText(model, r, d));
     const int keyLength = days.size() > maxDays ? 7 : 0;
     return headCountBars(model, QStringLiteral("datum"), QStringLiteral("db"), keyLength);
+}
+
+namespace {
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+// Blanks the server skips before a number: space, tab, line feed, vertical tab, form feed, return.
+bool isLeadingBlank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+// Text to double in the "C" locale whatever the process locale is, correctly rounded.
+double parseCNumber(const std::string &number)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(number.c_str(), nullptr, cLocale);
+}
+} // namespace
+
+double serverNumber(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && isLeadingBlank(text[i]))
+        ++i;
+    std::string number;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        number += char(text[i++].unicode());
+    bool anyDigit = false;
+    for (; i < n && isDigit(text[i]); ++i, anyDigit = true)
+        number += char(text[i].unicode());
+    if (i < n && text[i] == u'.') {
+        number += '.';
+        for (++i; i < n && isDigit(text[i]); ++i, anyDigit = true)
+            number += char(text[i].unicode());
+    }
+    if (!anyDigit)
+        return 0.0;
+    // An exponent counts only with at least one digit after its optional sign ("1e" and "1e+" read as 1).
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (text[j] == u'-' || text[j] == u'+'))
+            exponent += char(text[j++].unicode());
+        if (j < n && isDigit(text[j])) {
+            for (; j < n && isDigit(text[j]); ++j)
+                exponent += char(text[j].unicode());
+            number += exponent;
+        }
+    }
+    const double value = parseCNumber(number);
+    // Beyond the range of a double the server reads the largest finite value of that sign.
+    if (std::isinf(value))
+        return value > 0 ? DBL_MAX : -DBL_MAX;
+    return value;
+}
+
+QVariant serverSum(const ResultModel &model, const QString &column)
+{
+    const int c = model.columnIndex(column);
+    if (c < 0)
+        return QVariant();
+    bool any = false;
+    double sum = 0.0;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QVariant v = model.value(r, c);
+        if (v.isNull())
+            continue;
+        any = true;
+        sum += v.typeId() == QMetaType::QString ? serverNumber(v.toString()) : v.toDouble();
+    }
+    if (!any)
+        return QVariant();
+    // A sum that leaves the range of a double comes back from the server as 0.
+    return QVariant(std::isfinite(sum) ? sum : 0.0);
 }
 
 } // namespace vz

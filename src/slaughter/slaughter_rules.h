@@ -6,9 +6,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <QVariant>
 
 namespace vz {
 
+class ResultModel;
 
 // How many head of a delivery may still be handed over.
 struct Availability {
@@ -71,5 +74,16 @@ QList<HeadCountBar> headCountBars(const QAbstractItemModel &model, const QString
 // The statistics chart: one bar per slaughter day, or per month when the list spans more than
 // `maxDays` distinct days.
 QList<HeadCountBar> statisticsBars(const QAbstractItemModel &model, int maxDays = 31);
+
+// The number the database server reads from a stored text when it sums it: the longest leading
+// decimal number — blanks and tabs before it skipped, an optional sign, digits with an optional
+// "." part, an optional exponent — and 0 when the text does not begin with one ("12abc" -> 12,
+// "1e3" -> 1000, "3,5" -> 3, "" -> 0, "abc" -> 0).
+double serverNumber(QStringView text);
+
+// SUM(column) over every row of the model, as the server computes it over the same rows: texts
+// read by serverNumber, nulls skipped, added in row order (a sum beyond the range of a double
+// is 0, as the server gives it); null when no row has a value.
+QVariant serverSum(const ResultModel &model, const QString &column);
 
 } // namespace vz

@@ -99,23 +99,20 @@ StatisticsClass SlaughterStatisticsScreen::selectedClass() const
 
 void SlaughterStatisticsScreen::searchByPeriod()
 {
-    const QString period = m_period->text();
-    m_store.statisticsByPeriod(m_list, selectedClass(), period);
-    showResult(m_store.statisticsTotalByPeriod(selectedClass(), period));
+    m_store.statisticsByPeriod(m_list, selectedClass(), m_period->text());
+    showResult();
 }
 
 void SlaughterStatisticsScreen::searchByRange()
 {
-    const QString from = m_range->fromText();
-    const QString to = m_range->toText();
-    m_store.statisticsByRange(m_list, selectedClass(), from, to);
-    showResult(m_store.statisticsTotalByRange(selectedClass(), from, to));
+    m_store.statisticsByRange(m_list, selectedClass(), m_range->fromText(), m_range->toText());
+    showResult();
 }
 
-void SlaughterStatisticsScreen::showResult(const QVariant &total)
+void SlaughterStatisticsScreen::showResult()
 {
     m_total->setVisible(true);
-    m_total->setText(displayText(total));
+    m_total->setText(displayText(SlaughterStore::statisticsTotal(m_list)));
     m_chart->setBars(statisticsBars(m_list));
     m_period->setFocus();
 }

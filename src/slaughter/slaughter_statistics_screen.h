@@ -28,7 +28,8 @@ private:
     void buildUi();
     void searchByPeriod();
     void searchByRange();
-    void showResult(const QVariant &total);
+    // Shows the total of the listed rows and their chart.
+    void showResult();
     void resetPeriod();
     void exportList();
     StatisticsClass selectedClass() const;

@@ -2,6 +2,7 @@
 #include "data/convert.h"
 #include "data/database.h"
 #include "data/result_model.h"
+#include "slaughter/slaughter_rules.h"
 
 #include <cmath>
 
@@ -94,21 +95,18 @@ const ListStatements &listStatements(SlaughterList list)
     return kDailyItems;
 }
 
-// --- statistics: the list and total statements of each delivery class, by period and by range ---
+// --- statistics: the list statements of each delivery class, by period and by range ---
+// The total is not a statement of its own: it is summed from the listed rows (statisticsTotal).
 #define VZ_STAT_LIST "SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra"
-#define VZ_STAT_TOTAL "SELECT v.datum, SUM(v.db) as osszesdb, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra"
 #define VZ_BY_PERIOD(cond) " AND v.datum LIKE :pdatum AND " cond " ORDER BY v.datum DESC"
 #define VZ_BY_RANGE(cond) "  AND " cond " AND v.datum BETWEEN :pkezd AND :pveg ORDER BY v.datum DESC"
 #define VZ_STAT_CLASS(caption, cond, bervagas, orszag, ht)                                                          \
-    {caption, VZ_STAT_LIST VZ_BY_PERIOD(cond), VZ_STAT_TOTAL VZ_BY_PERIOD(cond), VZ_STAT_LIST VZ_BY_RANGE(cond),  \
-     VZ_STAT_TOTAL VZ_BY_RANGE(cond), bervagas, orszag, ht}
+    {caption, VZ_STAT_LIST VZ_BY_PERIOD(cond), VZ_STAT_LIST VZ_BY_RANGE(cond), bervagas, orszag, ht}
 
 struct StatisticsStatements {
     const char *caption;
     const char *listByPeriod;
-    const char *totalByPeriod;
     const char *listByRange;
-    const char *totalByRange;
     const char *bervagas; // the class's parameters, nullptr where unused
     const char *orszag;
     const char *ht;
@@ -126,7 +124,6 @@ constexpr StatisticsStatements kStatistics[] = {
 #undef VZ_STAT_CLASS
 #undef VZ_BY_RANGE
 #undef VZ_BY_PERIOD
-#undef VZ_STAT_TOTAL
 #undef VZ_STAT_LIST
 
 const StatisticsStatements &statistics(StatisticsClass cls)
@@ -322,13 +319,6 @@ void SlaughterStore::statisticsByPeriod(ResultModel &model, StatisticsClass cls,
     m_db.fill(model, sql(s.listByPeriod), classParams(s).add(QStringLiteral("pdatum"), periodParam(text)));
 }
 
-QVariant SlaughterStore::statisticsTotalByPeriod(StatisticsClass cls, const QString &text)
-{
-    const auto &s = statistics(cls);
-    QSqlQuery q = m_db.select(sql(s.totalByPeriod), classParams(s).add(QStringLiteral("pdatum"), periodParam(text)));
-    return q.next() ? q.value(QStringLiteral("osszesdb")) : QVariant();
-}
-
 void SlaughterStore::statisticsByRange(ResultModel &model, StatisticsClass cls, const QString &from, const QString &to)
 {
     const auto &s = statistics(cls);
@@ -336,12 +326,9 @@ void SlaughterStore::statisticsByRange(ResultModel &model, StatisticsClass cls, 
               classParams(s).add(QStringLiteral("pkezd"), from).add(QStringLiteral("pveg"), to));
 }
 
-QVariant SlaughterStore::statisticsTotalByRange(StatisticsClass cls, const QString &from, const QString &to)
+QVariant SlaughterStore::statisticsTotal(const ResultModel &list)
 {
-    const auto &s = statistics(cls);
-    QSqlQuery q = m_db.select(sql(s.totalByRange),
-                              classParams(s).add(QStringLiteral("pkezd"), from).add(QStringLiteral("pveg"), to));
-    return q.next() ? q.value(QStringLiteral("osszesdb")) : QVariant();
+    return serverSum(list, QStringLiteral("db"));
 }
 
 } // namespace vz

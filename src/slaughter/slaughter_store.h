@@ -105,10 +105,13 @@ public:
     // --- statistics ---
     static QStringList statisticsClassCaptions();
     void statisticsByPeriod(ResultModel &model, StatisticsClass cls, const QString &period);
-    QVariant statisticsTotalByPeriod(StatisticsClass cls, const QString &period);
     // from/to: "YYYY-MM-DD", both ends included.
     void statisticsByRange(ResultModel &model, StatisticsClass cls, const QString &from, const QString &to);
-    QVariant statisticsTotalByRange(StatisticsClass cls, const QString &from, const QString &to);
+    // The total head count of a statistics list: SUM(db) over the listed rows exactly as the
+    // server would compute it over the same rows (serverSum), null for an empty list. Summed from
+    // the rows already read rather than by a second statement over the same join, so the total
+    // always describes the rows shown, even when another workstation records meanwhile.
+    static QVariant statisticsTotal(const ResultModel &list);
 
 private:
     Database &m_db;

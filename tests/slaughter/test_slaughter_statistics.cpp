@@ -90,11 +90,11 @@ private slots:
         for (int r = 0; r < byPeriod.rowCount(); ++r)
             k << byPeriod.text(r, "sorsz_intra");
         QTEST(k, "keys");
-        QTEST(displayText(store.statisticsTotalByPeriod(cls, "2023-06")), "total");
+        QTEST(displayText(SlaughterStore::statisticsTotal(byPeriod)), "total");
         // The same days as a range (both ends included) give the same list and total.
         store.statisticsByRange(byRange, cls, "2023-06-01", "2023-06-30");
         QCOMPARE(byRange.rowCount(), byPeriod.rowCount());
-        QTEST(displayText(store.statisticsTotalByRange(cls, "2023-06-01", "2023-06-30")), "total");
+        QTEST(displayText(SlaughterStore::statisticsTotal(byRange)), "total");
     }
 
     void emptySearches()
@@ -103,14 +103,15 @@ private slots:
         ResultModel m;
         store.statisticsByPeriod(m, StatisticsClass::Own, "2019");
         QCOMPARE(m.rowCount(), 0);
-        QCOMPARE(displayText(store.statisticsTotalByPeriod(StatisticsClass::Own, "2019")), QString());
+        QVERIFY(SlaughterStore::statisticsTotal(m).isNull());
+        QCOMPARE(displayText(SlaughterStore::statisticsTotal(m)), QString());
         // A range whose end lies before its start.
         store.statisticsByRange(m, StatisticsClass::Own, "2023-06-30", "2023-06-01");
         QCOMPARE(m.rowCount(), 0);
-        QCOMPARE(displayText(store.statisticsTotalByRange(StatisticsClass::Own, "2023-06-30", "2023-06-01")), QString());
+        QCOMPARE(displayText(SlaughterStore::statisticsTotal(m)), QString());
         // One day as a range.
-        QCOMPARE(displayText(store.statisticsTotalByRange(StatisticsClass::Own, "2023-06-30", "2023-06-30")),
-                 QStringLiteral("7"));
+        store.statisticsByRange(m, StatisticsClass::Own, "2023-06-30", "2023-06-30");
+        QCOMPARE(displayText(SlaughterStore::statisticsTotal(m)), QStringLiteral("7"));
     }
 
     void screenSearchesByPeriodAndRange()

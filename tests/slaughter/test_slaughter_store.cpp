@@ -1,8 +1,11 @@
 // The slaughter store against the real server: recording with its transaction and locking, the
-// shared working lists and the tracking statements.
+// shared working lists and the tracking statements; totals summed from listed rows against the
+// server's own SUM.
+#include "data/convert.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/result_model.h"
+#include "slaughter/slaughter_rules.h"
 #include "slaughter/slaughter_store.h"
 #include "slaughter_fixture.h"
 #include "support/test_db.h"
@@ -76,9 +79,26 @@ class SlaughterStoreTest : public QObject {
     }
     int recordCount() { return env->db.scalar("SELECT COUNT(*) FROM vagas").toInt(); }
 
+    // A table of texts, in the given order, with a nullable text column.
+    void fillTexts(const QStringList &texts, bool withNull = false)
+    {
+        env->db.exec("CREATE TABLE IF NOT EXISTS t_texts (id INT AUTO_INCREMENT PRIMARY KEY, x VARCHAR(255) NULL)");
+        env->db.exec("DELETE FROM t_texts");
+        for (const QString &t : texts)
+            env->db.exec("INSERT INTO t_texts (x) VALUES (:px)", {{"px", t}});
+        if (withNull)
+            env->db.exec("INSERT INTO t_texts (x) VALUES (NULL)");
+    }
+    // Every bit of a double, so that equal texts mean equal numbers.
+    static QString exact(const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toDouble(), 'g', 17); }
+
 private slots:
     void initTestCase() { env = new TestEnv(QStringLiteral("t_slaughter_store")); }
-    void cleanupTestCase() { delete env; }
+    void cleanupTestCase()
+    {
+        env->db.exec("DROP TABLE IF EXISTS t_texts");
+        delete env;
+    }
     void init()
     {
         env->db.exec("DROP TRIGGER IF EXISTS refuse_flag");
@@ -95,6 +115,88 @@ private slots:
         insertRecord(env->db, {.datum = "2023-06-22", .sorszIntra = "A100", .db = ""}); // empty counts as 0
         insertRecord(env->db, {.datum = "2023-06-22", .sorszIntra = "A1000", .db = "9"});
         QCOMPARE(store.handedOverTotal("A100"), 25);
+    }
+
+    void serverNumberReadsTextsAsTheServerSumsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole number") << "12";
+        QTest::newRow("blanks and a tab before") << " \t12";
+        QTest::newRow("line breaks before") << "\r\n5";
+        QTest::newRow("vertical tab and form feed before") << "\v\f5";
+        QTest::newRow("another control character before") << "\x01" "5";
+        QTest::newRow("no-break space before") << QString::fromUtf8("\u00a05");
+        QTest::newRow("blank after") << "12 ";
+        QTest::newRow("letters after the digits") << "12abc";
+        QTest::newRow("a second number is not read") << "12 3";
+        QTest::newRow("leading zeros") << "00012";
+        QTest::newRow("decimal point") << "12.5";
+        QTest::newRow("comma is no decimal point") << "3,5";
+        QTest::newRow("point first") << ".5";
+        QTest::newRow("point last") << "5.";
+        QTest::newRow("point alone") << ".";
+        QTest::newRow("exponent") << "1e3";
+        QTest::newRow("capital exponent, negative") << "2.5E-2";
+        QTest::newRow("exponent without digits") << "1e";
+        QTest::newRow("exponent sign without digits") << "1e+";
+        QTest::newRow("exponent stops at a point") << "1e3.5";
+        QTest::newRow("negative") << "-7";
+        QTest::newRow("plus sign") << "+3";
+        QTest::newRow("sign then blank") << "- 5";
+        QTest::newRow("two signs") << "--5";
+        QTest::newRow("negative, point first, exponent") << "-.5e1";
+        QTest::newRow("negative zero") << "-0";
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks only") << "   ";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("hexadecimal") << "0x10";
+        QTest::newRow("infinity word") << "inf";
+        QTest::newRow("full-width digits") << QString::fromUtf8("１２");
+        QTest::newRow("Hungarian word") << QString::fromUtf8("öt");
+        QTest::newRow("thirty digits") << "123456789012345678901234567890";
+        QTest::newRow("rounds to even past 2^53") << "9007199254740993";
+        QTest::newRow("fraction not exact in binary") << "0.1";
+        QTest::newRow("longest text of the column") << QString(255, QLatin1Char('9'));
+        QTest::newRow("beyond the range of a double") << "1e400";
+        QTest::newRow("negative beyond the range") << "-1e400";
+        QTest::newRow("huge exponent") << "1e99999999999999999999";
+        QTest::newRow("below the smallest double") << "1e-400";
+        QTest::newRow("smallest subnormal double") << "4.9e-324";
+    }
+    void serverNumberReadsTextsAsTheServerSumsThem()
+    {
+        QFETCH(QString, text);
+        fillTexts({text});
+        const QVariant server = env->db.scalar("SELECT SUM(x) FROM t_texts");
+        QCOMPARE(exact(serverNumber(text)), exact(server));
+        ResultModel m;
+        env->db.fill(m, "SELECT x AS db FROM t_texts");
+        QCOMPARE(exact(serverSum(m, "db")), exact(server));
+    }
+
+    void serverSumOfListedRowsEqualsTheServersSum_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("withNull");
+        QTest::newRow("head counts") << QStringList{"25", "15", "40", "1"} << false;
+        QTest::newRow("head counts with empty and odd texts")
+            << QStringList{"10", " 7", "", "abc", "3,5", "1e1", "12abc"} << false;
+        QTest::newRow("fractions added in row order") << QStringList{"0.1", "0.2", "0.3", "2.5", "-0.7"} << false;
+        QTest::newRow("sum beyond the range of a double") << QStringList{"1e308", "1e308", "-1e308"} << false;
+        QTest::newRow("nulls are skipped") << QStringList{"4", "5"} << true;
+        QTest::newRow("only a null gives null") << QStringList{} << true;
+        QTest::newRow("no rows give null") << QStringList{} << false;
+    }
+    void serverSumOfListedRowsEqualsTheServersSum()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, withNull);
+        fillTexts(texts, withNull);
+        ResultModel m;
+        env->db.fill(m, "SELECT x AS db FROM t_texts ORDER BY id");
+        const QVariant server = env->db.scalar("SELECT SUM(x) FROM t_texts");
+        QCOMPARE(exact(serverSum(m, "db")), exact(server));
+        QCOMPARE(displayText(serverSum(m, "db")), displayText(server));
     }
 
     void partialThenExactRemainder()
