@@ -22,8 +22,6 @@ struct NativeClient {
     decltype(&mysql_stmt_param_count) stmtParamCount = nullptr;
     decltype(&mysql_stmt_bind_param) stmtBindParam = nullptr;
     decltype(&mysql_stmt_execute) stmtExecute = nullptr;
-    decltype(&mysql_stmt_attr_set) stmtAttrSet = nullptr;
-    decltype(&mysql_stmt_store_result) stmtStoreResult = nullptr;
     decltype(&mysql_stmt_result_metadata) stmtResultMetadata = nullptr;
     decltype(&mysql_stmt_field_count) stmtFieldCount = nullptr;
     decltype(&mysql_stmt_bind_result) stmtBindResult = nullptr;
@@ -34,7 +32,6 @@ struct NativeClient {
     decltype(&mysql_stmt_errno) stmtErrno = nullptr;
     decltype(&mysql_stmt_error) stmtError = nullptr;
     decltype(&mysql_stmt_affected_rows) stmtAffectedRows = nullptr;
-    decltype(&mysql_stmt_num_rows) stmtNumRows = nullptr;
     decltype(&mysql_num_fields) numFields = nullptr;
     decltype(&mysql_fetch_fields) fetchFields = nullptr;
     decltype(&mysql_free_result) freeResult = nullptr;
@@ -63,8 +60,6 @@ const NativeClient *loadClient()
     get(c.stmtParamCount, "mysql_stmt_param_count");
     get(c.stmtBindParam, "mysql_stmt_bind_param");
     get(c.stmtExecute, "mysql_stmt_execute");
-    get(c.stmtAttrSet, "mysql_stmt_attr_set");
-    get(c.stmtStoreResult, "mysql_stmt_store_result");
     get(c.stmtResultMetadata, "mysql_stmt_result_metadata");
     get(c.stmtFieldCount, "mysql_stmt_field_count");
     get(c.stmtBindResult, "mysql_stmt_bind_result");
@@ -75,7 +70,6 @@ const NativeClient *loadClient()
     get(c.stmtErrno, "mysql_stmt_errno");
     get(c.stmtError, "mysql_stmt_error");
     get(c.stmtAffectedRows, "mysql_stmt_affected_rows");
-    get(c.stmtNumRows, "mysql_stmt_num_rows");
     get(c.numFields, "mysql_num_fields");
     get(c.fetchFields, "mysql_fetch_fields");
     get(c.freeResult, "mysql_free_result");
@@ -192,8 +186,6 @@ NativeStatement::NativeStatement(const NativeClient &client, void *connection, c
         throw DbError(QString::fromUtf8(m_client.connError(mysql)), QString::number(m_client.connErrno(mysql)));
     m_stmt = stmt;
     try {
-        const my_bool on = 1;
-        m_client.stmtAttrSet(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &on);
         const QByteArray text = sql.toUtf8();
         if (m_client.stmtPrepare(stmt, text.constData(), static_cast<unsigned long>(text.size())))
             fail();
@@ -262,9 +254,9 @@ void NativeStatement::execute(const std::vector<QByteArray> &values)
 
 void NativeStatement::readRows()
 {
+    // Rows are converted as they arrive (no copy of the whole result is stored first); nothing
+    // else runs on the connection until the last row is read or the result is freed.
     MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
-    if (m_client.stmtStoreResult(stmt))
-        fail();
     MYSQL_RES *meta = m_client.stmtResultMetadata(stmt);
     if (!meta)
         fail();
@@ -291,8 +283,8 @@ void NativeStatement::readRows()
         case Kind::DateTime:
             c.capacity = sizeof(MYSQL_TIME);
             break;
-        default: // max_length is the longest value of this result
-            c.capacity = static_cast<unsigned long>(fields[i].max_length) + 1;
+        default: // a longer value (long texts) is fetched on its own
+            c.capacity = static_cast<unsigned long>(std::min<unsigned long long>(fields[i].length, 4096)) + 1;
             break;
         }
         c.offset = size;
@@ -330,7 +322,6 @@ void NativeStatement::readRows()
     if (n > 0 && m_client.stmtBindResult(stmt, binds.data()))
         fail();
 
-    m_cells.reserve(static_cast<size_t>(m_client.stmtNumRows(stmt)) * n);
     QByteArray wide; // a value longer than its buffer, fetched on its own
     for (;;) {
         const int rc = m_client.stmtFetch(stmt);
