@@ -98,7 +98,9 @@ int main(int argc, char **argv)
         generateRows(db, rows);
         std::printf("generated %d rows of vagas in %.0f ms\n", rows, static_cast<double>(fill.elapsed()));
 
-        const QString sql = QStringLiteral("SELECT * FROM vagas ORDER BY ID");
+        // The table's own order (slaughter records are kept by date), so the reading time is the
+        // rows' transfer and conversion, not a sort.
+        const QString sql = QStringLiteral("SELECT * FROM vagas ORDER BY datum, ID");
         ResultModel model;
         const int runs = 3;
         const double readMs = bestOf(runs, [&] { db.fill(model, sql); });

@@ -322,6 +322,8 @@ void NativeStatement::readRows()
     if (n > 0 && m_client.stmtBindResult(stmt, binds.data()))
         fail();
 
+    // The row count is known only at the end: the last run of this statement is the guess.
+    m_cells.reserve(m_lastRowCount * n);
     QByteArray wide; // a value longer than its buffer, fetched on its own
     for (;;) {
         const int rc = m_client.stmtFetch(stmt);
@@ -421,6 +423,7 @@ void NativeStatement::readRows()
             }
         }
     }
+    m_lastRowCount = n ? m_cells.size() / n : 0;
 }
 
 } // namespace vz

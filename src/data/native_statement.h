@@ -54,6 +54,7 @@ private:
     QStringList m_columns;
     std::vector<QVariant> m_cells;
     qint64 m_affected = 0;
+    size_t m_lastRowCount = 0;
 };
 
 } // namespace vz
