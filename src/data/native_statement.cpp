@@ -340,7 +340,7 @@ void NativeStatement::readRows()
             }
             const char *data = base + c.offset;
             qsizetype length = static_cast<qsizetype>(std::min(c.length, c.capacity));
-            if (rc == MYSQL_DATA_TRUNCATED && c.error && (c.kind == Kind::Text || c.kind == Kind::Bytes)) {
+            if (rc == MYSQL_DATA_TRUNCATED && c.error && (c.kind == Kind::Text || c.kind == Kind::Bytes || c.kind == Kind::Real)) {
                 wide.resize(static_cast<qsizetype>(c.length));
                 MYSQL_BIND one;
                 std::memset(&one, 0, sizeof one);

@@ -90,7 +90,7 @@ private slots:
             << QVariantMap{{"pn", "-3"}};
         QTest::newRow("decimals and doubles")
             << "SELECT CAST(:pn AS DECIMAL(10,2)) AS dec2, :pn * 1.5 AS prod, :pn / 3 AS quot, 0.1 + 0.2 AS tenths, "
-               "1e300 * :pn AS huge"
+               "1e300 * :pn AS huge, -:pn * 1.2345678901234567e-300 AS tiny"
             << QVariantMap{{"pn", "2.5"}};
         QTest::newRow("sum over texts") << "SELECT SUM(db) as kiadott FROM vagas WHERE sorsz_intra = :psorszi"
                                         << QVariantMap{{"psorszi", "A1"}};
