@@ -202,11 +202,6 @@ NativeStatement::~NativeStatement()
         m_client.stmtClose(static_cast<MYSQL_STMT *>(m_stmt));
 }
 
-int NativeStatement::parameterCount() const
-{
-    return static_cast<int>(m_client.stmtParamCount(static_cast<MYSQL_STMT *>(m_stmt)));
-}
-
 void NativeStatement::fail()
 {
     MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);

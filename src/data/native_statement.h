@@ -32,8 +32,6 @@ public:
     NativeStatement(const NativeStatement &) = delete;
     NativeStatement &operator=(const NativeStatement &) = delete;
 
-    int parameterCount() const;
-
     // Executes with the given UTF-8 texts bound to the placeholders in order and reads every row.
     // Throws DbError (server text, native code) on failure; nothing is kept from a failed run.
     void execute(const std::vector<QByteArray> &values);
