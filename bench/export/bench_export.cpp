@@ -45,22 +45,23 @@ double bestOf(int runs, const std::function<void()> &work)
 // a few hundred suppliers with accented names, head counts, dates, serial ranges.
 void generateRows(Database &db, int rows)
 {
-    db.exec(QStringLiteral(
-                "INSERT INTO vagas (datum, kod, sorsz_intra, tenyeszet, cim, db, bdatum, szallas, sorszam, bervagas) "
-                "SELECT DATE_FORMAT('2020-01-01' + INTERVAL (seq DIV 60) DAY, '%Y-%m-%d'), "
-                "       CAST(1000 + seq MOD 400 AS CHAR), "
-                "       IF(seq MOD 9 = 0, CONCAT('INTRA.EU.', seq), LPAD(seq, 7, '0')), "
-                "       CONCAT(ELT(1 + seq MOD 5, 'Kovács', 'Szőke', 'Tóth', 'Gyűrűs', 'Árvai'), ' ', "
-                "              ELT(1 + seq MOD 7, 'István', 'Ödön', 'Júlia', 'Előd', 'Ágnes', 'Ürge', 'Béla'), "
-                "              ' ', seq MOD 80), "
-                "       ELT(1 + seq MOD 6, 'Ópusztaszer', 'Hódmezővásárhely', 'Szeged', 'Mórahalom', 'Kecskemét', 'Linz'), "
-                "       CAST(1 + seq MOD 90 AS CHAR), "
-                "       DATE_FORMAT('2020-01-01' + INTERVAL (seq DIV 60) DAY - INTERVAL 1 DAY, '%Y-%m-%d'), "
-                "       CAST(1 + seq MOD 24 AS CHAR), "
-                "       CONCAT(seq * 3 MOD 900 + 1, ' - ', seq * 3 MOD 900 + 90), "
-                "       IF(seq MOD 11 = 0, 'Bérvágás', '') "
-                "FROM seq_1_to_%1")
-                .arg(rows));
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO vagas (datum, kod, sorsz_intra, tenyeszet, cim, db, bdatum, szallas, sorszam, bervagas) "
+            "SELECT DATE_FORMAT('2020-01-01' + INTERVAL (seq DIV 60) DAY, '%Y-%m-%d'), "
+            "       CAST(1000 + seq MOD 400 AS CHAR), "
+            "       IF(seq MOD 9 = 0, CONCAT('INTRA.EU.', seq), LPAD(seq, 7, '0')), "
+            "       CONCAT(ELT(1 + seq MOD 5, 'Kovács', 'Szőke', 'Tóth', 'Gyűrűs', 'Árvai'), ' ', "
+            "              ELT(1 + seq MOD 7, 'István', 'Ödön', 'Júlia', 'Előd', 'Ágnes', 'Ürge', 'Béla'), "
+            "              ' ', seq MOD 80), "
+            "       ELT(1 + seq MOD 6, 'Ópusztaszer', 'Hódmezővásárhely', 'Szeged', 'Mórahalom', 'Kecskemét', 'Linz'), "
+            "       CAST(1 + seq MOD 90 AS CHAR), "
+            "       DATE_FORMAT('2020-01-01' + INTERVAL (seq DIV 60) DAY - INTERVAL 1 DAY, '%Y-%m-%d'), "
+            "       CAST(1 + seq MOD 24 AS CHAR), "
+            "       CONCAT(seq * 3 MOD 900 + 1, ' - ', seq * 3 MOD 900 + 90), "
+            "       IF(seq MOD 11 = 0, 'Bérvágás', '') "
+            "FROM seq_1_to_%1")
+            .arg(rows));
 }
 
 } // namespace
@@ -112,8 +113,8 @@ int main(int argc, char **argv)
         const QString xlsx = dir.filePath(QStringLiteral("vagas.xlsx"));
         const double xlsMs = only == QLatin1String("xlsx") ? 0 : bestOf(runs, [&] { writeXls(xls, model); });
         const double xlsxMs = only == QLatin1String("xls")
-                                  ? 0
-                                  : bestOf(runs, [&] { writeXlsx(xlsx, model, QStringLiteral("Kovarét-ZB Kft.")); });
+            ? 0
+            : bestOf(runs, [&] { writeXlsx(xlsx, model, QStringLiteral("Kovarét-ZB Kft.")); });
 
         std::printf("best of %d runs\n", runs);
         std::printf("  read into ResultModel : %8.1f ms\n", readMs);

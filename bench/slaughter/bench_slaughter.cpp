@@ -75,7 +75,8 @@ double clientRun(const QString &database, const QString &statements, int k)
     if (!socket.isEmpty())
         args << QStringLiteral("--socket=%1").arg(socket);
     else
-        args << QStringLiteral("--host=127.0.0.1") << QStringLiteral("--port=%1").arg(qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306")));
+        args << QStringLiteral("--host=127.0.0.1")
+             << QStringLiteral("--port=%1").arg(qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306")));
     args << database;
     auto run = [&](const QByteArray &input) {
         QProcess p;
@@ -163,7 +164,8 @@ int main(int argc, char **argv)
         db.open(settings(o.database));
         SlaughterStore store(db);
         ResultModel model;
-        const QString key = db.scalar(QStringLiteral("SELECT sorsz_intra FROM vagas ORDER BY ID DESC LIMIT 1")).toString();
+        const QString key =
+            db.scalar(QStringLiteral("SELECT sorsz_intra FROM vagas ORDER BY ID DESC LIMIT 1")).toString();
         const QString year = db.scalar(QStringLiteral("SELECT LEFT(MAX(datum), 4) FROM vagas")).toString();
         const QString yearBefore = QString::number(year.toInt() - 1);
         auto quoted = [](const QString &s) { return QStringLiteral("'") + s + QStringLiteral("'"); };
@@ -180,9 +182,10 @@ int main(int argc, char **argv)
                  store.slaughterList(model, SlaughterList::YearlyItems, yearBefore);
                  store.slaughterListTotal(SlaughterList::YearlyItems, yearBefore);
              },
-             QStringLiteral("Select datum,bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas from vagas WHERE datum like %1 "
-                            "ORDER BY datum ASC;\nSelect SUM(db) as napivagas from vagas WHERE datum like %1 ORDER BY "
-                            "datum ASC;\n")
+             QStringLiteral(
+                 "Select datum,bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas from vagas WHERE datum like %1 "
+                 "ORDER BY datum ASC;\nSelect SUM(db) as napivagas from vagas WHERE datum like %1 ORDER BY "
+                 "datum ASC;\n")
                  .arg(quoted(yearBefore + QStringLiteral("%")))},
             // The program sums the total from the listed rows (SlaughterStore::statisticsTotal), so the
             // list statement is the only statement it runs; the client runs that one too.
@@ -191,9 +194,10 @@ int main(int argc, char **argv)
                  store.statisticsByPeriod(model, StatisticsClass::Own, yearBefore);
                  statisticsTotal = SlaughterStore::statisticsTotal(model);
              },
-             QStringLiteral("SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b "
-                            "WHERE v.sorsz_intra=b.sorsz_intra AND v.datum LIKE %1 AND b.bervagas <> 'Bérvágás' ORDER "
-                            "BY v.datum DESC;\n")
+             QStringLiteral(
+                 "SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b "
+                 "WHERE v.sorsz_intra=b.sorsz_intra AND v.datum LIKE %1 AND b.bervagas <> 'Bérvágás' ORDER "
+                 "BY v.datum DESC;\n")
                  .arg(quoted(yearBefore + QStringLiteral("%")))},
         };
 
@@ -203,7 +207,8 @@ int main(int argc, char **argv)
             const QVariant server = db.scalar(
                 QStringLiteral("SELECT SUM(v.db) FROM vagas v, beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra AND "
                                "v.datum LIKE :pdatum AND b.bervagas <> :pbervagas"),
-                {{QStringLiteral("pdatum"), periodParam(yearBefore)}, {QStringLiteral("pbervagas"), QStringLiteral("Bérvágás")}});
+                {{QStringLiteral("pdatum"), periodParam(yearBefore)},
+                 {QStringLiteral("pbervagas"), QStringLiteral("Bérvágás")}});
             const QVariant summed = SlaughterStore::statisticsTotal(model);
             out << "statistics total of " << yearBefore << ": summed " << displayText(summed) << ", server "
                 << displayText(server) << "\n";

@@ -56,7 +56,8 @@ QString substituted(QString sql, const Params &params)
     for (const auto &p : params.items()) {
         QString v = p.second.toString();
         v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        sql.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(p.first)), QLatin1Char('\'') + v + QLatin1Char('\''));
+        sql.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(p.first)),
+                    QLatin1Char('\'') + v + QLatin1Char('\''));
     }
     return sql;
 }
@@ -99,8 +100,9 @@ double ourRun(Database &db, const QString &sql, const Params &params, int *rows 
 
 int usage()
 {
-    fprintf(stderr, "usage: bench_statements [--years N] [--runs R] [--batch-ms MS] [--database NAME] [--reuse] [--detail]\n"
-                    "  server: VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT (scripts/local-db start DIR)\n");
+    fprintf(stderr,
+            "usage: bench_statements [--years N] [--runs R] [--batch-ms MS] [--database NAME] [--reuse] [--detail]\n"
+            "  server: VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT (scripts/local-db start DIR)\n");
     return 2;
 }
 
@@ -139,8 +141,9 @@ int main(int argc, char **argv)
             return usage();
     }
     if (o.socket.isEmpty() && qEnvironmentVariableIsEmpty("VZ_BENCH_DB_PORT")) {
-        fprintf(stderr, "Set VZ_BENCH_DB_SOCKET and VZ_BENCH_DB_PORT to a private server "
-                        "(eval \"$(scripts/local-db env DIR)\"), never a production one.\n");
+        fprintf(stderr,
+                "Set VZ_BENCH_DB_SOCKET and VZ_BENCH_DB_PORT to a private server "
+                "(eval \"$(scripts/local-db env DIR)\"), never a production one.\n");
         return 2;
     }
 
@@ -153,7 +156,9 @@ int main(int argc, char **argv)
             admin.open(settings(o, QString()));
             bool filled = false;
             if (o.reuse) {
-                admin.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci").arg(o.database));
+                admin.exec(QStringLiteral(
+                               "CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci")
+                               .arg(o.database));
                 Database probe(QStringLiteral("bench_probe"));
                 probe.open(settings(o, o.database));
                 createSchema(probe);
@@ -161,7 +166,8 @@ int main(int argc, char **argv)
             }
             if (!filled) {
                 admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(o.database));
-                admin.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci").arg(o.database));
+                admin.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci")
+                               .arg(o.database));
                 Database fill(QStringLiteral("bench_fill"));
                 fill.open(settings(o, o.database));
                 createSchema(fill);
@@ -179,20 +185,26 @@ int main(int argc, char **argv)
         Database db(QStringLiteral("bench"));
         db.open(settings(o, o.database));
         const QString year = QString::number(demo.until.year());
-        const QString key = db.scalar(QStringLiteral("SELECT sorsz_intra FROM vagas ORDER BY ID DESC LIMIT 1")).toString();
+        const QString key =
+            db.scalar(QStringLiteral("SELECT sorsz_intra FROM vagas ORDER BY ID DESC LIMIT 1")).toString();
         const std::vector<Statement> statements = {
-            {QStringLiteral("deliveries of the year"), QStringLiteral("SELECT * FROM beszallitasok WHERE datum LIKE :pdatum"),
+            {QStringLiteral("deliveries of the year"),
+             QStringLiteral("SELECT * FROM beszallitasok WHERE datum LIKE :pdatum"),
              {{QStringLiteral("pdatum"), year + QLatin1Char('%')}}},
             {QStringLiteral("open deliveries"),
              QStringLiteral("Select datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas from beszallitasok "
                             "WHERE levagott= :plevagott ORDER BY datum DESC, ora DESC"),
              {{QStringLiteral("plevagott"), QStringLiteral("N")}}},
-            {QStringLiteral("handed-over sum"), QStringLiteral("SELECT SUM(db) as kiadott FROM vagas WHERE sorsz_intra = :psorszi"),
+            {QStringLiteral("handed-over sum"),
+             QStringLiteral("SELECT SUM(db) as kiadott FROM vagas WHERE sorsz_intra = :psorszi"),
              {{QStringLiteral("psorszi"), key}}},
         };
 
-        out << "Median of " << o.runs << " runs. The client's time per statement: one process runs the statement "
-               "K times (K chosen so the batch takes about " << o.batchMs << " ms), less the time of a process that runs none "
+        out << "Median of " << o.runs
+            << " runs. The client's time per statement: one process runs the statement "
+               "K times (K chosen so the batch takes about "
+            << o.batchMs
+            << " ms), less the time of a process that runs none "
                "(started just before), divided by K; ours: K complete fills of a result model, divided by K.\n";
         std::vector<double> startRuns;
         for (int r = 0; r < o.runs; ++r)
@@ -262,7 +274,8 @@ int main(int argc, char **argv)
                     db.fill(model, literal);
                     text.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
                 }
-                out << QStringLiteral("    text protocol fill %1 ms, through the Qt driver's prepared statement %2 ms\n")
+                out << QStringLiteral(
+                           "    text protocol fill %1 ms, through the Qt driver's prepared statement %2 ms\n")
                            .arg(median(text), 0, 'f', 3)
                            .arg(median(driver), 0, 'f', 3);
             }

@@ -13,7 +13,11 @@ public:
     QSize sizeHint() const override { return {150, 150}; }
     // The time shown (the current time unless a fixed one is set, e.g. for pictures).
     QTime time() const;
-    void setFixedTime(const QTime &time) { m_fixed = time; update(); }
+    void setFixedTime(const QTime &time)
+    {
+        m_fixed = time;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -22,15 +22,15 @@ struct Config {
     int dashboardTimeoutMs = 3000;
     // [mail]
     QString mailHost, mailPort /* default 465 */, mailUser, mailPassword, mailCaFile;
-    QString mailSender, mailRecipient;      // default sender and recipient
-    QString mailFaultRecipient;             // default recipient of fault reports
+    QString mailSender, mailRecipient; // default sender and recipient
+    QString mailFaultRecipient; // default recipient of fault reports
     // [maintenance]
     QStringList closingStaff; // first names of the staff who close fault tickets, comma-separated
     // [print]
     QString printPdfDir; // when set, every print is written as PDF files into this folder
 
-    QString iniPath;     // the file it was read from
-    QString programDir;  // the directory of the executable
+    QString iniPath; // the file it was read from
+    QString programDir; // the directory of the executable
 
     // Reads `programDir/config.ini` in the start-up order: sql_host, sql_port, sql_db, sql_lib,
     // host, appver, appsetup, platform, username, sql_user, sql_password, then the later settings.

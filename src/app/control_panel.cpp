@@ -13,8 +13,8 @@
 
 namespace vz {
 
-ControlPanel::ControlPanel(AppContext &context, UpdateService &updates, std::function<void()> quit)
-    : ctx(context), m_updates(updates), m_quit(std::move(quit))
+ControlPanel::ControlPanel(AppContext &context, UpdateService &updates, std::function<void()> quit) :
+    ctx(context), m_updates(updates), m_quit(std::move(quit))
 {
     if (!m_quit)
         m_quit = [] { QCoreApplication::quit(); };

@@ -12,10 +12,9 @@ namespace {
 constexpr int kDashboardPort = 8079;
 }
 
-DashboardClient::DashboardClient(const Config &config)
-    : m_host(config.dashboardHost.trimmed()), m_timeoutMs(config.dashboardTimeoutMs)
-{
-}
+DashboardClient::DashboardClient(const Config &config) :
+    m_host(config.dashboardHost.trimmed()), m_timeoutMs(config.dashboardTimeoutMs)
+{}
 
 QString DashboardClient::address(const QString &fileName) const
 {
@@ -27,7 +26,7 @@ QString DashboardClient::address(const QString &fileName) const
     if (base.port() < 0)
         base.setPort(kDashboardPort);
     return base.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) + QStringLiteral("/Dashboard/") +
-           net::encodePathSegment(fileName);
+        net::encodePathSegment(fileName);
 }
 
 QImage DashboardClient::fetchPicture(const QString &fileName) const

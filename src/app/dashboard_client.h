@@ -18,7 +18,10 @@ public:
     // Fetches and decodes a picture. Throws NetError when the server does not answer in time and
     // Error when the answer is not a picture.
     QImage fetchPicture(const QString &fileName) const;
-    QImage backgroundPicture(int number) const { return fetchPicture(QString::number(number) + QStringLiteral(".png")); }
+    QImage backgroundPicture(int number) const
+    {
+        return fetchPicture(QString::number(number) + QStringLiteral(".png"));
+    }
     QImage userPhoto(const QString &user) const { return fetchPicture(user + QStringLiteral(".jpg")); }
 
     // A whole number from 1 to 9, each equally likely.

@@ -18,10 +18,11 @@
 
 namespace vz {
 
-LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      ctx(context)
+LoginWindow::LoginWindow(AppContext &context, QWidget *parent) :
+    QDialog(parent,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    ctx(context)
 {
     setObjectName(QStringLiteral("loginWindow"));
     setWindowTitle(QStringLiteral("Bejelentkezés"));

@@ -91,8 +91,8 @@ QFrame *panelFrame(QWidget *parent, const QString &name)
 
 } // namespace
 
-MainWindow::MainWindow(AppContext &context, UpdateService &updates, QWidget *parent)
-    : QMainWindow(parent), ctx(context), m_updates(updates)
+MainWindow::MainWindow(AppContext &context, UpdateService &updates, QWidget *parent) :
+    QMainWindow(parent), ctx(context), m_updates(updates)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kCaption);
@@ -118,9 +118,8 @@ void MainWindow::buildUi()
     m_background = new BackgroundView(central);
     layout->addWidget(m_background, 1);
     setCentralWidget(central);
-    connect(m_background->changeAction(), &QAction::triggered, this, [this] {
-        guard(ctx, this, [this] { changeBackground(); });
-    });
+    connect(m_background->changeAction(), &QAction::triggered, this,
+            [this] { guard(ctx, this, [this] { changeBackground(); }); });
 
     // Clock, calendar and user panels down the right side of the picture.
     auto *area = new QGridLayout(m_background);
@@ -166,9 +165,8 @@ void MainWindow::buildUi()
     buildTray();
 
     m_notifier = new MessageNotifier(nullptr); // its own window: it works while this one is disabled
-    connect(m_notifier, &MessageNotifier::closedByUser, this, [this] {
-        guard(ctx, isEnabled() ? this : nullptr, [this] { openMessenger(); });
-    });
+    connect(m_notifier, &MessageNotifier::closedByUser, this,
+            [this] { guard(ctx, isEnabled() ? this : nullptr, [this] { openMessenger(); }); });
 
     // Until a login: no ribbon, no clock, calendar or user panel.
     m_ribbon->hide();
@@ -229,15 +227,13 @@ void MainWindow::buildHiddenParts(QWidget *area)
     m_ordersButton = new QPushButton(QStringLiteral("Rendelések"), area);
     m_ordersButton->setObjectName(QStringLiteral("ordersButton"));
     m_ordersButton->hide();
-    connect(m_ordersButton, &QPushButton::clicked, this, [this] {
-        guard(ctx, this, [this] { openAllowed(ordersOpening()); });
-    });
+    connect(m_ordersButton, &QPushButton::clicked, this,
+            [this] { guard(ctx, this, [this] { openAllowed(ordersOpening()); }); });
     m_byproductWeightsButton = new QPushButton(QStringLiteral("Atev"), area);
     m_byproductWeightsButton->setObjectName(QStringLiteral("byproductWeightsButton"));
     m_byproductWeightsButton->hide();
-    connect(m_byproductWeightsButton, &QPushButton::clicked, this, [this] {
-        guard(ctx, this, [this] { openAllowed(byproductWeightsOpening()); });
-    });
+    connect(m_byproductWeightsButton, &QPushButton::clicked, this,
+            [this] { guard(ctx, this, [this] { openAllowed(byproductWeightsOpening()); }); });
 }
 
 void MainWindow::buildStatusBar()
@@ -248,8 +244,12 @@ void MainWindow::buildStatusBar()
         bool raised;
     };
     static constexpr PanelSpec panels[] = {
-        {"Kovarét-ZB Kft. Vezérlőpult", 230, false}, {"Verzió: ", 80, false}, {"11", 50, true},
-        {"build 20251009", 130, true},                {"Felhasználó:", 100, false}, {"...", 100, false},
+        {"Kovarét-ZB Kft. Vezérlőpult", 230, false},
+        {"Verzió: ", 80, false},
+        {"11", 50, true},
+        {"build 20251009", 130, true},
+        {"Felhasználó:", 100, false},
+        {"...", 100, false},
     };
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
@@ -287,9 +287,8 @@ void MainWindow::buildTray()
     quit->setObjectName(QStringLiteral("trayQuit"));
     m_tray->setContextMenu(m_trayMenu);
 
-    connect(washing, &QAction::triggered, this, [this] {
-        guard(ctx, isEnabled() ? this : nullptr, [this] { showWashingCertificate(); });
-    });
+    connect(washing, &QAction::triggered, this,
+            [this] { guard(ctx, isEnabled() ? this : nullptr, [this] { showWashingCertificate(); }); });
     connect(full, &QAction::triggered, this, &MainWindow::restoreFromTray);
     connect(quit, &QAction::triggered, this, [this] {
         m_poll->stop();
@@ -404,9 +403,9 @@ QWidget *MainWindow::runCommand(const RibbonCommand &command)
 
 QWidget *MainWindow::showWashingCertificate()
 {
-    const RibbonCommand *command = findRibbonCommand(QStringLiteral("Mosási igazolás"),
-                                                     QStringLiteral("Nemzetközi - Belföldi"),
-                                                     QStringLiteral("Új igazolás nyomtatása"));
+    const RibbonCommand *command =
+        findRibbonCommand(QStringLiteral("Mosási igazolás"), QStringLiteral("Nemzetközi - Belföldi"),
+                          QStringLiteral("Új igazolás nyomtatása"));
     if (!allowed(command->tab, command->pane))
         return nullptr;
     if (!isVisible()) {

@@ -10,8 +10,8 @@
 
 namespace vz {
 
-MessageNotifier::MessageNotifier(QWidget *parent)
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+MessageNotifier::MessageNotifier(QWidget *parent) :
+    QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("messageNotifier"));
     setFrameShape(QFrame::Box);

@@ -11,8 +11,8 @@ constexpr int kIntervalMs = 1000;
 constexpr int kCountdown = 5;
 } // namespace
 
-MessagePoll::MessagePoll(AppContext &ctx, QWidget *dialogParent, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_dialogParent(dialogParent)
+MessagePoll::MessagePoll(AppContext &ctx, QWidget *dialogParent, QObject *parent) :
+    QObject(parent), m_ctx(ctx), m_dialogParent(dialogParent)
 {
     connect(&m_timer, &QTimer::timeout, this, &MessagePoll::tick);
 }
@@ -52,8 +52,8 @@ void MessagePoll::poll()
             return;
         const QString crlf = QStringLiteral("\r\n");
         const QString text = QStringLiteral("Idő: ") + newest->time + crlf + QStringLiteral("Feladó: ") +
-                             newest->sender + crlf + QStringLiteral("Címzett: ") + newest->receiver + crlf +
-                             QStringLiteral("Üzenet: ") + newest->message;
+            newest->sender + crlf + QStringLiteral("Címzett: ") + newest->receiver + crlf + QStringLiteral("Üzenet: ") +
+            newest->message;
         m_lastNotifiedId = newest->id;
         emit messageArrived(QStringLiteral("Új üzenet!"), text);
     } catch (const Error &e) {

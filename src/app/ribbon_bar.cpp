@@ -27,8 +27,7 @@ QToolButton:disabled { color: #9aa3ad; }
 )";
 } // namespace
 
-RibbonPane::RibbonPane(const QString &tab, const QString &caption, QWidget *parent)
-    : QFrame(parent), m_caption(caption)
+RibbonPane::RibbonPane(const QString &tab, const QString &caption, QWidget *parent) : QFrame(parent), m_caption(caption)
 {
     setObjectName(QStringLiteral("ribbonPane:%1/%2").arg(tab, caption));
     auto *layout = new QVBoxLayout(this);

@@ -79,8 +79,7 @@ std::vector<RibbonCommand> buildCommands()
          banded(DirtyZoneDomestic, "Szennyes Övezet - Belföldi belépések")},
         {s("Kapuk-Bejárat"), s("Szennyes külföld"), s("Szennyes Külföld"), "truck",
          banded(DirtyZoneForeign, "Szennyes Övezet - Külföldi belépések")},
-        {s("Kapuk-Bejárat"), s("Nyomtat"), s("Nyomtat"), "printer",
-         banded(GatePrinting, "Kapun belépések nyomtatása")},
+        {s("Kapuk-Bejárat"), s("Nyomtat"), s("Nyomtat"), "printer", banded(GatePrinting, "Kapun belépések nyomtatása")},
 
         {s("Egyéb adatlapok"), s("Ellenőrzés"), s("Kábító"), "check",
          open(StunningCheck, s("Kábítóeszköz ellenőrzés"), none)},
@@ -120,7 +119,8 @@ std::vector<RibbonCommand> buildCommands()
         {s("Vágási adatok"), s("Hétvégére"), s("Hétvégére marad"), "calendar",
          banded(SlaughterWeekend, "Hétvégére maradó tételek")},
 
-        {s("Napi Vágás kiírás"), s("Napi kiírás"), s("Rögzít"), "posting", banded(SlaughterPosting, "Napi vágás kiírás")},
+        {s("Napi Vágás kiírás"), s("Napi kiírás"), s("Rögzít"), "posting",
+         banded(SlaughterPosting, "Napi vágás kiírás")},
 
         {s("Nyomonkövetés"), s("Élőállat átvétel"), s("Megnyit"), "search",
          banded(IntakeTrace, "Nyomonkövetés - élőállat átvétel")},
@@ -192,9 +192,9 @@ ScreenOpening byproductWeightsOpening()
 const QStringList &startupScreenKeys()
 {
     static const QStringList keys{
-        s(DataSheet), s(SettingsLists), s(Mailer), s(EkaerNumber), s(Washing), s(Suppliers),
-        loginWindowSlot(), s(Traces), s(GutTrace), s(DeliverySheet), s(ByproductWeights), s(FaultReport),
-        s(FaultActions), s(Update), s(GutNewWorker), s(Packaging), s(Confiscation)};
+        s(DataSheet),      s(SettingsLists), s(Mailer),       s(EkaerNumber),   s(Washing),          s(Suppliers),
+        loginWindowSlot(), s(Traces),        s(GutTrace),     s(DeliverySheet), s(ByproductWeights), s(FaultReport),
+        s(FaultActions),   s(Update),        s(GutNewWorker), s(Packaging),     s(Confiscation)};
     return keys;
 }
 

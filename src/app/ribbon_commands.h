@@ -10,21 +10,24 @@
 namespace vz {
 
 enum class ScreenLifetime {
-    Fresh,          // a new window each time, freed when closed
-    StartUp,        // the one window kept for the run (ScreenRegistry::instance)
+    Fresh, // a new window each time, freed when closed
+    StartUp, // the one window kept for the run (ScreenRegistry::instance)
     ReplacesStartUp // a new window that replaces the kept one (ScreenRegistry::replaceInstance)
 };
 
-enum class ScreenMode { Modal, Modeless };
+enum class ScreenMode {
+    Modal,
+    Modeless
+};
 
 // How a command opens its screen.
 struct ScreenOpening {
-    QString key;                      // ScreenRegistry key; empty: the button has no command
-    std::optional<QString> caption;   // window caption to set, if any
+    QString key; // ScreenRegistry key; empty: the button has no command
+    std::optional<QString> caption; // window caption to set, if any
     std::optional<QString> titleBand; // title band text to set, if any
     ScreenLifetime lifetime = ScreenLifetime::Fresh;
     ScreenMode mode = ScreenMode::Modal;
-    QVariantMap args;                 // handed to the screen's factory (and applyArguments)
+    QVariantMap args; // handed to the screen's factory (and applyArguments)
 };
 
 struct RibbonCommand {

@@ -65,7 +65,8 @@ ConnectionSettings ConnectionSettings::fromConfig(const Config &c)
     return s;
 }
 
-Database::Database(QString connectionName) : m_name(std::move(connectionName)) {}
+Database::Database(QString connectionName) : m_name(std::move(connectionName))
+{}
 
 Database::~Database()
 {
@@ -134,8 +135,8 @@ void Database::open(const ConnectionSettings &settings)
 
 void Database::connectNow()
 {
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? handle()
-                                                    : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    QSqlDatabase db =
+        QSqlDatabase::contains(m_name) ? handle() : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
     forgetPrepared(); // statements prepared on an earlier connection are gone with it
     m_nativeClient = nullptr;
     m_nativeConnection = nullptr;
@@ -170,8 +171,7 @@ void Database::applySessionSettings()
 namespace {
 
 // Calls found(position, length, name) for every named placeholder; text inside quotes is skipped.
-template <typename Found>
-void scanPlaceholders(const QString &sql, Found &&found)
+template <typename Found> void scanPlaceholders(const QString &sql, Found &&found)
 {
     QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
@@ -187,8 +187,8 @@ void scanPlaceholders(const QString &sql, Found &&found)
             quote = c;
             continue;
         }
-        if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))
-            && (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != QLatin1Char(':')))) {
+        if (c == QLatin1Char(':') && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')) &&
+            (i == 0 || (!sql[i - 1].isLetterOrNumber() && sql[i - 1] != QLatin1Char(':')))) {
             int j = i + 1;
             while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
                 ++j;
@@ -277,15 +277,13 @@ Database::QueryPtr Database::runOnce(const QString &sql, const Params &params, b
 
 void Database::throwLost(const QString &text)
 {
-    throw ConnectionLostError(
-        QStringLiteral("Az adatbázis-kiszolgáló nem érhető el, a művelet nem történt meg. "
-                       "Kérjük, próbálja újra később.\n\n%1")
-            .arg(text),
-        QStringLiteral("2006"));
+    throw ConnectionLostError(QStringLiteral("Az adatbázis-kiszolgáló nem érhető el, a művelet nem történt meg. "
+                                             "Kérjük, próbálja újra később.\n\n%1")
+                                  .arg(text),
+                              QStringLiteral("2006"));
 }
 
-template <typename Body>
-auto Database::withReconnect(Body &&body) -> decltype(body())
+template <typename Body> auto Database::withReconnect(Body &&body) -> decltype(body())
 {
     try {
         return body();

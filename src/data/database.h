@@ -27,12 +27,12 @@ struct Config;
 
 struct ConnectionSettings {
     QString host;
-    QString port;          // text as configured; converted strictly before connecting
+    QString port; // text as configured; converted strictly before connecting
     QString database;
     QString user;
     QString password;
     QString clientLibrary; // full path of the client library to load first, or empty
-    QString unixSocket;    // optional
+    QString unixSocket; // optional
     int connectTimeoutSeconds = 5;
 
     // The connection settings of config.ini; sql_lib is taken relative to the program directory.
@@ -95,7 +95,11 @@ public:
     // Statements with parameters run through the client library directly (one round trip per
     // run of a kept statement) whenever the driver allows it; false sends everything through
     // QSqlQuery. Both give the same values of the same types.
-    void setNativeStatements(bool on) { m_nativeWanted = on; forgetPrepared(); }
+    void setNativeStatements(bool on)
+    {
+        m_nativeWanted = on;
+        forgetPrepared();
+    }
     bool usesNativeStatements() const { return m_nativeWanted && m_nativeClient; }
 
 private:
@@ -106,8 +110,7 @@ private:
     QueryPtr run(const QString &sql, const Params &params, bool forwardOnly = true, bool reuse = false);
     // Runs body; a connection found gone is reopened once and body runs again (never inside a
     // transaction).
-    template <typename Body>
-    auto withReconnect(Body &&body) -> decltype(body());
+    template <typename Body> auto withReconnect(Body &&body) -> decltype(body());
     // Runs a statement with parameters as a kept native statement; nullptr when the statement
     // has no parameters or the native path is not available (the caller uses QSqlQuery then).
     NativeStatement *runNativeOnce(const QString &sql, const Params &params);

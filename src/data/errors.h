@@ -1,8 +1,8 @@
 #pragma once
 // The program's one error type family. Data, conversion and file helpers throw these; the event
 // boundary (ui/guard.h) catches them and shows the text in one message box.
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 namespace vz {

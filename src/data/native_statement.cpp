@@ -79,7 +79,15 @@ const NativeClient *loadClient()
 }
 
 // How a column is read and which type its values get: the same types Qt's driver gives them.
-enum class Kind { Integer, Bits, Real, Date, DateTime, Text, Bytes };
+enum class Kind {
+    Integer,
+    Bits,
+    Real,
+    Date,
+    DateTime,
+    Text,
+    Bytes
+};
 
 struct Column {
     Kind kind = Kind::Text;
@@ -335,7 +343,8 @@ void NativeStatement::readRows()
             }
             const char *data = base + c.offset;
             qsizetype length = static_cast<qsizetype>(std::min(c.length, c.capacity));
-            if (rc == MYSQL_DATA_TRUNCATED && c.error && (c.kind == Kind::Text || c.kind == Kind::Bytes || c.kind == Kind::Real)) {
+            if (rc == MYSQL_DATA_TRUNCATED && c.error &&
+                (c.kind == Kind::Text || c.kind == Kind::Bytes || c.kind == Kind::Real)) {
                 wide.resize(static_cast<qsizetype>(c.length));
                 MYSQL_BIND one;
                 std::memset(&one, 0, sizeof one);
@@ -390,15 +399,17 @@ void NativeStatement::readRows()
             case Kind::Date: {
                 MYSQL_TIME t;
                 std::memcpy(&t, data, sizeof t);
-                m_cells.emplace_back(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)));
+                m_cells.emplace_back(
+                    QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)));
                 break;
             }
             case Kind::DateTime: {
                 MYSQL_TIME t;
                 std::memcpy(&t, data, sizeof t);
-                m_cells.emplace_back(QDateTime(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
-                                               QTime(static_cast<int>(t.hour), static_cast<int>(t.minute),
-                                                     static_cast<int>(t.second), static_cast<int>(t.second_part / 1000))));
+                m_cells.emplace_back(
+                    QDateTime(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
+                              QTime(static_cast<int>(t.hour), static_cast<int>(t.minute), static_cast<int>(t.second),
+                                    static_cast<int>(t.second_part / 1000))));
                 break;
             }
             case Kind::Bytes:
@@ -406,8 +417,8 @@ void NativeStatement::readRows()
                 break;
             case Kind::Text:
                 // Dates, names, flags and codes repeat down a column: an equal text is shared.
-                if (c.previousCell >= 0 && c.previous.size() == static_cast<size_t>(length)
-                    && std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
+                if (c.previousCell >= 0 && c.previous.size() == static_cast<size_t>(length) &&
+                    std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
                     m_cells.push_back(m_cells[static_cast<size_t>(c.previousCell)]);
                 } else {
                     m_cells.emplace_back(QString::fromUtf8(data, length));

@@ -5,7 +5,8 @@
 
 namespace vz {
 
-ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent) {}
+ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
+{}
 
 void ResultModel::load(QSqlQuery &query)
 {
@@ -26,8 +27,8 @@ void ResultModel::load(QSqlQuery &query)
         for (int i = 0; i < n; ++i) {
             QVariant v = query.value(i);
             QVariant &prev = above[static_cast<size_t>(i)];
-            if (v.typeId() == QMetaType::QString && prev.typeId() == QMetaType::QString
-                && *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(prev.constData()))
+            if (v.typeId() == QMetaType::QString && prev.typeId() == QMetaType::QString &&
+                *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(prev.constData()))
                 m_cells.push_back(prev);
             else {
                 m_cells.push_back(v);

@@ -14,8 +14,8 @@
 
 namespace vz {
 
-DeliveryBrowserScreen::DeliveryBrowserScreen(AppContext &context, const QString &scope, QWidget *parent)
-    : Screen(context, parent), m_store(context.db), m_scope(scope), m_model(new ResultModel(this))
+DeliveryBrowserScreen::DeliveryBrowserScreen(AppContext &context, const QString &scope, QWidget *parent) :
+    Screen(context, parent), m_store(context.db), m_scope(scope), m_model(new ResultModel(this))
 {
     setObjectName(QStringLiteral("deliveryBrowserScreen"));
     setWindowTitle(QStringLiteral("Beszállítások"));
@@ -110,6 +110,5 @@ void DeliveryBrowserScreen::runQuery(DeliveryOrder order)
     m_store.browseDeliveries(*m_model, m_scope, order);
     m_grid->fitColumns();
 }
-
 
 } // namespace vz

@@ -27,8 +27,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QButtonGroup *addSortGroup(QLayout *layout, const QString &caption, const QString &name,
-                               DeliveryOrder ascending, DeliveryOrder descending);
+    QButtonGroup *addSortGroup(QLayout *layout, const QString &caption, const QString &name, DeliveryOrder ascending,
+                               DeliveryOrder descending);
     void runQuery(DeliveryOrder order);
     void saveSpreadsheet();
 

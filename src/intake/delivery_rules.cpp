@@ -24,22 +24,22 @@ bool isHouseholdSupplierCode(const QString &code)
 
 QStringList DeliveryRecord::columns()
 {
-    return {QStringLiteral("datum"),      QStringLiteral("ora"),       QStringLiteral("tenyeszet"),
-            QStringLiteral("cim"),        QStringLiteral("rendszam"),  QStringLiteral("pot"),
-            QStringLiteral("db"),         QStringLiteral("bervagas"),  QStringLiteral("kod"),
+    return {QStringLiteral("datum"),       QStringLiteral("ora"),      QStringLiteral("tenyeszet"),
+            QStringLiteral("cim"),         QStringLiteral("rendszam"), QStringLiteral("pot"),
+            QStringLiteral("db"),          QStringLiteral("bervagas"), QStringLiteral("kod"),
             QStringLiteral("sorsz_intra"), QStringLiteral("szallas"),  QStringLiteral("integrator"),
-            QStringLiteral("levagott"),   QStringLiteral("orszag"),    QStringLiteral("ht"),
-            QStringLiteral("kg"),         QStringLiteral("megye"),     QStringLiteral("fert"),
-            QStringLiteral("tkod"),       QStringLiteral("bizt"),      QStringLiteral("okod"),
-            QStringLiteral("kitkod"),     QStringLiteral("kidatum"),   QStringLiteral("impszall"),
-            QStringLiteral("nemjel"),     QStringLiteral("intrakabo")};
+            QStringLiteral("levagott"),    QStringLiteral("orszag"),   QStringLiteral("ht"),
+            QStringLiteral("kg"),          QStringLiteral("megye"),    QStringLiteral("fert"),
+            QStringLiteral("tkod"),        QStringLiteral("bizt"),     QStringLiteral("okod"),
+            QStringLiteral("kitkod"),      QStringLiteral("kidatum"),  QStringLiteral("impszall"),
+            QStringLiteral("nemjel"),      QStringLiteral("intrakabo")};
 }
 
 QStringList DeliveryRecord::values() const
 {
-    return {datum, ora,      tenyeszet, cim,  rendszam, pot,  db,     bervagas, kod,
-            sorsz_intra, szallas, integrator, levagott, orszag, ht, kg, megye, fert,
-            tkod,  bizt,     okod,      kitkod, kidatum, impszall, nemjel, intrakabo};
+    return {datum,       ora,     tenyeszet,  cim,      rendszam, pot,      db,     bervagas, kod,
+            sorsz_intra, szallas, integrator, levagott, orszag,   ht,       kg,     megye,    fert,
+            tkod,        bizt,    okod,       kitkod,   kidatum,  impszall, nemjel, intrakabo};
 }
 
 DeliveryRecord makeDeliveryRecord(const IntakeInputs &in)

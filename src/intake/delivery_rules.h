@@ -42,9 +42,9 @@ struct IntakeInputs {
     QString trailerPlate;
     QString headCount;
     bool contractSlaughter = false; // "Bérvágás"
-    bool foreign = false;           // "Külföldi"
-    bool household = false;         // "Háztáji"
-    bool infectedArea = false;      // "Fertőzött terület - igazolással"
+    bool foreign = false; // "Külföldi"
+    bool household = false; // "Háztáji"
+    bool infectedArea = false; // "Fertőzött terület - igazolással"
     QString supplierCode;
     QString serialLabel = serialLabelDomestic;
     QString serial; // as typed
@@ -59,15 +59,14 @@ struct IntakeInputs {
     QDate dispatchDate;
     QString importNoteNumber;
     QString notReported;
-    QString description;     // "Jelleg:" (printed only)
-    QString vetCertificate;  // printed only
+    QString description; // "Jelleg:" (printed only)
+    QString vetCertificate; // printed only
 };
 
 // One row of `beszallitasok` as the registration writes it, columns in the INSERT's order.
 struct DeliveryRecord {
-    QString datum, ora, tenyeszet, cim, rendszam, pot, db, bervagas, kod, sorsz_intra, szallas,
-        integrator, levagott, orszag, ht, kg, megye, fert, tkod, bizt, okod, kitkod, kidatum, impszall,
-        nemjel, intrakabo;
+    QString datum, ora, tenyeszet, cim, rendszam, pot, db, bervagas, kod, sorsz_intra, szallas, integrator, levagott,
+        orszag, ht, kg, megye, fert, tkod, bizt, okod, kitkod, kidatum, impszall, nemjel, intrakabo;
 
     // The 26 column names in the INSERT's order, and the values in the same order.
     static QStringList columns();
@@ -88,13 +87,13 @@ struct LivestockTag {
     QString locality;
     QString integrator;
     QString vetCertificate;
-    QString plates;        // plate " / " trailer plate
+    QString plates; // plate " / " trailer plate
     QString serialCaption; // "INTRA.EU." or "Sorszám:"
-    QString serial;        // as typed, without the prefix
+    QString serial; // as typed, without the prefix
     QString headCount;
     QString pens;
-    QString arrivalDay;    // short date followed by " nap"
-    QString arrivalHour;   // hour followed by " óra"
+    QString arrivalDay; // short date followed by " nap"
+    QString arrivalHour; // hour followed by " óra"
 };
 
 LivestockTag makeLivestockTag(const IntakeInputs &in);
@@ -103,8 +102,8 @@ LivestockTag makeLivestockTag(const IntakeInputs &in);
 QStringList tracesNotificationLines(const IntakeInputs &in);
 
 // Sheet words for stored codes; std::nullopt for a value that is none of the known codes.
-std::optional<QString> originText(const QString &orszag);           // "K" Külföld, "B" Belföld
-std::optional<QString> contractText(const QString &bervagas);       // "Bérvágás" Igen, "" Nem
+std::optional<QString> originText(const QString &orszag); // "K" Külföld, "B" Belföld
+std::optional<QString> contractText(const QString &bervagas); // "Bérvágás" Igen, "" Nem
 std::optional<QString> yesNoText(const QString &flag, const QString &yesCode, const QString &noCode);
 
 } // namespace vz::intake

@@ -29,8 +29,8 @@ void setColour(QLabel *label, const QColor &colour)
 }
 } // namespace
 
-DeliverySheetScreen::DeliverySheetScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db), m_slaughter(new ResultModel(this))
+DeliverySheetScreen::DeliverySheetScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db), m_slaughter(new ResultModel(this))
 {
     setObjectName(QStringLiteral("deliverySheetScreen"));
     setWindowTitle(QStringLiteral("Részletes beszállítás adatlap"));
@@ -74,8 +74,9 @@ DeliverySheetScreen::DeliverySheetScreen(AppContext &context, QWidget *parent)
     addLine(QStringLiteral("Tenyésztő:"), {QStringLiteral("@supplierValue")});
     addLine(QStringLiteral("Cím:"), {QStringLiteral("@localityValue")});
     addLine(QStringLiteral("Ország:"), {QStringLiteral("@originValue")});
-    addLine(QStringLiteral("Mennyiség:"), {QStringLiteral("@headCountValue"), QStringLiteral("db."),
-                                           QStringLiteral("@weightValue"), QStringLiteral("kg.")});
+    addLine(QStringLiteral("Mennyiség:"),
+            {QStringLiteral("@headCountValue"), QStringLiteral("db."), QStringLiteral("@weightValue"),
+             QStringLiteral("kg.")});
     addLine(QStringLiteral("Sorszám / INTRA:"), {QStringLiteral("@keyValue")});
     addLine(QStringLiteral("Szállás:"), {QStringLiteral("@pensValue")});
     addLine(QStringLiteral("Rendszám:"),
@@ -133,7 +134,9 @@ QLabel *DeliverySheetScreen::valueLabel(const QString &name)
 
 void DeliverySheetScreen::showDelivery(const QHash<QString, QString> &d)
 {
-    auto set = [this](const char *name, const QString &text) { m_values.value(QString::fromLatin1(name))->setText(text); };
+    auto set = [this](const char *name, const QString &text) {
+        m_values.value(QString::fromLatin1(name))->setText(text);
+    };
     set("idValue", d.value(QStringLiteral("ID")));
     set("codeValue", d.value(QStringLiteral("kod")));
     set("dateValue", d.value(QStringLiteral("datum")));
@@ -150,7 +153,8 @@ void DeliverySheetScreen::showDelivery(const QHash<QString, QString> &d)
     set("trailerValue", d.value(QStringLiteral("pot")));
     if (const auto contract = intake::contractText(d.value(QStringLiteral("bervagas"))))
         set("contractValue", *contract);
-    if (const auto household = intake::yesNoText(d.value(QStringLiteral("ht")), QStringLiteral("I"), QStringLiteral("N")))
+    if (const auto household =
+            intake::yesNoText(d.value(QStringLiteral("ht")), QStringLiteral("I"), QStringLiteral("N")))
         set("householdValue", *household);
     set("countyValue", d.value(QStringLiteral("megye")));
     set("integratorValue", d.value(QStringLiteral("integrator")));

@@ -61,12 +61,12 @@ DataGrid *grid(const QString &name, ResultModel *model, QWidget *parent)
 }
 } // namespace
 
-IntakeScreen::IntakeScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent),
-      m_store(context.db),
-      m_deliveries(new ResultModel(this)),
-      m_contractSuppliers(new ResultModel(this)),
-      m_ownSuppliers(new ResultModel(this))
+IntakeScreen::IntakeScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent),
+    m_store(context.db),
+    m_deliveries(new ResultModel(this)),
+    m_contractSuppliers(new ResultModel(this)),
+    m_ownSuppliers(new ResultModel(this))
 {
     setObjectName(QStringLiteral("intakeScreen"));
     setWindowTitle(QStringLiteral("Bárca rögzítés"));
@@ -111,8 +111,8 @@ void IntakeScreen::buildUi()
     addRow(QStringLiteral("Bizonylattípus:"), m_documentType, 2);
     ++row;
     m_countryCode = editableCombo(QStringLiteral("countryCode"), dataBox);
-    m_countryCode->addItems({QStringLiteral("HU"), QStringLiteral("SK"), QStringLiteral("HR"), QStringLiteral("RO"),
-                             QStringLiteral("PL")});
+    m_countryCode->addItems(
+        {QStringLiteral("HU"), QStringLiteral("SK"), QStringLiteral("HR"), QStringLiteral("RO"), QStringLiteral("PL")});
     m_countryCode->setCurrentIndex(0);
     addRow(QStringLiteral("Országkód:"), m_countryCode);
     m_dispatchHoldingCode = lineEdit(QStringLiteral("dispatchHoldingCode"), dataBox);
@@ -228,7 +228,8 @@ void IntakeScreen::buildUi()
     forceUpperCase(m_trailerPlate->lineEdit());
     addRow(QStringLiteral("Rendszám:"), m_trailerPlate, 2);
     ++row;
-    m_infectedArea = redCheckBox(QStringLiteral("Fertőzött terület - igazolással"), QStringLiteral("infectedArea"), dataBox);
+    m_infectedArea =
+        redCheckBox(QStringLiteral("Fertőzött terület - igazolással"), QStringLiteral("infectedArea"), dataBox);
     form->addWidget(m_infectedArea, row, 1, 1, 2);
     m_tracesMail = new QCheckBox(QStringLiteral("Traces email"), dataBox);
     m_tracesMail->setObjectName(QStringLiteral("tracesMail"));
@@ -482,10 +483,11 @@ bool IntakeScreen::printTagAfterSave(const LivestockTag &tag)
     // The printer's own error is shown first; then the user learns the delivery is stored and may
     // try the tag again (or later with the reprint button).
     while (!guard(ctx, this, [this, &tag] { printLivestockTag(ctx, tag); })) {
-        const bool again = ctx.dialogs.ask(
-            this, QStringLiteral("A beszállítás rögzítve, de a bárca nem lett kinyomtatva.\n"
-                                 "Megpróbálja újra a bárca nyomtatását?\n"
-                                 "(Később a „Bárca újranyomtatása” gombbal is kinyomtatható.)"));
+        const bool again =
+            ctx.dialogs.ask(this,
+                            QStringLiteral("A beszállítás rögzítve, de a bárca nem lett kinyomtatva.\n"
+                                           "Megpróbálja újra a bárca nyomtatását?\n"
+                                           "(Később a „Bárca újranyomtatása” gombbal is kinyomtatható.)"));
         if (!again)
             return false;
     }

@@ -13,8 +13,7 @@ constexpr const char *kContractSuppliers = "Select kod, beszallito, helyseg, meg
 constexpr const char *kOwnSuppliers = "Select kod, beszallito, helyseg, megye from sajatvagas ORDER BY kod";
 constexpr const char *kFindContractSupplier =
     "Select kod, beszallito, helyseg, megye from bervagas Where kod like :pkod";
-constexpr const char *kFindOwnSupplier =
-    "Select kod, beszallito, helyseg, megye from sajatvagas Where kod like :pkod";
+constexpr const char *kFindOwnSupplier = "Select kod, beszallito, helyseg, megye from sajatvagas Where kod like :pkod";
 constexpr const char *kInsertDelivery =
     "INSERT INTO beszallitasok (datum, ora, tenyeszet, cim, rendszam, pot, db, bervagas, kod, sorsz_intra, "
     "szallas, integrator, levagott, orszag, ht, kg, megye, fert, tkod, bizt, okod, kitkod, kidatum, impszall, "
@@ -45,18 +44,25 @@ constexpr const char *kClearContractSuppliers = "DELETE FROM bervagas ";
 constexpr const char *kClearOwnSuppliers = "DELETE FROM sajatvagas ";
 
 // Shipment weights.
-constexpr const char *kDeliveryWeights = "Select ID,datum,sorsz_intra,tenyeszet,cim,db,kg  from beszallitasok ORDER BY ID DESC";
+constexpr const char *kDeliveryWeights =
+    "Select ID,datum,sorsz_intra,tenyeszet,cim,db,kg  from beszallitasok ORDER BY ID DESC";
 constexpr const char *kSetDeliveryWeight = "UPDATE beszallitasok SET kg = :pkg WHERE ID= :pid";
 
 const char *orderClause(DeliveryOrder order)
 {
     switch (order) {
-    case DeliveryOrder::DateAsc: return kOrderDateAsc;
-    case DeliveryOrder::DateDesc: return kOrderDateDesc;
-    case DeliveryOrder::SupplierAsc: return kOrderSupplierAsc;
-    case DeliveryOrder::SupplierDesc: return kOrderSupplierDesc;
-    case DeliveryOrder::PlateAsc: return kOrderPlateAsc;
-    case DeliveryOrder::PlateDesc: return kOrderPlateDesc;
+    case DeliveryOrder::DateAsc:
+        return kOrderDateAsc;
+    case DeliveryOrder::DateDesc:
+        return kOrderDateDesc;
+    case DeliveryOrder::SupplierAsc:
+        return kOrderSupplierAsc;
+    case DeliveryOrder::SupplierDesc:
+        return kOrderSupplierDesc;
+    case DeliveryOrder::PlateAsc:
+        return kOrderPlateAsc;
+    case DeliveryOrder::PlateDesc:
+        return kOrderPlateDesc;
     }
     return kOrderDateDesc;
 }
@@ -80,9 +86,9 @@ void IntakeStore::suppliers(ResultModel &model, SupplierTable table)
 
 std::optional<SupplierRow> IntakeStore::findSupplier(SupplierTable table, const QString &code)
 {
-    QSqlQuery q = m_db.select(
-        QString::fromUtf8(table == SupplierTable::Contract ? kFindContractSupplier : kFindOwnSupplier),
-        {{QStringLiteral("pkod"), code}});
+    QSqlQuery q =
+        m_db.select(QString::fromUtf8(table == SupplierTable::Contract ? kFindContractSupplier : kFindOwnSupplier),
+                    {{QStringLiteral("pkod"), code}});
     if (!q.next())
         return std::nullopt;
     return SupplierRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};

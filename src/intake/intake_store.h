@@ -12,14 +12,24 @@ namespace vz {
 class ResultModel;
 
 // The two supplier tables: contract slaughter (`bervagas`) and own slaughter (`sajatvagas`).
-enum class SupplierTable { Contract, Own };
+enum class SupplierTable {
+    Contract,
+    Own
+};
 
 struct SupplierRow {
     QString kod, beszallito, helyseg, megye;
 };
 
 // The orders the delivery browser offers.
-enum class DeliveryOrder { DateAsc, DateDesc, SupplierAsc, SupplierDesc, PlateAsc, PlateDesc };
+enum class DeliveryOrder {
+    DateAsc,
+    DateDesc,
+    SupplierAsc,
+    SupplierDesc,
+    PlateAsc,
+    PlateDesc
+};
 
 class IntakeStore {
 public:

@@ -29,8 +29,7 @@ inline void forceUpperCase(QLineEdit *edit)
 void loadOptionalListFile(QComboBox *combo, const QString &path);
 
 // The one window of a start-up screen of the program, by ribbon key.
-template <typename T>
-T *startupScreen(AppContext &ctx, const QString &key)
+template <typename T> T *startupScreen(AppContext &ctx, const QString &key)
 {
     if (!ctx.screens)
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));

@@ -13,8 +13,14 @@ constexpr double kPad = 4;
 // Cells start inside the frame's left border; their widths add up to the frame's inner width.
 constexpr double kCellLeft = kLeft + 1;
 
-TextStyle caption() { return TextStyle::ofHeight(16); }
-TextStyle value() { return TextStyle::ofHeight(20, true); }
+TextStyle caption()
+{
+    return TextStyle::ofHeight(16);
+}
+TextStyle value()
+{
+    return TextStyle::ofHeight(20, true);
+}
 
 // Lays out the tag row by row; `y` is the top of the next row.
 class TagBuilder {
@@ -42,8 +48,8 @@ public:
 
     // Cells of the given widths: a caption on top, a value below; a rule right of every cell but
     // the last.
-    void cells(double height, const std::vector<double> &widths, const QStringList &captions,
-               const QStringList &values, const TextStyle &valueStyle = value())
+    void cells(double height, const std::vector<double> &widths, const QStringList &captions, const QStringList &values,
+               const TextStyle &valueStyle = value())
     {
         double x = kCellLeft;
         for (size_t i = 0; i < widths.size(); ++i) {
@@ -117,7 +123,8 @@ Page livestockTagPage(const intake::LivestockTag &tag)
     b.band(40, QStringLiteral("Szállítmány adatok"), 20);
     {
         const double y = b.top();
-        b.cells(79, {185, 176, 356}, {tag.serialCaption, QStringLiteral("Orvosi igazolás:"), QStringLiteral("Érkezés ideje: ")},
+        b.cells(79, {185, 176, 356},
+                {tag.serialCaption, QStringLiteral("Orvosi igazolás:"), QStringLiteral("Érkezés ideje: ")},
                 {tag.serial, tag.vetCertificate, QString()});
         const double x = kCellLeft + 185 + 176;
         page.addText(QRectF(x + kPad, y + 26, 356 / 2.0, 49), tag.arrivalDay, value());
@@ -153,8 +160,9 @@ Page livestockTagPage(const intake::LivestockTag &tag)
                {QStringLiteral("Vizsgálat száma:"), QStringLiteral("Vizsgálat ideje"), QStringLiteral("Eredménye:"),
                 QStringLiteral("Élő db:"), QStringLiteral("Ebből levágott db:"), QStringLiteral("Aláírás:")},
                TextStyle::ofHeight(12, true));
-    const QStringList numbers = {QStringLiteral("II. számú"), QStringLiteral("III. számú"), QStringLiteral("IV. számú"),
-                                 QStringLiteral("V. számú"),  QStringLiteral("VI. számú"),  QStringLiteral("VII. számú")};
+    const QStringList numbers = {QStringLiteral("II. számú"), QStringLiteral("III. számú"),
+                                 QStringLiteral("IV. számú"), QStringLiteral("V. számú"),
+                                 QStringLiteral("VI. számú"), QStringLiteral("VII. számú")};
     for (int i = 0; i < numbers.size(); ++i)
         b.tableRow(48, columns, {numbers.at(i)}, TextStyle::ofHeight(13, true));
     // Footer at the bottom of the frame.

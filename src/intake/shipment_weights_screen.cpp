@@ -12,8 +12,8 @@
 
 namespace vz {
 
-ShipmentWeightsScreen::ShipmentWeightsScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db), m_model(new ResultModel(this))
+ShipmentWeightsScreen::ShipmentWeightsScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db), m_model(new ResultModel(this))
 {
     setObjectName(QStringLiteral("shipmentWeightsScreen"));
     setWindowTitle(QStringLiteral("Szállítmány súlyok felvitele"));

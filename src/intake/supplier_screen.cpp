@@ -42,14 +42,32 @@ SupplierScreen::SupplierScreen(AppContext &context, QWidget *parent) : Screen(co
 
 QStringList SupplierScreen::counties()
 {
-    return {QStringLiteral("Bács-Kiskun"), QStringLiteral("Baranya"), QStringLiteral("Békés"),
-            QStringLiteral("Borsod-Abaúj-Zemplén"), QStringLiteral("Budapest"), QStringLiteral("Csongrád-Csanád"),
-            QStringLiteral("Fejér"), QStringLiteral("Győr-Moson-Sopron"), QStringLiteral("Hajdú-Bihar"),
-            QStringLiteral("Heves"), QStringLiteral("Jász-Nagykun-Szolnok"), QStringLiteral("Komárom-Esztergom"),
-            QStringLiteral("Nógrád"), QStringLiteral("Pest"), QStringLiteral("Somogy"),
-            QStringLiteral("Szabolcs-Szatmár-Bereg"), QStringLiteral("Tolna"), QStringLiteral("Vas"),
-            QStringLiteral("Veszprém"), QStringLiteral("Zala"), QStringLiteral("SK"), QStringLiteral("CZ"),
-            QStringLiteral("DE"), QStringLiteral("PL"), QStringLiteral("RO"), QStringLiteral("HR")};
+    return {QStringLiteral("Bács-Kiskun"),
+            QStringLiteral("Baranya"),
+            QStringLiteral("Békés"),
+            QStringLiteral("Borsod-Abaúj-Zemplén"),
+            QStringLiteral("Budapest"),
+            QStringLiteral("Csongrád-Csanád"),
+            QStringLiteral("Fejér"),
+            QStringLiteral("Győr-Moson-Sopron"),
+            QStringLiteral("Hajdú-Bihar"),
+            QStringLiteral("Heves"),
+            QStringLiteral("Jász-Nagykun-Szolnok"),
+            QStringLiteral("Komárom-Esztergom"),
+            QStringLiteral("Nógrád"),
+            QStringLiteral("Pest"),
+            QStringLiteral("Somogy"),
+            QStringLiteral("Szabolcs-Szatmár-Bereg"),
+            QStringLiteral("Tolna"),
+            QStringLiteral("Vas"),
+            QStringLiteral("Veszprém"),
+            QStringLiteral("Zala"),
+            QStringLiteral("SK"),
+            QStringLiteral("CZ"),
+            QStringLiteral("DE"),
+            QStringLiteral("PL"),
+            QStringLiteral("RO"),
+            QStringLiteral("HR")};
 }
 
 QGroupBox *SupplierScreen::buildGroup(SupplierGroup &group, const QString &caption, const QString &prefix)
@@ -191,8 +209,9 @@ void SupplierScreen::reload(SupplierGroup &group)
 
 void SupplierScreen::addSupplier(SupplierGroup &group)
 {
-    m_store.addSupplier(group.table, SupplierRow{group.code->text().trimmed(), group.name->text().trimmed(),
-                                                 group.locality->text().trimmed(), group.county->currentText()});
+    m_store.addSupplier(group.table,
+                        SupplierRow{group.code->text().trimmed(), group.name->text().trimmed(),
+                                    group.locality->text().trimmed(), group.county->currentText()});
     reload(group);
     group.code->clear();
     group.name->clear();
@@ -231,8 +250,8 @@ void SupplierScreen::uploadImport()
                              int(m_importLines.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const int done = intake::uploadSuppliers(m_store, own ? SupplierTable::Own : SupplierTable::Contract,
-                                             m_importLines, [&progress](int n) {
+    const int done = intake::uploadSuppliers(m_store, own ? SupplierTable::Own : SupplierTable::Contract, m_importLines,
+                                             [&progress](int n) {
                                                  progress.setValue(n);
                                                  return !progress.wasCanceled();
                                              });
@@ -241,8 +260,9 @@ void SupplierScreen::uploadImport()
         ctx.dialogs.message(this, QStringLiteral("A feltöltés megszakítva: %1 sor rögzítve.").arg(done));
         return;
     }
-    ctx.dialogs.message(this, own ? QStringLiteral("A saját beszállítók feltöltése sikerült.")
-                                  : QStringLiteral("A bérvágás beszállítók feltöltése sikerült."));
+    ctx.dialogs.message(this,
+                        own ? QStringLiteral("A saját beszállítók feltöltése sikerült.")
+                            : QStringLiteral("A bérvágás beszállítók feltöltése sikerült."));
 }
 
 void SupplierScreen::clearTable()

@@ -38,9 +38,11 @@ TracesMailScreen::TracesMailScreen(AppContext &context, QWidget *parent) : Scree
         return e;
     };
     m_sender = field(QStringLiteral("Feladó:"), QStringLiteral("senderAddress"), ctx.config.mailSender);
-    m_senderName = field(QStringLiteral("Feladó neve:"), QStringLiteral("senderName"), QStringLiteral("Kovarét-ZB Kft. Traces"));
+    m_senderName =
+        field(QStringLiteral("Feladó neve:"), QStringLiteral("senderName"), QStringLiteral("Kovarét-ZB Kft. Traces"));
     m_recipient = field(QStringLiteral("Címzett:"), QStringLiteral("recipientAddress"), ctx.config.mailRecipient);
-    m_subject = field(QStringLiteral("Üzenet tárgya:"), QStringLiteral("subject"), QStringLiteral("Beérkezett külföldi"));
+    m_subject =
+        field(QStringLiteral("Üzenet tárgya:"), QStringLiteral("subject"), QStringLiteral("Beérkezett külföldi"));
     auto *buttons = new QHBoxLayout;
     m_send = new QPushButton(QStringLiteral("Elküld"), this);
     m_send->setObjectName(QStringLiteral("sendButton"));

@@ -9,13 +9,16 @@ struct HttpResponse {
     bool responded = false; // a response came at all (any status)
     int status = 0;
     QByteArray body;
-    QString error;          // the transfer's error text when !responded (Hungarian)
+    QString error; // the transfer's error text when !responded (Hungarian)
 };
 
 // Plain fetch: the body whatever the status code. Never throws.
 HttpResponse httpGet(const QString &url, int timeoutMs = 10000);
 
-enum class FetchMode { Binary, Text };
+enum class FetchMode {
+    Binary,
+    Text
+};
 
 // The fetch operation of the control panel: a status from 100 to 299 saves the body to
 // targetFile (Binary, returns the file name) or returns the body (Text); any other status, or no

@@ -96,7 +96,7 @@ bool isSafeAddress(const QString &address)
 }
 
 struct Recipient {
-    QString address;   // for the envelope
+    QString address; // for the envelope
     QByteArray header; // as written in To:
 };
 
@@ -143,12 +143,12 @@ QByteArray dateHeader()
     const QDateTime now = QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc() / 60;
     const int absOffset = std::abs(offset);
-    return QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1()
-        + QStringLiteral(" %1%2%3")
-              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-              .arg(absOffset / 60, 2, 10, QLatin1Char('0'))
-              .arg(absOffset % 60, 2, 10, QLatin1Char('0'))
-              .toLatin1();
+    return QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() +
+        QStringLiteral(" %1%2%3")
+            .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            .arg(absOffset / 60, 2, 10, QLatin1Char('0'))
+            .arg(absOffset % 60, 2, 10, QLatin1Char('0'))
+            .toLatin1();
 }
 
 QByteArray messageId(const QString &fromAddress)
@@ -196,7 +196,7 @@ QByteArray fileNameParameter(const QString &parameter, const QString &fileName)
 // the client's lines, which hold the login, are never looked at).
 struct ServerReplies {
     bool answered = false; // a first reply came
-    bool greeted = false;  // and it was the 220 greeting
+    bool greeted = false; // and it was the 220 greeting
     int lastCode = 0;
     QByteArray lastReply;
     QByteArray lastRefusal; // the last reply with a 4xx or 5xx code
@@ -270,7 +270,10 @@ struct MimeDeleter {
 QString connectFailureText(CURLcode code, const char *detail, const MailSettings &s)
 {
     const QString why = (detail && *detail) ? QString::fromUtf8(detail) : QString::fromUtf8(curl_easy_strerror(code));
-    return QStringLiteral("Nem sikerült kapcsolódni a levelezőkiszolgálóhoz (%1:%2): %3").arg(s.host).arg(s.port).arg(why);
+    return QStringLiteral("Nem sikerült kapcsolódni a levelezőkiszolgálóhoz (%1:%2): %3")
+        .arg(s.host)
+        .arg(s.port)
+        .arg(why);
 }
 
 } // namespace
@@ -301,7 +304,8 @@ MailResult sendMail(const MailSettings &settings, const MailMessage &message)
         if (!f.open(QIODevice::ReadOnly))
             throw FileError(QStringLiteral("A(z) „%1” melléklet nem olvasható: %2").arg(path, f.errorString()));
         const bool pdf = QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-        attachments.append({QFileInfo(path).fileName(), pdf ? "application/pdf" : "application/octet-stream", f.readAll()});
+        attachments.append(
+            {QFileInfo(path).fileName(), pdf ? "application/pdf" : "application/octet-stream", f.readAll()});
     }
 
     const QString from = message.fromAddress.trimmed();
@@ -324,8 +328,8 @@ MailResult sendMail(const MailSettings &settings, const MailMessage &message)
     QList<QByteArray> headers;
     headers << "Date: " + dateHeader();
     headers << "Message-ID: " + messageId(from);
-    headers << "From: " + (message.fromName.trimmed().isEmpty() ? QByteArray() : displayName(message.fromName) + ' ')
-                   + '<' + from.toUtf8() + '>';
+    headers << "From: " + (message.fromName.trimmed().isEmpty() ? QByteArray() : displayName(message.fromName) + ' ') +
+            '<' + from.toUtf8() + '>';
     {
         QByteArrayList to;
         for (const Recipient &r : recipients)
@@ -343,7 +347,8 @@ MailResult sendMail(const MailSettings &settings, const MailMessage &message)
     static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9.-]+$"));
     if (!hostName.match(helo).hasMatch())
         helo = QStringLiteral("localhost");
-    const QByteArray url = QStringLiteral("smtps://%1:%2/%3").arg(settings.host.trimmed()).arg(settings.port).arg(helo).toUtf8();
+    const QByteArray url =
+        QStringLiteral("smtps://%1:%2/%3").arg(settings.host.trimmed()).arg(settings.port).arg(helo).toUtf8();
     const QByteArray user = settings.user.toUtf8();
     const QByteArray password = settings.password.toUtf8();
     const QByteArray caFile = QFile::encodeName(settings.caFile);
@@ -406,7 +411,8 @@ MailResult sendMail(const MailSettings &settings, const MailMessage &message)
             curl_mime_type(part, type.constData());
             curl_mime_encoder(part, "base64");
             Slist partHeaders;
-            append(partHeaders, "Content-Disposition: attachment; " + fileNameParameter(QStringLiteral("filename"), a.fileName));
+            append(partHeaders,
+                   "Content-Disposition: attachment; " + fileNameParameter(QStringLiteral("filename"), a.fileName));
             curl_mime_headers(part, partHeaders.release(), 1); // the part owns the list now
         }
         curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());

@@ -14,9 +14,9 @@ namespace vz::net {
 struct MailSettings {
     QString host;
     int port = 465;
-    QString user;     // account used to log in (not necessarily the sender address)
+    QString user; // account used to log in (not necessarily the sender address)
     QString password;
-    QString caFile;   // PEM file of trusted certificates; empty = the system's trust store
+    QString caFile; // PEM file of trusted certificates; empty = the system's trust store
     int timeoutMs = 30000; // the whole transfer; connecting and the TLS handshake get at most 10 s of it
 
     // [mail] host, port, user, password, ca_file. An empty port is 465; a port that is not a number
@@ -26,18 +26,18 @@ struct MailSettings {
 
 struct MailMessage {
     QString fromAddress;
-    QString fromName;        // display name, may hold any characters
-    QString to;              // one or more addresses separated by commas
+    QString fromName; // display name, may hold any characters
+    QString to; // one or more addresses separated by commas
     QString subject;
-    QString body;            // plain text
+    QString body; // plain text
     QStringList attachments; // file paths; .pdf goes as application/pdf, others as application/octet-stream
 };
 
 enum class MailOutcome {
     Sent,
     CouldNotConnect, // no server reached: name lookup, connection, TLS handshake or greeting failed
-    Refused,         // the server said no (login, sender, recipient, content), or the message has no
-                     // recipient or an address that is not one (then nothing is sent)
+    Refused, // the server said no (login, sender, recipient, content), or the message has no
+             // recipient or an address that is not one (then nothing is sent)
 };
 
 struct MailResult {

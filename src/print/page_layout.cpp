@@ -16,10 +16,9 @@ TextStyle TextStyle::ofHeight(double units, bool bold)
     return s;
 }
 
-Page::Page(QPageLayout::Orientation orientation, const QPageSize &size)
-    : m_orientation(orientation), m_size(size.isValid() ? size : QPageSize(QPageSize::A4))
-{
-}
+Page::Page(QPageLayout::Orientation orientation, const QPageSize &size) :
+    m_orientation(orientation), m_size(size.isValid() ? size : QPageSize(QPageSize::A4))
+{}
 
 QSizeF Page::sizeUnits() const
 {
@@ -146,14 +145,26 @@ int alignmentFlags(const TextStyle &style)
 {
     int flags = 0;
     switch (style.align) {
-    case HAlign::Left: flags |= Qt::AlignLeft; break;
-    case HAlign::Centre: flags |= Qt::AlignHCenter; break;
-    case HAlign::Right: flags |= Qt::AlignRight; break;
+    case HAlign::Left:
+        flags |= Qt::AlignLeft;
+        break;
+    case HAlign::Centre:
+        flags |= Qt::AlignHCenter;
+        break;
+    case HAlign::Right:
+        flags |= Qt::AlignRight;
+        break;
     }
     switch (style.valign) {
-    case VAlign::Top: flags |= Qt::AlignTop; break;
-    case VAlign::Middle: flags |= Qt::AlignVCenter; break;
-    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case VAlign::Top:
+        flags |= Qt::AlignTop;
+        break;
+    case VAlign::Middle:
+        flags |= Qt::AlignVCenter;
+        break;
+    case VAlign::Bottom:
+        flags |= Qt::AlignBottom;
+        break;
     }
     if (style.wrap)
         flags |= Qt::TextWordWrap;
@@ -218,8 +229,8 @@ void PageRenderer::paint(QPainter &painter, const Page &page, double scale)
             QRectF r = scaled(item.rect, scale);
             if (item.keepAspect) {
                 QSizeF fit = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                r = QRectF(r.x() + (r.width() - fit.width()) / 2, r.y() + (r.height() - fit.height()) / 2,
-                           fit.width(), fit.height());
+                r = QRectF(r.x() + (r.width() - fit.width()) / 2, r.y() + (r.height() - fit.height()) / 2, fit.width(),
+                           fit.height());
             }
             painter.drawImage(r, item.image);
             break;
@@ -234,8 +245,8 @@ void PageRenderer::paintAll(QPainter &painter, QPagedPaintDevice &device, const 
     const double scale = device.logicalDpiX() / kUnitsPerInch;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
-            if (pages[i].orientation() != pages[i - 1].orientation()
-                || !(pages[i].pageSize() == pages[i - 1].pageSize())) {
+            if (pages[i].orientation() != pages[i - 1].orientation() ||
+                !(pages[i].pageSize() == pages[i - 1].pageSize())) {
                 QPageLayout layout(pages[i].pageSize(), pages[i].orientation(), QMarginsF(0, 0, 0, 0));
                 device.setPageLayout(layout);
             }

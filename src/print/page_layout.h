@@ -22,8 +22,16 @@ namespace vz {
 // Units per inch of every page coordinate.
 inline constexpr double kUnitsPerInch = 96.0;
 
-enum class HAlign { Left, Centre, Right };
-enum class VAlign { Top, Middle, Bottom };
+enum class HAlign {
+    Left,
+    Centre,
+    Right
+};
+enum class VAlign {
+    Top,
+    Middle,
+    Bottom
+};
 
 struct TextStyle {
     QString family = QStringLiteral("Arial");
@@ -39,25 +47,52 @@ struct TextStyle {
     // A style whose letters are the given height in page units (a form layout that measures its
     // type in units rather than points): points = units * 72 / 96.
     static TextStyle ofHeight(double units, bool bold = false);
-    TextStyle &withBold(bool on = true) { bold = on; return *this; }
-    TextStyle &withItalic(bool on = true) { italic = on; return *this; }
-    TextStyle &withUnderline(bool on = true) { underline = on; return *this; }
-    TextStyle &aligned(HAlign h, VAlign v = VAlign::Top) { align = h; valign = v; return *this; }
-    TextStyle &wrapped(bool on = true) { wrap = on; return *this; }
+    TextStyle &withBold(bool on = true)
+    {
+        bold = on;
+        return *this;
+    }
+    TextStyle &withItalic(bool on = true)
+    {
+        italic = on;
+        return *this;
+    }
+    TextStyle &withUnderline(bool on = true)
+    {
+        underline = on;
+        return *this;
+    }
+    TextStyle &aligned(HAlign h, VAlign v = VAlign::Top)
+    {
+        align = h;
+        valign = v;
+        return *this;
+    }
+    TextStyle &wrapped(bool on = true)
+    {
+        wrap = on;
+        return *this;
+    }
 };
 
 struct PageItem {
-    enum class Kind { Text, Frame, Rule, Band, Picture };
+    enum class Kind {
+        Text,
+        Frame,
+        Rule,
+        Band,
+        Picture
+    };
     Kind kind = Kind::Text;
-    QRectF rect;        // Text, Frame, Band, Picture
-    QLineF line;        // Rule
-    QString text;       // Text
-    TextStyle style;    // Text
-    double lineWidth = 1.0;   // Frame, Rule (units)
-    QColor fill;              // Band (filled rectangle); Frame: optional fill behind the outline
+    QRectF rect; // Text, Frame, Band, Picture
+    QLineF line; // Rule
+    QString text; // Text
+    TextStyle style; // Text
+    double lineWidth = 1.0; // Frame, Rule (units)
+    QColor fill; // Band (filled rectangle); Frame: optional fill behind the outline
     QColor lineColor = Qt::black;
-    QImage image;             // Picture
-    bool keepAspect = true;   // Picture: fit inside rect without distortion, centred
+    QImage image; // Picture
+    bool keepAspect = true; // Picture: fit inside rect without distortion, centred
 };
 
 // One sheet of paper and the items on it, painted in the order they were added.

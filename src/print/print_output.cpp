@@ -4,6 +4,7 @@
 #include "data/errors.h"
 #include "ui/guard.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QCoreApplication>
 
 namespace vz {
 
@@ -162,11 +162,10 @@ QPrintPreviewDialog *PrintOutput::previewDialog(AppContext &ctx, QWidget *parent
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Nyomtatási kép"));
     QObject::connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [pages](QPrinter *p) {
-                         QPainter painter(p);
-                         PageRenderer::paintAll(painter, *p, pages);
-                     });
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [pages](QPrinter *p) {
+        QPainter painter(p);
+        PageRenderer::paintAll(painter, *p, pages);
+    });
     if (redirectsToPdf()) {
         // The dialog's own print button would open the printer dialog: with redirected prints it
         // writes the PDF files instead (the button is found by the text the dialog gives it).

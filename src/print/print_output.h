@@ -8,9 +8,9 @@
 // beside the program; it is created when missing). The printer dialog is then not shown.
 #include "print/page_layout.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QDateTime>
 
 class QPrinter;
 class QPrintPreviewDialog;
@@ -46,8 +46,8 @@ public:
     // Qt's print preview window, maximised and not blocking (deleted when closed). Its print
     // button opens the printer dialog; when prints are redirected it writes the PDFs instead.
     // A failed redirected print is shown through ctx.dialogs.
-    QPrintPreviewDialog *previewDialog(AppContext &ctx, QWidget *parent, const PageList &pages, const QString &documentName,
-                                       int copies = 1) const;
+    QPrintPreviewDialog *previewDialog(AppContext &ctx, QWidget *parent, const PageList &pages,
+                                       const QString &documentName, int copies = 1) const;
 
     // The file name a redirected print of `documentName` gets for copy n (without the folder).
     static QString pdfFileName(const QString &documentName, const QDateTime &when, int copy);

@@ -18,10 +18,10 @@ namespace vz {
 using VariableProvider = std::function<std::optional<QString>(const QString &name)>;
 
 struct ReportInput {
-    const QAbstractItemModel *main = nullptr;   // the screen's query (may be empty)
+    const QAbstractItemModel *main = nullptr; // the screen's query (may be empty)
     const QAbstractItemModel *second = nullptr; // a second data set where the screen offers one
-    VariableProvider variables;                 // may be empty: every variable stays empty
-    QDate printDate = QDate::currentDate();     // [DATE]
+    VariableProvider variables; // may be empty: every variable stays empty
+    QDate printDate = QDate::currentDate(); // [DATE]
 };
 
 // Lays the report out. Never fails for data reasons: unknown columns and variables print empty.

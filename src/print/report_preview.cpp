@@ -89,11 +89,13 @@ ReportView::ReportView(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ct
     m_zoomLabel = new QLabel(this);
     m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
     m_zoomIn = toolButton(this, QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Nagyítás"));
-    m_print = toolButton(this, QStringLiteral("printButton"), QStringLiteral("Nyomtatás..."), QStringLiteral("Nyomtatás"));
+    m_print =
+        toolButton(this, QStringLiteral("printButton"), QStringLiteral("Nyomtatás..."), QStringLiteral("Nyomtatás"));
     m_save = toolButton(this, QStringLiteral("savePdfButton"), QStringLiteral("Mentés PDF-be..."),
                         QStringLiteral("Mentés PDF fájlba"));
-    for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_pageLabel),
-                       static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_pageLabel),
+          static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last)})
         bar->addWidget(w);
     bar->addSpacing(16);
     bar->addWidget(m_zoomOut);
@@ -193,9 +195,8 @@ QString ReportView::savePdf()
 {
     if (m_pages.empty())
         return QString();
-    QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"),
-                                              m_ctx.programDir(), QStringLiteral("PDF fájl (*.pdf)"),
-                                              QStringLiteral("pdf"));
+    QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"), m_ctx.programDir(),
+                                              QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return QString();
     if (QFileInfo(path).suffix().isEmpty())
@@ -220,8 +221,9 @@ void ReportView::updateState()
     m_save->setEnabled(any);
 }
 
-ReportPreview::ReportPreview(AppContext &ctx, PageList pages, const QString &documentName, int copies, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+ReportPreview::ReportPreview(AppContext &ctx, PageList pages, const QString &documentName, int copies,
+                             QWidget *parent) :
+    QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("reportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -268,8 +270,8 @@ PageList renderReport(const AppContext &ctx, const QString &templateName, const 
     return buildReport(tpl, input);
 }
 
-ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName,
-                          const QAbstractItemModel &data, VariableProvider vars, const QAbstractItemModel *second)
+ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
+                          VariableProvider vars, const QAbstractItemModel *second)
 {
     PageList pages = renderReport(ctx, templateName, data, vars, second);
     const QString name = QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName();

@@ -24,7 +24,7 @@ class PageCanvas : public QWidget {
 public:
     explicit PageCanvas(QWidget *parent = nullptr);
     void setPage(const Page *page); // not owned; nullptr shows nothing
-    void setZoom(double zoom);      // 1.0 = the paper's real size on a 96 dpi screen
+    void setZoom(double zoom); // 1.0 = the paper's real size on a 96 dpi screen
     double zoom() const { return m_zoom; }
     QSize sizeHint() const override;
 
@@ -117,9 +117,8 @@ PageList renderReport(const AppContext &ctx, const QString &templateName, const 
 
 // Builds the report and opens it in a new preview window (shown, not modal). Nothing is opened
 // when the template is missing or broken: the vz::FileError goes to the caller's guard.
-ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName,
-                          const QAbstractItemModel &data, VariableProvider vars,
-                          const QAbstractItemModel *second = nullptr);
+ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
+                          VariableProvider vars, const QAbstractItemModel *second = nullptr);
 
 // Builds the report and prints it on the default printer without a dialog (or into the pdf_dir
 // folder, returning the files written).

@@ -2,9 +2,9 @@
 
 #include "data/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QXmlStreamReader>
 
 namespace vz {
@@ -81,10 +81,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString &what)
-    {
-        throw TemplateFault{what, m_xml.lineNumber(), m_xml.columnNumber()};
-    }
+    [[noreturn]] void fail(const QString &what) { throw TemplateFault{what, m_xml.lineNumber(), m_xml.columnNumber()}; }
 
     [[noreturn]] void failXml()
     {
@@ -175,8 +172,9 @@ private:
         else
             fail(QStringLiteral("ismeretlen tájolás: „%1”").arg(o));
         const double all = number(QStringLiteral("margin"), 38);
-        t.margins = QMarginsF(number(QStringLiteral("margin-left"), all), number(QStringLiteral("margin-top"), all),
-                              number(QStringLiteral("margin-right"), all), number(QStringLiteral("margin-bottom"), all));
+        t.margins =
+            QMarginsF(number(QStringLiteral("margin-left"), all), number(QStringLiteral("margin-top"), all),
+                      number(QStringLiteral("margin-right"), all), number(QStringLiteral("margin-bottom"), all));
         if (t.margins.left() < 0 || t.margins.top() < 0 || t.margins.right() < 0 || t.margins.bottom() < 0)
             fail(QStringLiteral("a margó nem lehet negatív"));
         m_xml.skipCurrentElement();
@@ -187,10 +185,12 @@ private:
         checkAttributes({QStringLiteral("type"), QStringLiteral("height"), QStringLiteral("source")});
         ReportBand band;
         const QString type = text(QStringLiteral("type")).trimmed();
-        static const QList<QPair<QString, BandType>> types = {
-            {QStringLiteral("pageHeader"), BandType::PageHeader}, {QStringLiteral("title"), BandType::Title},
-            {QStringLiteral("columnHeader"), BandType::ColumnHeader}, {QStringLiteral("data"), BandType::Data},
-            {QStringLiteral("summary"), BandType::Summary}, {QStringLiteral("pageFooter"), BandType::PageFooter}};
+        static const QList<QPair<QString, BandType>> types = {{QStringLiteral("pageHeader"), BandType::PageHeader},
+                                                              {QStringLiteral("title"), BandType::Title},
+                                                              {QStringLiteral("columnHeader"), BandType::ColumnHeader},
+                                                              {QStringLiteral("data"), BandType::Data},
+                                                              {QStringLiteral("summary"), BandType::Summary},
+                                                              {QStringLiteral("pageFooter"), BandType::PageFooter}};
         bool known = false;
         for (const auto &[name, value] : types) {
             if (name == type) {
@@ -230,10 +230,11 @@ private:
         ReportElement e;
         const QString name = m_xml.name().toString();
         if (name == QLatin1String("text")) {
-            checkAttributes({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"), QStringLiteral("height"),
-                             QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("bold"),
-                             QStringLiteral("italic"), QStringLiteral("underline"), QStringLiteral("align"),
-                             QStringLiteral("valign"), QStringLiteral("wrap"), QStringLiteral("color")});
+            checkAttributes({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                             QStringLiteral("height"), QStringLiteral("font"), QStringLiteral("size"),
+                             QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("underline"),
+                             QStringLiteral("align"), QStringLiteral("valign"), QStringLiteral("wrap"),
+                             QStringLiteral("color")});
             e.kind = ReportElement::Kind::Text;
             e.rect = rect();
             e.style = m_defaults;
@@ -296,14 +297,14 @@ private:
             return e;
         }
         if (name == QLatin1String("image")) {
-            checkAttributes({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"), QStringLiteral("height"),
-                             QStringLiteral("file")});
+            checkAttributes({QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                             QStringLiteral("height"), QStringLiteral("file")});
             e.kind = ReportElement::Kind::Image;
             e.rect = rect();
             const QString file = text(QStringLiteral("file")).trimmed();
             // Pictures are looked up in the template's own folder only.
-            if (file.isEmpty() || file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))
-                || file.startsWith(QLatin1Char('.')))
+            if (file.isEmpty() || file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\')) ||
+                file.startsWith(QLatin1Char('.')))
                 fail(QStringLiteral("a kép fájlneve („%1”) egy fájl neve legyen a sablon mappájában").arg(file));
             const QString imagePath = QFileInfo(m_path).dir().filePath(file);
             if (!e.image.load(imagePath))

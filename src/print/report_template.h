@@ -16,21 +16,37 @@
 namespace vz {
 
 struct ReportElement {
-    enum class Kind { Text, Frame, Rule, Fill, Image };
+    enum class Kind {
+        Text,
+        Frame,
+        Rule,
+        Fill,
+        Image
+    };
     Kind kind = Kind::Text;
-    QRectF rect;        // relative to the band's top-left corner (Text, Frame, Fill, Image)
-    QLineF line;        // Rule, relative to the band
-    QString text;       // Text: literal text with [expressions]
-    TextStyle style;    // Text
+    QRectF rect; // relative to the band's top-left corner (Text, Frame, Fill, Image)
+    QLineF line; // Rule, relative to the band
+    QString text; // Text: literal text with [expressions]
+    TextStyle style; // Text
     double lineWidth = 1.0;
-    QColor color;       // Fill colour; Frame/Rule line colour
-    QImage image;       // Image
+    QColor color; // Fill colour; Frame/Rule line colour
+    QImage image; // Image
 };
 
-enum class BandType { PageHeader, Title, ColumnHeader, Data, Summary, PageFooter };
+enum class BandType {
+    PageHeader,
+    Title,
+    ColumnHeader,
+    Data,
+    Summary,
+    PageFooter
+};
 
 // Which bound data set a band runs over or totals: the screen's query or the second data set.
-enum class DataSource { Main, Second };
+enum class DataSource {
+    Main,
+    Second
+};
 
 struct ReportBand {
     BandType type = BandType::Data;
@@ -40,7 +56,7 @@ struct ReportBand {
 };
 
 struct ReportTemplate {
-    QString path;  // the file it was read from (named in messages)
+    QString path; // the file it was read from (named in messages)
     QString title; // the report's own title (document name of the print job)
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

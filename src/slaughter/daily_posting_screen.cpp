@@ -26,8 +26,8 @@ int DailyPostingScreen::postedTotalForRun()
     return g_postedTotal;
 }
 
-DailyPostingScreen::DailyPostingScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db)
+DailyPostingScreen::DailyPostingScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db)
 {
     setWindowTitle(QStringLiteral("Napi vágás kiírás"));
     buildUi();
@@ -221,8 +221,8 @@ void DailyPostingScreen::print()
 {
     loadPostingList();
     // Right after "Törlés" the total reads "0" and the empty form is printed.
-    const QString templateName = m_postedTotal->text() == QStringLiteral("0") ? QStringLiteral("ukobzas.lrf")
-                                                                              : QStringLiteral("kobzas.lrf");
+    const QString templateName =
+        m_postedTotal->text() == QStringLiteral("0") ? QStringLiteral("ukobzas.lrf") : QStringLiteral("kobzas.lrf");
     const QString date = workstationDateText(m_date->date());
     const QString total = m_postedTotal->text();
     showReport(ctx, this, templateName, m_postings, [date, total](const QString &name) -> std::optional<QString> {

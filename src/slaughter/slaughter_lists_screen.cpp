@@ -18,8 +18,8 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterListsScreen::SlaughterListsScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db)
+SlaughterListsScreen::SlaughterListsScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db)
 {
     setWindowTitle(QStringLiteral("Listák"));
     buildUi();

@@ -15,8 +15,8 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterRecordingScreen::SlaughterRecordingScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db)
+SlaughterRecordingScreen::SlaughterRecordingScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db)
 {
     setWindowTitle(QStringLiteral("Vágás rögzítése"));
     buildUi();

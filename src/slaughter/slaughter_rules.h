@@ -16,7 +16,7 @@ class ResultModel;
 // How many head of a delivery may still be handed over.
 struct Availability {
     int received = 0; // delivered head count
-    int issued = 0;   // handed over so far
+    int issued = 0; // handed over so far
     int remaining() const { return received - issued; }
     // Entry is possible while head remain; a delivery that is complete or over-counted is not open.
     bool open() const { return remaining() > 0; }
@@ -47,7 +47,7 @@ class RefreshCountdown {
 public:
     static constexpr int startSeconds = 120;
     struct Step {
-        QString shown;       // "%d mp" for the tick
+        QString shown; // "%d mp" for the tick
         bool reload = false; // the delivery list must be reloaded now
     };
     Step tick();
@@ -59,7 +59,12 @@ private:
 };
 
 // The slaughter list groups and the template each prints with, by the state of its option.
-enum class ListGroup { Daily, Monthly, Yearly, YearlyPerDay };
+enum class ListGroup {
+    Daily,
+    Monthly,
+    Yearly,
+    YearlyPerDay
+};
 QString listTemplate(ListGroup group, bool optionTicked);
 
 // One bar of a head-count chart.
@@ -67,8 +72,8 @@ struct HeadCountBar {
     QString label;
     double count = 0;
 };
-// Sums the column titled `countColumn` per distinct value of the column titled `keyColumn` (cut to keyLength characters when > 0),
-// in ascending key order. Counts that are empty or not numbers add nothing.
+// Sums the column titled `countColumn` per distinct value of the column titled `keyColumn` (cut to keyLength characters
+// when > 0), in ascending key order. Counts that are empty or not numbers add nothing.
 QList<HeadCountBar> headCountBars(const QAbstractItemModel &model, const QString &keyColumn, const QString &countColumn,
                                   int keyLength = 0);
 // The statistics chart: one bar per slaughter day, or per month when the list spans more than

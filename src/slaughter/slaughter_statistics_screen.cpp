@@ -18,8 +18,8 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterStatisticsScreen::SlaughterStatisticsScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db)
+SlaughterStatisticsScreen::SlaughterStatisticsScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db)
 {
     setWindowTitle(QStringLiteral("Vágási statisztikák"));
     buildUi();

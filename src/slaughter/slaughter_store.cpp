@@ -85,23 +85,33 @@ constexpr ListStatements kYearlyPerDay = {
 const ListStatements &listStatements(SlaughterList list)
 {
     switch (list) {
-    case SlaughterList::DailyItems: return kDailyItems;
-    case SlaughterList::MonthlyItems: return kMonthlyItems;
-    case SlaughterList::MonthlyPerDay: return kMonthlyPerDay;
-    case SlaughterList::YearlyItems: return kYearlyItems;
-    case SlaughterList::YearlyPerMonth: return kYearlyPerMonth;
-    case SlaughterList::YearlyPerDay: return kYearlyPerDay;
+    case SlaughterList::DailyItems:
+        return kDailyItems;
+    case SlaughterList::MonthlyItems:
+        return kMonthlyItems;
+    case SlaughterList::MonthlyPerDay:
+        return kMonthlyPerDay;
+    case SlaughterList::YearlyItems:
+        return kYearlyItems;
+    case SlaughterList::YearlyPerMonth:
+        return kYearlyPerMonth;
+    case SlaughterList::YearlyPerDay:
+        return kYearlyPerDay;
     }
     return kDailyItems;
 }
 
 // --- statistics: the list statements of each delivery class, by period and by range ---
 // The total is not a statement of its own: it is summed from the listed rows (statisticsTotal).
-#define VZ_STAT_LIST "SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra"
+#define VZ_STAT_LIST                                                                                                   \
+    "SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, beszallitasok b WHERE "               \
+    "v.sorsz_intra=b.sorsz_intra"
 #define VZ_BY_PERIOD(cond) " AND v.datum LIKE :pdatum AND " cond " ORDER BY v.datum DESC"
 #define VZ_BY_RANGE(cond) "  AND " cond " AND v.datum BETWEEN :pkezd AND :pveg ORDER BY v.datum DESC"
-#define VZ_STAT_CLASS(caption, cond, bervagas, orszag, ht)                                                          \
-    {caption, VZ_STAT_LIST VZ_BY_PERIOD(cond), VZ_STAT_LIST VZ_BY_RANGE(cond), bervagas, orszag, ht}
+#define VZ_STAT_CLASS(caption, cond, bervagas, orszag, ht)                                                             \
+    {                                                                                                                  \
+        caption, VZ_STAT_LIST VZ_BY_PERIOD(cond), VZ_STAT_LIST VZ_BY_RANGE(cond), bervagas, orszag, ht                 \
+    }
 
 struct StatisticsStatements {
     const char *caption;
@@ -216,19 +226,20 @@ RecordOutcome SlaughterStore::recordSlaughter(const SlaughterRecord &r, int rece
             outcome.status = RecordOutcome::NeedsConfirmation;
             return;
         }
-        m_db.exec(sql(kInsertRecord), {{QStringLiteral("pdatum"), r.datum},
-                                       {QStringLiteral("pkod"), r.kod},
-                                       {QStringLiteral("psorszi"), r.sorszIntra},
-                                       {QStringLiteral("ptenyeszet"), r.tenyeszet},
-                                       {QStringLiteral("pcim"), r.cim},
-                                       {QStringLiteral("pdb"), QString::number(r.db)},
-                                       {QStringLiteral("pbdatum"), r.bdatum},
-                                       {QStringLiteral("pszallas"), r.szallas},
-                                       {QStringLiteral("psorszam"), r.sorszam},
-                                       {QStringLiteral("pbervagas"), r.bervagas}});
+        m_db.exec(sql(kInsertRecord),
+                  {{QStringLiteral("pdatum"), r.datum},
+                   {QStringLiteral("pkod"), r.kod},
+                   {QStringLiteral("psorszi"), r.sorszIntra},
+                   {QStringLiteral("ptenyeszet"), r.tenyeszet},
+                   {QStringLiteral("pcim"), r.cim},
+                   {QStringLiteral("pdb"), QString::number(r.db)},
+                   {QStringLiteral("pbdatum"), r.bdatum},
+                   {QStringLiteral("pszallas"), r.szallas},
+                   {QStringLiteral("psorszam"), r.sorszam},
+                   {QStringLiteral("pbervagas"), r.bervagas}});
         if (before + r.db >= received) {
-            m_db.exec(sql(kSetSlaughtered), {{QStringLiteral("plevagott"), QStringLiteral("Y")},
-                                             {QStringLiteral("psorszi"), r.sorszIntra}});
+            m_db.exec(sql(kSetSlaughtered),
+                      {{QStringLiteral("plevagott"), QStringLiteral("Y")}, {QStringLiteral("psorszi"), r.sorszIntra}});
             outcome.complete = true;
         }
         outcome.status = RecordOutcome::Stored;
@@ -243,13 +254,14 @@ void SlaughterStore::postingList(ResultModel &model)
 
 void SlaughterStore::addPosting(const PostingRow &row)
 {
-    m_db.exec(sql(kInsertPosting), {{QStringLiteral("pktenyeszto"), row.ktenyeszto},
-                                    {QStringLiteral("pkcim"), row.kcim},
-                                    {QStringLiteral("pkdb"), row.kdb.trimmed()},
-                                    {QStringLiteral("pbervagas"), row.bervagas.trimmed()},
-                                    {QStringLiteral("psorszi"), row.sorszIntra.trimmed()},
-                                    {QStringLiteral("pkod"), row.kod.trimmed()},
-                                    {QStringLiteral("psorszam"), row.sorszam.trimmed()}});
+    m_db.exec(sql(kInsertPosting),
+              {{QStringLiteral("pktenyeszto"), row.ktenyeszto},
+               {QStringLiteral("pkcim"), row.kcim},
+               {QStringLiteral("pkdb"), row.kdb.trimmed()},
+               {QStringLiteral("pbervagas"), row.bervagas.trimmed()},
+               {QStringLiteral("psorszi"), row.sorszIntra.trimmed()},
+               {QStringLiteral("pkod"), row.kod.trimmed()},
+               {QStringLiteral("psorszam"), row.sorszam.trimmed()}});
 }
 
 void SlaughterStore::clearPostingList()
@@ -293,11 +305,12 @@ void SlaughterStore::carryOverList(ResultModel &model)
 
 void SlaughterStore::addCarryOver(const CarryOverRow &row)
 {
-    m_db.exec(sql(kInsertCarryOver), {{QStringLiteral("phkod"), row.hkod},
-                                      {QStringLiteral("phtenyeszto"), row.htenyeszto},
-                                      {QStringLiteral("phcim"), row.hcim},
-                                      {QStringLiteral("phdb"), row.hdb},
-                                      {QStringLiteral("phbervagas"), row.hbervagas}});
+    m_db.exec(sql(kInsertCarryOver),
+              {{QStringLiteral("phkod"), row.hkod},
+               {QStringLiteral("phtenyeszto"), row.htenyeszto},
+               {QStringLiteral("phcim"), row.hcim},
+               {QStringLiteral("phdb"), row.hdb},
+               {QStringLiteral("phbervagas"), row.hbervagas}});
 }
 
 void SlaughterStore::clearCarryOverList()

@@ -12,15 +12,15 @@ class ResultModel;
 
 // One handing-over to slaughter, in the column order of `vagas`.
 struct SlaughterRecord {
-    QString datum;      // slaughter date "YYYY-MM-DD"
-    QString kod;        // the delivery's supplier code
+    QString datum; // slaughter date "YYYY-MM-DD"
+    QString kod; // the delivery's supplier code
     QString sorszIntra; // delivery key
     QString tenyeszet;
     QString cim;
-    int db = 0;         // head handed over now
-    QString bdatum;     // the delivery's arrival date
-    QString szallas;    // pen the animals came from
-    QString sorszam;    // carcass serial range "1 - 25"
+    int db = 0; // head handed over now
+    QString bdatum; // the delivery's arrival date
+    QString szallas; // pen the animals came from
+    QString sorszam; // carcass serial range "1 - 25"
     QString bervagas;
 };
 
@@ -28,9 +28,12 @@ struct RecordOutcome {
     // Stored: the record was written. NeedsConfirmation: the count is more than the head that
     // remain by the handed-over total read at storing time, and the caller has not confirmed it;
     // nothing was written.
-    enum Status { Stored, NeedsConfirmation } status = Stored;
+    enum Status {
+        Stored,
+        NeedsConfirmation
+    } status = Stored;
     int handedOverBefore = 0; // handed-over total read inside the transaction, before this record
-    bool complete = false;    // the delivery was flagged fully slaughtered ("Y")
+    bool complete = false; // the delivery was flagged fully slaughtered ("Y")
 };
 
 // One row of the daily posting list `temp_kiir` (texts are written trimmed).
@@ -45,16 +48,23 @@ struct CarryOverRow {
 
 // The lists of the slaughter lists screen.
 enum class SlaughterList {
-    DailyItems,     // one day, item by item, in recording order
-    MonthlyItems,   // one month, item by item, in recording order
-    MonthlyPerDay,  // one month, summed per day
-    YearlyItems,    // one year, item by item, in date order
+    DailyItems, // one day, item by item, in recording order
+    MonthlyItems, // one month, item by item, in recording order
+    MonthlyPerDay, // one month, summed per day
+    YearlyItems, // one year, item by item, in date order
     YearlyPerMonth, // one year, summed per month number
-    YearlyPerDay,   // one year, summed per day
+    YearlyPerDay, // one year, summed per day
 };
 
 // Delivery classes of the statistics, in the order of the screen's drop-down.
-enum class StatisticsClass { Own, Contract, Foreign, Domestic, Household, LargeContract };
+enum class StatisticsClass {
+    Own,
+    Contract,
+    Foreign,
+    Domestic,
+    Household,
+    LargeContract
+};
 
 class SlaughterStore {
 public:
@@ -72,8 +82,8 @@ public:
     // The same as a count: 0 when the delivery has no records.
     int handedOverTotal(const QString &key);
     void recordsForRecording(ResultModel &model, const QString &key); // datum,db,szallas
-    void recordsForPosting(ResultModel &model, const QString &key);   // datum,db,tenyeszet,cim
-    void recordsForTracking(ResultModel &model, const QString &key);  // every column, newest first
+    void recordsForPosting(ResultModel &model, const QString &key); // datum,db,tenyeszet,cim
+    void recordsForTracking(ResultModel &model, const QString &key); // every column, newest first
 
     // Stores one slaughter record and, when the delivery's handed-over total reaches or exceeds
     // `received`, flags the delivery fully slaughtered, in one transaction. The delivery rows are

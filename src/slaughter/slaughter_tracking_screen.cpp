@@ -13,8 +13,8 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterTrackingScreen::SlaughterTrackingScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db)
+SlaughterTrackingScreen::SlaughterTrackingScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db)
 {
     setWindowTitle(QStringLiteral("Vágásra adás nyomonkövetés"));
     buildUi();

@@ -13,8 +13,8 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-WeekendCarryOverScreen::WeekendCarryOverScreen(AppContext &context, QWidget *parent)
-    : Screen(context, parent), m_store(context.db)
+WeekendCarryOverScreen::WeekendCarryOverScreen(AppContext &context, QWidget *parent) :
+    Screen(context, parent), m_store(context.db)
 {
     setWindowTitle(QStringLiteral("Hétvégére maradó tételek"));
     buildUi();

@@ -15,7 +15,10 @@ namespace {
 const QDate serialEpoch(1899, 12, 30);
 const QDate firstSerialDate(1900, 3, 1); // before it the 1900 system counts a day that never was
 
-inline bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+inline bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
 
 // Parses digits [from, to) as an unsigned number; false when any is not a digit.
 bool parseDigits(QStringView s, qsizetype from, qsizetype to, int &value)
@@ -223,10 +226,11 @@ SheetCell makeSheetCell(const QVariant &raw, CellKind kind, bool autoDates)
         return textCell(displayText(raw));
 
     if (isNumericType(type)) {
-        const double v = type == QMetaType::LongLong ? static_cast<double>(*static_cast<const qlonglong *>(raw.constData()))
-                         : type == QMetaType::Int    ? static_cast<double>(*static_cast<const int *>(raw.constData()))
-                         : type == QMetaType::Double ? *static_cast<const double *>(raw.constData())
-                                                     : raw.toDouble();
+        const double v = type == QMetaType::LongLong
+            ? static_cast<double>(*static_cast<const qlonglong *>(raw.constData()))
+            : type == QMetaType::Int    ? static_cast<double>(*static_cast<const int *>(raw.constData()))
+            : type == QMetaType::Double ? *static_cast<const double *>(raw.constData())
+                                        : raw.toDouble();
         if (!std::isfinite(v))
             return textCell(displayText(raw));
         if (kind == CellKind::Date || kind == CellKind::Time)
@@ -264,9 +268,9 @@ SheetCell textValueCell(const QString &s, CellKind kind, bool autoDates)
     switch (kind) {
     case CellKind::Auto:
         if (isPlainNumberText(s))
-            return numberCell(SheetCell::Number,
-                              shortDecimalValue(QStringView(s).mid(s[0] == QLatin1Char('-') ? 1 : 0),
-                                                s[0] == QLatin1Char('-')));
+            return numberCell(
+                SheetCell::Number,
+                shortDecimalValue(QStringView(s).mid(s[0] == QLatin1Char('-') ? 1 : 0), s[0] == QLatin1Char('-')));
         if (autoDates && s.size() == 10) {
             const QDate d = parseIsoDate(s);
             if (d.isValid())
@@ -308,10 +312,9 @@ QVariant sheetValue(const QAbstractItemModel &model, int row, int column)
     return v;
 }
 
-SheetValueReader::SheetValueReader(const QAbstractItemModel &model)
-    : m_model(model), m_results(typeid(model) == typeid(ResultModel) ? static_cast<const ResultModel *>(&model) : nullptr)
-{
-}
+SheetValueReader::SheetValueReader(const QAbstractItemModel &model) :
+    m_model(model), m_results(typeid(model) == typeid(ResultModel) ? static_cast<const ResultModel *>(&model) : nullptr)
+{}
 
 QVariant SheetValueReader::operator()(int row, int column) const
 {

@@ -28,10 +28,17 @@ namespace vz {
 class ResultModel;
 
 struct SheetCell {
-    enum Type : quint8 { Empty, Text, Number, Date, Time, DateTime };
+    enum Type : quint8 {
+        Empty,
+        Text,
+        Number,
+        Date,
+        Time,
+        DateTime
+    };
     Type type = Empty;
     double number = 0; // Number: the value; Date/Time/DateTime: the spreadsheet serial (days)
-    QString text;      // Text: the text (at most maxCellTextLength characters)
+    QString text; // Text: the text (at most maxCellTextLength characters)
 };
 
 // The longest text one spreadsheet cell holds; longer texts are cut.

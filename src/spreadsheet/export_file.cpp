@@ -42,8 +42,8 @@ ExportTempFile::ExportTempFile(const QString &path) : m_target(path)
     if (!tmp.open())
         throw FileError(exportWriteErrorText(path, tmp.errorString()));
     m_temp = tmp.fileName();
-    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                       | QFileDevice::ReadOther);
+    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::ReadOther);
     tmp.close();
 }
 

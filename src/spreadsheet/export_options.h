@@ -9,12 +9,12 @@ namespace vz {
 
 // How the values of one column are written.
 enum class CellKind {
-    Auto,   // numbers from the server and plain number texts as numbers, "YYYY-MM-DD" texts as dates,
-            // everything else as text (see spreadsheet/cell_typing.h)
-    Text,   // always text, exactly as the grid holds it
+    Auto, // numbers from the server and plain number texts as numbers, "YYYY-MM-DD" texts as dates,
+          // everything else as text (see spreadsheet/cell_typing.h)
+    Text, // always text, exactly as the grid holds it
     Number, // a number wherever the text is one (leading zeros allowed), else text
-    Date,   // a date wherever the text is a "YYYY-MM-DD" date, else text
-    Time,   // a time of day wherever the text is "H:MM" or "H:MM:SS", else text
+    Date, // a date wherever the text is a "YYYY-MM-DD" date, else text
+    Time, // a time of day wherever the text is "H:MM" or "H:MM:SS", else text
 };
 
 struct ExportOptions {
@@ -34,8 +34,8 @@ struct ExportOptions {
 
 // The date formats the screens ask for.
 namespace dateformats {
-inline const QString dotted = QStringLiteral("yyyy.mm.dd.");       // 2024.05.17.
-inline const QString spaced = QStringLiteral("yyyy. mm. dd.");     // 2024. 05. 17.
+inline const QString dotted = QStringLiteral("yyyy.mm.dd."); // 2024.05.17.
+inline const QString spaced = QStringLiteral("yyyy. mm. dd."); // 2024. 05. 17.
 } // namespace dateformats
 
 } // namespace vz

@@ -20,8 +20,8 @@ namespace {
 // is written; a screen's timer may reload its model meanwhile, so long exports read this copy.
 class TableSnapshot : public QAbstractTableModel {
 public:
-    explicit TableSnapshot(const QAbstractItemModel &source)
-        : m_columns(source.columnCount()), m_rows(source.rowCount())
+    explicit TableSnapshot(const QAbstractItemModel &source) :
+        m_columns(source.columnCount()), m_rows(source.rowCount())
     {
         m_header.reserve(m_columns);
         for (int c = 0; c < m_columns; ++c)
@@ -40,8 +40,8 @@ public:
     {
         if (!index.isValid() || (role != Qt::EditRole && role != Qt::DisplayRole))
             return QVariant();
-        return m_cells[static_cast<size_t>(index.row()) * static_cast<size_t>(m_columns)
-                       + static_cast<size_t>(index.column())];
+        return m_cells[static_cast<size_t>(index.row()) * static_cast<size_t>(m_columns) +
+                       static_cast<size_t>(index.column())];
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -60,12 +60,11 @@ private:
 using Writer = std::function<void(const QString &, const QAbstractItemModel &, const ExportOptions &)>;
 
 bool exportGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, ExportConfirmation style,
-                const ExportOptions &options, const QString &extension, const QString &filter,
-                const Writer &write)
+                const ExportOptions &options, const QString &extension, const QString &filter, const Writer &write)
 {
     const bool append = style == ExportConfirmation::AppendXlsToName;
-    const QString chosen = ctx.dialogs.saveFileName(parent, exporttexts::dialogCaption, QString(), filter,
-                                                    append ? QString() : extension);
+    const QString chosen =
+        ctx.dialogs.saveFileName(parent, exporttexts::dialogCaption, QString(), filter, append ? QString() : extension);
     if (chosen.isEmpty())
         return false;
     const QString target = append ? chosen + QLatin1Char('.') + extension : chosen;
@@ -106,10 +105,9 @@ QString exportConfirmationText(ExportConfirmation style, const QString &writtenF
 bool exportGridToXls(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, ExportConfirmation style,
                      const ExportOptions &options)
 {
-    return exportGrid(ctx, parent, model, style, options, QStringLiteral("xls"), exporttexts::xlsFilter,
-                      [](const QString &path, const QAbstractItemModel &m, const ExportOptions &o) {
-                          writeXls(path, m, o);
-                      });
+    return exportGrid(
+        ctx, parent, model, style, options, QStringLiteral("xls"), exporttexts::xlsFilter,
+        [](const QString &path, const QAbstractItemModel &m, const ExportOptions &o) { writeXls(path, m, o); });
 }
 
 bool exportGridToXlsx(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QString &sheetName,

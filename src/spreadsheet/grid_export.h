@@ -16,8 +16,8 @@ namespace vz {
 struct AppContext;
 
 enum class ExportConfirmation {
-    Plain,          // "XLS mentése sikerült!"
-    WithFileName,   // "XLS mentése sikerült! " + line break + the chosen file name
+    Plain, // "XLS mentése sikerült!"
+    WithFileName, // "XLS mentése sikerült! " + line break + the chosen file name
     AppendXlsToName // the format's extension (".xls" / ".xlsx") is added to the chosen name even when
                     // it already ends so (maj.xls becomes maj.xls.xls; the dialog adds no
                     // extension of its own), then "XLS mentése sikerült! " + line break + the name
@@ -45,7 +45,6 @@ bool exportGridToXls(AppContext &ctx, QWidget *parent, const QAbstractItemModel 
 
 // Office Open XML (.xlsx; default extension "xlsx") on one sheet named sheetName.
 bool exportGridToXlsx(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QString &sheetName,
-                      ExportConfirmation style = ExportConfirmation::WithFileName,
-                      const ExportOptions &options = {});
+                      ExportConfirmation style = ExportConfirmation::WithFileName, const ExportOptions &options = {});
 
 } // namespace vz

@@ -37,8 +37,8 @@ public:
 private:
     static bool sameText(const QString &a, const QString &b)
     {
-        return a.size() == b.size()
-               && std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
+        return a.size() == b.size() &&
+            std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
     }
 
     // Four UTF-16 units at a time, multiplied in; good enough for a table that only ever grows.

@@ -129,10 +129,7 @@ public:
                 return true;
         return false;
     }
-    void chars(const QString &s, bool wide)
-    {
-        chars(s, 0, s.size(), wide);
-    }
+    void chars(const QString &s, bool wide) { chars(s, 0, s.size(), wide); }
     void chars(const QString &s, qsizetype from, qsizetype count, bool wide)
     {
         const QChar *p = s.constData() + from;
@@ -221,8 +218,7 @@ public:
                 b.begin(rtContinue);
             }
             if (i % perBucket == 0)
-                buckets.push_back({static_cast<quint32>(b.size()),
-                                   static_cast<quint16>(b.size() - b.recordStart())});
+                buckets.push_back({static_cast<quint32>(b.size()), static_cast<quint16>(b.size() - b.recordStart())});
             b.u16(static_cast<quint16>(s.size()));
             b.u8(wide ? 1 : 0);
             qsizetype done = 0;
@@ -280,10 +276,11 @@ void writeCell(BiffBuffer &b, quint16 row, quint16 col, const SheetCell &cell, q
     case SheetCell::DateTime:
         break;
     }
-    put16(8, cell.type == SheetCell::Date       ? xfDate
-             : cell.type == SheetCell::Time     ? xfTime
-             : cell.type == SheetCell::DateTime ? xfDateTime
-                                                : xfGeneral);
+    put16(8,
+          cell.type == SheetCell::Date           ? xfDate
+              : cell.type == SheetCell::Time     ? xfTime
+              : cell.type == SheetCell::DateTime ? xfDateTime
+                                                 : xfGeneral);
     const double v = cell.number;
     // Whole numbers of 30 bits go into the short RK form.
     if (v >= -536870912.0 && v <= 536870911.0 && v == static_cast<double>(static_cast<qint32>(v))) {
@@ -304,19 +301,19 @@ void writeCell(BiffBuffer &b, quint16 row, quint16 col, const SheetCell &cell, q
 void writeXfRecord(BiffBuffer &b, quint16 format, bool style, quint16 usedAttributes)
 {
     b.begin(rtXf);
-    b.u16(0);                       // font
+    b.u16(0); // font
     b.u16(format);
     b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent, a cell XF has style 0
-    b.u16(0x0020);                  // general alignment, bottom
+    b.u16(0x0020); // general alignment, bottom
     b.u16(usedAttributes);
-    b.u32(0);                       // borders
+    b.u32(0); // borders
     b.u32(0);
-    b.u16(0x20C0);                  // no fill, default colours
+    b.u16(0x20C0); // no fill, default colours
     b.end();
 }
 
-void writeGlobals(BiffBuffer &b, const QStringList &sheetNames, const ExportOptions &options,
-                  const SharedStrings &sst, std::vector<qsizetype> &sheetOffsetPatches)
+void writeGlobals(BiffBuffer &b, const QStringList &sheetNames, const ExportOptions &options, const SharedStrings &sst,
+                  std::vector<qsizetype> &sheetOffsetPatches)
 {
     b.bof(0x0005);
     b.record16(rtInterfaceHdr, 1200);
@@ -341,14 +338,14 @@ void writeGlobals(BiffBuffer &b, const QStringList &sheetNames, const ExportOpti
 
     for (int i = 0; i < 4; ++i) {
         b.begin(rtFont);
-        b.u16(200);    // 10 points
-        b.u16(0);      // flags
+        b.u16(200); // 10 points
+        b.u16(0); // flags
         b.u16(0x7FFF); // automatic colour
-        b.u16(400);    // normal weight
-        b.u16(0);      // no super/subscript
-        b.u8(0);       // no underline
-        b.u8(2);       // swiss family
-        b.u8(0);       // default character set
+        b.u16(400); // normal weight
+        b.u16(0); // no super/subscript
+        b.u8(0); // no underline
+        b.u8(2); // swiss family
+        b.u8(0); // default character set
         b.u8(0);
         b.string8(QStringLiteral("Arial"));
         b.end();
@@ -369,14 +366,14 @@ void writeGlobals(BiffBuffer &b, const QStringList &sheetNames, const ExportOpti
     writeXfRecord(b, 0, true, 0x0000);
     for (int i = 1; i < 15; ++i)
         writeXfRecord(b, 0, true, 0xF400);
-    writeXfRecord(b, 0, false, 0x0000);       // 15: general cells
+    writeXfRecord(b, 0, false, 0x0000); // 15: general cells
     writeXfRecord(b, fmtDate, false, 0x0400); // 16
     writeXfRecord(b, fmtTime, false, 0x0400); // 17
     writeXfRecord(b, fmtDateTime, false, 0x0400); // 18
 
     b.begin(rtStyle);
     b.u16(0x8000); // built-in style of XF 0
-    b.u8(0);       // "Normal"
+    b.u8(0); // "Normal"
     b.u8(0xFF);
     b.end();
 
@@ -384,8 +381,8 @@ void writeGlobals(BiffBuffer &b, const QStringList &sheetNames, const ExportOpti
         b.begin(rtBoundSheet);
         sheetOffsetPatches.push_back(b.size());
         b.u32(0); // stream position of the sheet's BOF, filled in later
-        b.u8(0);  // visible
-        b.u8(0);  // worksheet
+        b.u8(0); // visible
+        b.u8(0); // worksheet
         b.string8(name);
         b.end();
     }
@@ -397,8 +394,8 @@ void writeGlobals(BiffBuffer &b, const QStringList &sheetNames, const ExportOpti
 // One worksheet: header row, then rows [first, last) of the model. The records before the cells
 // (they hold the column widths) go to head, the cells to cells, the rest to tail.
 void writeSheet(BiffBuffer &head, BiffBuffer &cells, BiffBuffer &tail, SharedStrings &sst,
-                const SheetValueReader &value, const QStringList &header, const std::vector<CellKind> &kinds,
-                int first, int last, bool selected, const ExportOptions &options, int &rowsDone)
+                const SheetValueReader &value, const QStringList &header, const std::vector<CellKind> &kinds, int first,
+                int last, bool selected, const ExportOptions &options, int &rowsDone)
 {
     const int columns = static_cast<int>(header.size());
     const int rows = last - first;
@@ -480,9 +477,10 @@ std::vector<std::string> workbookStream(const QAbstractItemModel &model, const E
 {
     const QStringList header = sheetHeader(model);
     if (header.size() > xlsMaxColumns)
-        throw Error(QStringLiteral("Az Excel 97-2003 munkalap legfeljebb %1 oszlopot tárolhat, a táblázatnak %2 oszlopa van.")
-                        .arg(xlsMaxColumns)
-                        .arg(header.size()));
+        throw Error(
+            QStringLiteral("Az Excel 97-2003 munkalap legfeljebb %1 oszlopot tárolhat, a táblázatnak %2 oszlopa van.")
+                .arg(xlsMaxColumns)
+                .arg(header.size()));
     const std::vector<CellKind> kinds = sheetColumnKinds(header, options);
     const int rows = model.rowCount();
     const int sheetCount = std::max(1, (rows + xlsMaxDataRowsPerSheet - 1) / xlsMaxDataRowsPerSheet);
@@ -533,8 +531,7 @@ bool writeCompoundDocument(const std::vector<std::string> &workbook, GsfOutput *
     GsfOutput *stream = gsf_outfile_new_child(ole, "Workbook", FALSE);
     bool written = stream != nullptr;
     for (const std::string &piece : workbook)
-        written = written
-                  && gsf_output_write(stream, piece.size(), reinterpret_cast<const guint8 *>(piece.data()));
+        written = written && gsf_output_write(stream, piece.size(), reinterpret_cast<const guint8 *>(piece.data()));
     if (stream) {
         written = gsf_output_close(stream) && written;
         g_object_unref(stream);

@@ -38,10 +38,9 @@ constexpr size_t chunkCapacity = chunkSize + 16 * 1024; // a row or a text more 
 // BackgroundDeflate when one is given).
 class XmlText {
 public:
-    explicit XmlText(DeflateSegment *segment = nullptr, BackgroundDeflate *background = nullptr)
-        : m_segment(segment), m_background(background)
-    {
-    }
+    explicit XmlText(DeflateSegment *segment = nullptr, BackgroundDeflate *background = nullptr) :
+        m_segment(segment), m_background(background)
+    {}
     XmlText(const XmlText &) = delete;
     XmlText &operator=(const XmlText &) = delete;
 
@@ -168,14 +167,11 @@ private:
         return out + s.size();
     }
 
-    static bool isHex(char16_t c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    }
+    static bool isHex(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
     static bool startsCharacterCode(const char16_t *p, size_t n)
     {
-        return n >= 7 && (p[1] == 'x' || p[1] == 'X') && isHex(p[2]) && isHex(p[3]) && isHex(p[4]) && isHex(p[5])
-               && p[6] == '_';
+        return n >= 7 && (p[1] == 'x' || p[1] == 'X') && isHex(p[2]) && isHex(p[3]) && isHex(p[4]) && isHex(p[5]) &&
+            p[6] == '_';
     }
 
     // Makes room for n more bytes; returns where they go.
@@ -331,9 +327,9 @@ std::unique_ptr<CompressedSheet> writeSheet(Workbook &book, int first, int last,
                 case SheetCell::Date:
                 case SheetCell::Time:
                 case SheetCell::DateTime:
-                    x << (cell.type == SheetCell::Date   ? dateStyle
-                          : cell.type == SheetCell::Time ? timeStyle
-                                                         : dateTimeStyle)
+                    x << (cell.type == SheetCell::Date       ? dateStyle
+                              : cell.type == SheetCell::Time ? timeStyle
+                                                             : dateTimeStyle)
                       << "><v>"sv;
                     x.number(cell.number);
                     break;
@@ -355,8 +351,8 @@ std::unique_ptr<CompressedSheet> writeSheet(Workbook &book, int first, int last,
     }
     {
         XmlText x(&sheet->head);
-        x << xmlDeclaration << "<worksheet xmlns=\""sv << mainNamespace << "\" xmlns:r=\""sv
-          << relationshipNamespace << "\"><dimension ref=\"A1"sv;
+        x << xmlDeclaration << "<worksheet xmlns=\""sv << mainNamespace << "\" xmlns:r=\""sv << relationshipNamespace
+          << "\"><dimension ref=\"A1"sv;
         if (columns > 0 && (columns > 1 || last > first)) {
             x << ":"sv << book.letters[static_cast<size_t>(columns - 1)];
             x.unsignedNumber(static_cast<quint64>(last - first + 1));

@@ -58,9 +58,14 @@ DeflateSegment::~DeflateSegment()
     }
 }
 
-DeflateSegment::DeflateSegment(DeflateSegment &&other) noexcept
-    : m_z(other.m_z), m_out(std::move(other.m_out)), m_outSize(other.m_outSize),
-      m_outCapacity(other.m_outCapacity), m_crc(other.m_crc), m_size(other.m_size), m_closed(other.m_closed)
+DeflateSegment::DeflateSegment(DeflateSegment &&other) noexcept :
+    m_z(other.m_z),
+    m_out(std::move(other.m_out)),
+    m_outSize(other.m_outSize),
+    m_outCapacity(other.m_outCapacity),
+    m_crc(other.m_crc),
+    m_size(other.m_size),
+    m_closed(other.m_closed)
 {
     other.m_z = nullptr;
 }

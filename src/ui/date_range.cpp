@@ -13,8 +13,8 @@ QDateEdit *makeDatePicker(QWidget *parent, const QDate &date)
     return e;
 }
 
-DateRangePicker::DateRangePicker(const QString &fromCaption, const QString &toCaption, QWidget *parent)
-    : QWidget(parent), m_from(makeDatePicker(this)), m_to(makeDatePicker(this))
+DateRangePicker::DateRangePicker(const QString &fromCaption, const QString &toCaption, QWidget *parent) :
+    QWidget(parent), m_from(makeDatePicker(this)), m_to(makeDatePicker(this))
 {
     m_from->setObjectName(QStringLiteral("dateFrom"));
     m_to->setObjectName(QStringLiteral("dateTo"));
@@ -30,8 +30,14 @@ DateRangePicker::DateRangePicker(const QString &fromCaption, const QString &toCa
     lay->addWidget(m_to);
 }
 
-QString DateRangePicker::fromText() const { return dateText(m_from->date()); }
-QString DateRangePicker::toText() const { return dateText(m_to->date()); }
+QString DateRangePicker::fromText() const
+{
+    return dateText(m_from->date());
+}
+QString DateRangePicker::toText() const
+{
+    return dateText(m_to->date());
+}
 
 Params DateRangePicker::params() const
 {

@@ -30,8 +30,8 @@ public:
     void message(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     bool ask(QWidget *parent, const QString &text) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                         const QString &filter, const QString &defaultSuffix) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
                          const QString &filter) override;
 };

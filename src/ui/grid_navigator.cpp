@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QSqlError>
 
 namespace vz {
 
@@ -21,25 +21,35 @@ QSqlTableModel *makeEditableTable(AppContext &ctx, const QString &table, QObject
     return m;
 }
 
-GridNavigator::GridNavigator(AppContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_grid(grid), m_model(model)
+GridNavigator::GridNavigator(AppContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent) :
+    QWidget(parent), m_ctx(ctx), m_grid(grid), m_model(model)
 {
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(2);
-    lay->addWidget(addButton(QStringLiteral("navFirst"), QStringLiteral("|◀"), QStringLiteral("Első"), &GridNavigator::first));
-    lay->addWidget(addButton(QStringLiteral("navPrior"), QStringLiteral("◀"), QStringLiteral("Előző"), &GridNavigator::prior));
-    lay->addWidget(addButton(QStringLiteral("navNext"), QStringLiteral("▶"), QStringLiteral("Következő"), &GridNavigator::next));
-    lay->addWidget(addButton(QStringLiteral("navLast"), QStringLiteral("▶|"), QStringLiteral("Utolsó"), &GridNavigator::last));
-    lay->addWidget(addButton(QStringLiteral("navInsert"), QStringLiteral("+"), QStringLiteral("Új sor"), &GridNavigator::insert));
-    lay->addWidget(addButton(QStringLiteral("navDelete"), QStringLiteral("−"), QStringLiteral("Sor törlése"), &GridNavigator::deleteCurrent));
-    lay->addWidget(addButton(QStringLiteral("navEdit"), QStringLiteral("✎"), QStringLiteral("Szerkesztés"), &GridNavigator::edit));
-    lay->addWidget(addButton(QStringLiteral("navPost"), QStringLiteral("✓"), QStringLiteral("Mentés"), &GridNavigator::post));
-    lay->addWidget(addButton(QStringLiteral("navCancel"), QStringLiteral("✗"), QStringLiteral("Mégse"), &GridNavigator::cancel));
-    lay->addWidget(addButton(QStringLiteral("navRefresh"), QStringLiteral("⟳"), QStringLiteral("Frissítés"), &GridNavigator::refresh));
+    lay->addWidget(
+        addButton(QStringLiteral("navFirst"), QStringLiteral("|◀"), QStringLiteral("Első"), &GridNavigator::first));
+    lay->addWidget(
+        addButton(QStringLiteral("navPrior"), QStringLiteral("◀"), QStringLiteral("Előző"), &GridNavigator::prior));
+    lay->addWidget(
+        addButton(QStringLiteral("navNext"), QStringLiteral("▶"), QStringLiteral("Következő"), &GridNavigator::next));
+    lay->addWidget(
+        addButton(QStringLiteral("navLast"), QStringLiteral("▶|"), QStringLiteral("Utolsó"), &GridNavigator::last));
+    lay->addWidget(
+        addButton(QStringLiteral("navInsert"), QStringLiteral("+"), QStringLiteral("Új sor"), &GridNavigator::insert));
+    lay->addWidget(addButton(QStringLiteral("navDelete"), QStringLiteral("−"), QStringLiteral("Sor törlése"),
+                             &GridNavigator::deleteCurrent));
+    lay->addWidget(
+        addButton(QStringLiteral("navEdit"), QStringLiteral("✎"), QStringLiteral("Szerkesztés"), &GridNavigator::edit));
+    lay->addWidget(
+        addButton(QStringLiteral("navPost"), QStringLiteral("✓"), QStringLiteral("Mentés"), &GridNavigator::post));
+    lay->addWidget(
+        addButton(QStringLiteral("navCancel"), QStringLiteral("✗"), QStringLiteral("Mégse"), &GridNavigator::cancel));
+    lay->addWidget(addButton(QStringLiteral("navRefresh"), QStringLiteral("⟳"), QStringLiteral("Frissítés"),
+                             &GridNavigator::refresh));
     lay->addStretch();
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
 }
 
 QToolButton *GridNavigator::addButton(const QString &name, const QString &glyph, const QString &hint,
@@ -65,10 +75,22 @@ void GridNavigator::moveTo(int row)
     m_grid->setCurrentIndex(m_model->index(row, col));
 }
 
-void GridNavigator::first() { moveTo(0); }
-void GridNavigator::prior() { moveTo(m_grid->currentIndex().row() - 1); }
-void GridNavigator::next() { moveTo(m_grid->currentIndex().row() + 1); }
-void GridNavigator::last() { moveTo(m_model->rowCount() - 1); }
+void GridNavigator::first()
+{
+    moveTo(0);
+}
+void GridNavigator::prior()
+{
+    moveTo(m_grid->currentIndex().row() - 1);
+}
+void GridNavigator::next()
+{
+    moveTo(m_grid->currentIndex().row() + 1);
+}
+void GridNavigator::last()
+{
+    moveTo(m_model->rowCount() - 1);
+}
 
 void GridNavigator::insert()
 {

@@ -28,7 +28,7 @@ public:
     void insert();
     void deleteCurrent(); // asks "Törli a kijelölt sort?" first
     void edit();
-    void post();          // writes every pending change; a refused change shows the server's text
+    void post(); // writes every pending change; a refused change shows the server's text
     void cancel();
     void refresh();
 
@@ -36,7 +36,8 @@ signals:
     void posted();
 
 private:
-    QToolButton *addButton(const QString &name, const QString &glyph, const QString &hint, void (GridNavigator::*slot)());
+    QToolButton *addButton(const QString &name, const QString &glyph, const QString &hint,
+                           void (GridNavigator::*slot)());
     void moveTo(int row);
 
     AppContext &m_ctx;

@@ -14,8 +14,7 @@
 namespace vz {
 
 // Runs fn; returns false when it failed (the error has been shown).
-template <typename Fn>
-bool guard(AppContext &ctx, QWidget *parent, Fn &&fn)
+template <typename Fn> bool guard(AppContext &ctx, QWidget *parent, Fn &&fn)
 {
     try {
         std::forward<Fn>(fn)();

@@ -2,7 +2,8 @@
 
 namespace vz {
 
-Screen::Screen(AppContext &context, QWidget *parent) : QWidget(parent), ctx(context) {}
+Screen::Screen(AppContext &context, QWidget *parent) : QWidget(parent), ctx(context)
+{}
 
 void Screen::setTitleBand(const QString &text)
 {

@@ -89,7 +89,8 @@ private:
 void createEmptyDatabase(const QString &name)
 {
     TestServer::dropDatabase(name);
-    TestServer::adminExec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci").arg(name));
+    TestServer::adminExec(
+        QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci").arg(name));
 }
 
 const QString foreignCodes = QStringLiteral("('SK','CZ','DE','PL','HR')");
@@ -108,8 +109,8 @@ class AdminToolTest : public QObject {
     void fillDemo(const QString &database, const QString &seed)
     {
         TestServer::recreateDatabase(database);
-        const RunResult r = AdminTool(database).run(
-            {QStringLiteral("demo-data"), QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--seed"), seed});
+        const RunResult r = AdminTool(database).run({QStringLiteral("demo-data"), QStringLiteral("--years"),
+                                                     QStringLiteral("1"), QStringLiteral("--seed"), seed});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
         QVERIFY2(r.out.contains(QStringLiteral("beszallitasok ")), qPrintable(r.out));
         QCOMPARE(r.out.trimmed().count(QLatin1Char('\n')), 0); // one line
@@ -127,7 +128,8 @@ private slots:
     void cleanupTestCase()
     {
         a.reset();
-        for (const QString &d : {demoA, demoB, demoOther, QStringLiteral("t_admin_init"), QStringLiteral("t_admin_users")})
+        for (const QString &d :
+             {demoA, demoB, demoOther, QStringLiteral("t_admin_init"), QStringLiteral("t_admin_users")})
             TestServer::dropDatabase(d);
     }
 
@@ -139,7 +141,8 @@ private slots:
         RunResult r = tool.run({QStringLiteral("init-db")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         Reader db(name);
-        const QString tables = QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :pdb");
+        const QString tables =
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :pdb");
         QCOMPARE(db.count(tables, {{QStringLiteral("pdb"), name}}), qint64(schemaTables().size()));
         for (const QString &t : schemaTables())
             QVERIFY2(db.count(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = :pdb "
@@ -149,7 +152,8 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID = 1")).toString(), QStringLiteral("1"));
 
         // A second run leaves existing tables and their rows alone.
-        db.db().exec(QStringLiteral("INSERT INTO bervagas (kod, beszallito, helyseg, megye) VALUES ('5', 'Kiss János', 'Makó', 'Csongrád-Csanád')"));
+        db.db().exec(QStringLiteral("INSERT INTO bervagas (kod, beszallito, helyseg, megye) VALUES ('5', 'Kiss János', "
+                                    "'Makó', 'Csongrád-Csanád')"));
         db.db().exec(QStringLiteral("UPDATE belsor SET sor = '42' WHERE ID = 1"));
         r = tool.run({QStringLiteral("init-db")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -193,20 +197,26 @@ private slots:
     void deliveriesLookReal()
     {
         // Working days only, within the fixed demo period, several deliveries a day.
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE DAYOFWEEK(datum) IN (1, 7)")), qint64(0));
-        QCOMPARE(a->scalar(QStringLiteral("SELECT MAX(datum) FROM beszallitasok")).toString(), QStringLiteral("2026-12-15"));
-        QVERIFY(a->count(QStringLiteral("SELECT MIN(n) FROM (SELECT COUNT(*) AS n FROM beszallitasok GROUP BY datum) x")) >= 3);
+        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE DAYOFWEEK(datum) IN (1, 7)")),
+                 qint64(0));
+        QCOMPARE(a->scalar(QStringLiteral("SELECT MAX(datum) FROM beszallitasok")).toString(),
+                 QStringLiteral("2026-12-15"));
+        QVERIFY(a->count(QStringLiteral(
+                    "SELECT MIN(n) FROM (SELECT COUNT(*) AS n FROM beszallitasok GROUP BY datum) x")) >= 3);
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(DISTINCT datum) FROM beszallitasok")) >= 240);
         // Keys are unique: each delivery's slaughter adds up on its own.
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT sorsz_intra) FROM beszallitasok")), qint64(0));
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE intrakabo <> sorsz_intra")), qint64(0));
+        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT sorsz_intra) FROM beszallitasok")),
+                 qint64(0));
+        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE intrakabo <> sorsz_intra")),
+                 qint64(0));
         // Value forms: digits, flags, bare hours.
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE db NOT REGEXP '^[0-9]+$' "
-                                         "OR kg NOT REGEXP '^[0-9]*$' OR ora NOT REGEXP '^[1-9][0-9]?$' "
-                                         "OR szallas NOT REGEXP '^[1-8]( [1-8])*$' OR levagott NOT IN ('Y','N') "
-                                         "OR orszag NOT IN ('K','B') OR ht NOT IN ('I','N') OR fert NOT IN ('I','N') "
-                                         "OR bizt NOT IN ('BEJELENTES','MODOSITAS','TORLES') OR nemjel NOT REGEXP '^[0-9]+$' "
-                                         "OR datum NOT REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$'")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM beszallitasok WHERE db NOT REGEXP '^[0-9]+$' "
+                     "OR kg NOT REGEXP '^[0-9]*$' OR ora NOT REGEXP '^[1-9][0-9]?$' "
+                     "OR szallas NOT REGEXP '^[1-8]( [1-8])*$' OR levagott NOT IN ('Y','N') "
+                     "OR orszag NOT IN ('K','B') OR ht NOT IN ('I','N') OR fert NOT IN ('I','N') "
+                     "OR bizt NOT IN ('BEJELENTES','MODOSITAS','TORLES') OR nemjel NOT REGEXP '^[0-9]+$' "
+                     "OR datum NOT REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$'")),
                  qint64(0));
         // Contract slaughter: household codes above 100 are marked "Háztáji", the others not.
         QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE bervagas = 'Bérvágás' "
@@ -220,14 +230,15 @@ private slots:
 
     void foreignSuppliersCarryCountryCodes()
     {
-        QVERIFY(a->count(QStringLiteral("SELECT COUNT(DISTINCT megye) FROM sajatvagas WHERE megye IN ") + foreignCodes) == 5);
+        QVERIFY(a->count(QStringLiteral("SELECT COUNT(DISTINCT megye) FROM sajatvagas WHERE megye IN ") +
+                         foreignCodes) == 5);
         // A foreign delivery comes from a foreign own-slaughter supplier and carries the INTRA key.
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE orszag = 'K'")) > 0);
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE orszag = 'K' AND (megye NOT IN ")
-                          + foreignCodes + QStringLiteral(" OR sorsz_intra NOT LIKE 'INTRA.EU.%' OR bervagas <> '')")),
+        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE orszag = 'K' AND (megye NOT IN ") +
+                          foreignCodes + QStringLiteral(" OR sorsz_intra NOT LIKE 'INTRA.EU.%' OR bervagas <> '')")),
                  qint64(0));
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE orszag = 'B' AND (megye IN ")
-                          + foreignCodes + QStringLiteral(" OR sorsz_intra LIKE 'INTRA.EU.%')")),
+        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok WHERE orszag = 'B' AND (megye IN ") +
+                          foreignCodes + QStringLiteral(" OR sorsz_intra LIKE 'INTRA.EU.%')")),
                  qint64(0));
         QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM bervagas WHERE megye IN ") + foreignCodes), qint64(0));
         QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok b WHERE orszag = 'K' AND NOT EXISTS "
@@ -241,19 +252,23 @@ private slots:
         const QString totals = QStringLiteral(
             "SELECT b.sorsz_intra, b.db, b.levagott, b.datum, COALESCE(SUM(v.db), 0) AS kiadott, COUNT(v.ID) AS n "
             "FROM beszallitasok b LEFT JOIN vagas v ON v.sorsz_intra = b.sorsz_intra GROUP BY b.ID");
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE (levagott = 'Y') <> (kiadott = db)").arg(totals)),
-                 qint64(0));
+        QCOMPARE(
+            a->count(
+                QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE (levagott = 'Y') <> (kiadott = db)").arg(totals)),
+            qint64(0));
         QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE kiadott > db").arg(totals)), qint64(0));
         // Some open deliveries are partly slaughtered, some not at all, all of them from the last days.
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE levagott = 'N' AND n > 0").arg(totals)) > 0);
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE levagott = 'N' AND n = 0").arg(totals)) > 0);
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE levagott = 'Y' AND n > 1").arg(totals)) > 0);
-        QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE levagott = 'N' AND datum < '2026-12-01'").arg(totals)) == 0);
+        QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM (%1) t WHERE levagott = 'N' AND datum < '2026-12-01'")
+                             .arg(totals)) == 0);
         // Records copy their delivery and are never dated before its arrival.
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM vagas v JOIN beszallitasok b ON b.sorsz_intra = v.sorsz_intra "
-                                         "WHERE v.bdatum <> b.datum OR v.datum < b.datum OR v.kod <> b.kod "
-                                         "OR v.tenyeszet <> b.tenyeszet OR v.cim <> b.cim OR v.bervagas <> b.bervagas "
-                                         "OR CONCAT(' ', b.szallas, ' ') NOT LIKE CONCAT('% ', v.szallas, ' %')")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM vagas v JOIN beszallitasok b ON b.sorsz_intra = v.sorsz_intra "
+                     "WHERE v.bdatum <> b.datum OR v.datum < b.datum OR v.kod <> b.kod "
+                     "OR v.tenyeszet <> b.tenyeszet OR v.cim <> b.cim OR v.bervagas <> b.bervagas "
+                     "OR CONCAT(' ', b.szallas, ' ') NOT LIKE CONCAT('% ', v.szallas, ' %')")),
                  qint64(0));
     }
 
@@ -282,36 +297,46 @@ private slots:
     void gutBatchesInEveryState()
     {
         // The counter row proposes the serial after the highest one issued.
-        const qint64 highest = a->count(QStringLiteral("SELECT MAX(CAST(SUBSTRING_INDEX(sorszam, '/', 1) AS UNSIGNED)) FROM belsorsz"));
-        QCOMPARE(a->scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID = 1")).toString(), QString::number(highest + 1));
+        const qint64 highest =
+            a->count(QStringLiteral("SELECT MAX(CAST(SUBSTRING_INDEX(sorszam, '/', 1) AS UNSIGNED)) FROM belsorsz"));
+        QCOMPARE(a->scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID = 1")).toString(),
+                 QString::number(highest + 1));
         QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM belsor")), qint64(1));
         QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT sorszam) FROM belsorsz")), qint64(0));
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE sorszam <> CONCAT(SUBSTRING_INDEX(sorszam, '/', 1), "
-                                         "'/', SUBSTRING(kdatum, 3, 2))")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM belsorsz WHERE sorszam <> CONCAT(SUBSTRING_INDEX(sorszam, '/', 1), "
+                     "'/', SUBSTRING(kdatum, 3, 2))")),
                  qint64(0));
         // Open, closed in stock and delivered batches all exist.
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE lezarva = '' AND kidatum = ''")) > 0);
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE lezarva <> '' AND kidatum = ''")) > 0);
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE lezarva <> '' AND kidatum <> ''")) > 0);
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE lezarva <> '' AND (fogyaszthato = '' OR db = '')")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM belsorsz WHERE lezarva <> '' AND (fogyaszthato = '' OR db = '')")),
                  qint64(0));
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE kidatum <> '' AND cimzett NOT IN (SELECT vneve FROM bvevo)")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM belsorsz WHERE kidatum <> '' AND cimzett NOT IN (SELECT vneve FROM bvevo)")),
                  qint64(0));
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE kidatum = '' AND cimzett <> ''")), qint64(0));
+        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM belsorsz WHERE kidatum = '' AND cimzett <> ''")),
+                 qint64(0));
         // Slaughter days of a batch are real slaughter days of an existing batch.
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beltetel t WHERE NOT EXISTS (SELECT 1 FROM vagas v WHERE v.datum = t.tdatum) "
-                                         "OR NOT EXISTS (SELECT 1 FROM belsorsz b WHERE b.sorszam = t.sorszam)")),
-                 qint64(0));
+        QCOMPARE(
+            a->count(QStringLiteral(
+                "SELECT COUNT(*) FROM beltetel t WHERE NOT EXISTS (SELECT 1 FROM vagas v WHERE v.datum = t.tdatum) "
+                "OR NOT EXISTS (SELECT 1 FROM belsorsz b WHERE b.sorszam = t.sorszam)")),
+            qint64(0));
     }
 
     void faultTicketsOpenAndClosed()
     {
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM karbantartas WHERE ldatum = ''")) > 0);
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM karbantartas WHERE ldatum <> ''")) > 0);
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM karbantartas WHERE ldatum = '' AND (lezarva <> '' OR eltelt <> '')")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM karbantartas WHERE ldatum = '' AND (lezarva <> '' OR eltelt <> '')")),
                  qint64(0));
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM karbantartas WHERE ldatum <> '' AND (lezarva = '' "
-                                         "OR eltelt <> CAST(DATEDIFF(ldatum, bdatum) AS CHAR) OR muvelet NOT LIKE '%\\r\\n')")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM karbantartas WHERE ldatum <> '' AND (lezarva = '' "
+                     "OR eltelt <> CAST(DATEDIFF(ldatum, bdatum) AS CHAR) OR muvelet NOT LIKE '%\\r\\n')")),
                  qint64(0));
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(*) FROM karbantartas WHERE muvelet LIKE '%\\r\\n%\\r\\n'")) > 0);
         QVERIFY(a->count(QStringLiteral("SELECT COUNT(DISTINCT kod) FROM karbantartas")) > 10);
@@ -319,8 +344,9 @@ private slots:
 
     void messagesAndLogins()
     {
-        QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM chatdb WHERE delim <> '=>' OR message NOT LIKE '@  %' "
-                                         "OR sender NOT IN (SELECT user FROM chatuser) OR receiver NOT IN (SELECT user FROM chatuser)")),
+        QCOMPARE(a->count(QStringLiteral(
+                     "SELECT COUNT(*) FROM chatdb WHERE delim <> '=>' OR message NOT LIKE '@  %' "
+                     "OR sender NOT IN (SELECT user FROM chatuser) OR receiver NOT IN (SELECT user FROM chatuser)")),
                  qint64(0));
         QSqlQuery q = a->db().select(QStringLiteral("SELECT user, password, level FROM login ORDER BY level"));
         int i = 0;
@@ -339,7 +365,8 @@ private slots:
     void demoDataRefusesFilledTables()
     {
         const qint64 before = a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok"));
-        const RunResult r = AdminTool(demoA).run({QStringLiteral("demo-data"), QStringLiteral("--years"), QStringLiteral("1")});
+        const RunResult r =
+            AdminTool(demoA).run({QStringLiteral("demo-data"), QStringLiteral("--years"), QStringLiteral("1")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("üres")), qPrintable(r.err));
         QCOMPARE(a->count(QStringLiteral("SELECT COUNT(*) FROM beszallitasok")), before);
@@ -354,26 +381,33 @@ private slots:
         const QString user = QStringLiteral("Teszt Elek");
         RunResult r = tool.run({QStringLiteral("add-user"), user, QStringLiteral("2")}, QStringLiteral("Titok-123\n"));
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        const QString stored = db.scalar(QStringLiteral("SELECT password FROM login WHERE user = :puser"), {{QStringLiteral("puser"), user}}).toString();
+        const QString stored = db.scalar(QStringLiteral("SELECT password FROM login WHERE user = :puser"),
+                                         {{QStringLiteral("puser"), user}})
+                                   .toString();
         QVERIFY(isPasswordHash(stored));
         QVERIFY(!stored.contains(QStringLiteral("Titok-123")));
         QVERIFY(passwordMatches(stored, QStringLiteral("Titok-123")));
         QVERIFY(!passwordMatches(stored, QStringLiteral("titok-123")));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT level FROM login WHERE user = :puser"), {{QStringLiteral("puser"), user}}).toString(),
-                 QStringLiteral("2"));
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT level FROM login WHERE user = :puser"), {{QStringLiteral("puser"), user}})
+                .toString(),
+            QStringLiteral("2"));
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM login WHERE password LIKE '%Titok-123%'")), qint64(0));
 
         // The same name again, or an empty password, is refused and changes nothing.
         r = tool.run({QStringLiteral("add-user"), user, QStringLiteral("3")}, QStringLiteral("Masik-456\n"));
         QCOMPARE(r.exitCode, 1);
-        r = tool.run({QStringLiteral("add-user"), QStringLiteral("Üres Jelszó"), QStringLiteral("1")}, QStringLiteral("\n"));
+        r = tool.run({QStringLiteral("add-user"), QStringLiteral("Üres Jelszó"), QStringLiteral("1")},
+                     QStringLiteral("\n"));
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(db.count(QStringLiteral("SELECT COUNT(*) FROM login")), qint64(1));
 
         // passwd replaces the hash: the new password matches, the old one no longer does.
         r = tool.run({QStringLiteral("passwd"), user}, QStringLiteral("Uj-jelszo-9\n"));
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        const QString changed = db.scalar(QStringLiteral("SELECT password FROM login WHERE user = :puser"), {{QStringLiteral("puser"), user}}).toString();
+        const QString changed = db.scalar(QStringLiteral("SELECT password FROM login WHERE user = :puser"),
+                                          {{QStringLiteral("puser"), user}})
+                                    .toString();
         QVERIFY(passwordMatches(changed, QStringLiteral("Uj-jelszo-9")));
         QVERIFY(!passwordMatches(changed, QStringLiteral("Titok-123")));
         r = tool.run({QStringLiteral("passwd"), QStringLiteral("Nincs Ilyen")}, QStringLiteral("x\n"));
@@ -392,7 +426,8 @@ private slots:
         const RunResult r = AdminTool(name).run({QStringLiteral("convert-passwords")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.out.contains(QStringLiteral(": 1")), qPrintable(r.out));
-        const QString converted = db.scalar(QStringLiteral("SELECT password FROM login WHERE user = 'Régi Rudi'")).toString();
+        const QString converted =
+            db.scalar(QStringLiteral("SELECT password FROM login WHERE user = 'Régi Rudi'")).toString();
         QVERIFY(isPasswordHash(converted));
         QVERIFY(passwordMatches(converted, QStringLiteral("jelszó1")));
         QVERIFY(!passwordMatches(converted, QStringLiteral("jelszo1")));

@@ -104,8 +104,7 @@ void AppFixture::stop()
     }
 }
 
-void AppFixture::addUser(const QString &name, const QString &password, const QString &level, bool plain,
-                         bool withPhoto)
+void AppFixture::addUser(const QString &name, const QString &password, const QString &level, bool plain, bool withPhoto)
 {
     if (withPhoto)
         addPhoto(name, QColor(90, 120, 160));

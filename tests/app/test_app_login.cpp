@@ -34,28 +34,24 @@ private slots:
     void levelShowsItsTabsAndPanes_data()
     {
         QTest::addColumn<QString>("level");
-        QTest::addColumn<QStringList>("tabs");        // tabs shown
+        QTest::addColumn<QStringList>("tabs"); // tabs shown
         QTest::addColumn<QStringList>("hiddenPanes"); // "tab/pane" hidden although their tab is shown
 
-        const QStringList office{"ATEV kitöltő", "Kapuk-Bejárat", "Egyéb adatlapok", "Beszállítások",
-                                 "Statisztika", "Vágási adatok", "Karbantartási napló", "Bélfeldolgozás",
+        const QStringList office{"ATEV kitöltő",    "Kapuk-Bejárat", "Egyéb adatlapok",     "Beszállítások",
+                                 "Statisztika",     "Vágási adatok", "Karbantartási napló", "Bélfeldolgozás",
                                  "Mosási igazolás", "Üzenetküldő"};
-        QTest::newRow("0") << "0"
-                           << QStringList{"ATEV kitöltő", "Kapuk-Bejárat", "Egyéb adatlapok", "Beszállítások",
-                                          "Szállítólevél - Bárca", "Statisztika", "Vágási adatok",
-                                          "Napi Vágás kiírás", "Karbantartási napló", "Bélfeldolgozás",
-                                          "Mosási igazolás", "Üzenetküldő"}
+        QTest::newRow("0") << "0" << QStringList{"ATEV kitöltő",   "Kapuk-Bejárat",         "Egyéb adatlapok",
+                                                 "Beszállítások",  "Szállítólevél - Bárca", "Statisztika",
+                                                 "Vágási adatok",  "Napi Vágás kiírás",     "Karbantartási napló",
+                                                 "Bélfeldolgozás", "Mosási igazolás",       "Üzenetküldő"}
                            << QStringList{"Mosási igazolás/Magyar"};
-        QTest::newRow("1") << "1" << office
+        QTest::newRow("1") << "1" << office << QStringList{"Vágási adatok/Hétvégére", "Mosási igazolás/Magyar"};
+        QTest::newRow("2") << "2" << QStringList{"Beszállítások",  "Szállítólevél - Bárca", "Statisztika",
+                                                 "Vágási adatok",  "Napi Vágás kiírás",     "Karbantartási napló",
+                                                 "Bélfeldolgozás", "Mosási igazolás",       "Üzenetküldő"}
                            << QStringList{"Vágási adatok/Hétvégére", "Mosási igazolás/Magyar"};
-        QTest::newRow("2") << "2"
-                           << QStringList{"Beszállítások", "Szállítólevél - Bárca", "Statisztika", "Vágási adatok",
-                                          "Napi Vágás kiírás", "Karbantartási napló", "Bélfeldolgozás",
-                                          "Mosási igazolás", "Üzenetküldő"}
-                           << QStringList{"Vágási adatok/Hétvégére", "Mosási igazolás/Magyar"};
-        QTest::newRow("3") << "3"
-                           << QStringList{"Beszállítások", "Szállítólevél - Bárca", "Statisztika", "Vágási adatok",
-                                          "Mosási igazolás", "Üzenetküldő"}
+        QTest::newRow("3") << "3" << QStringList{"Beszállítások", "Szállítólevél - Bárca", "Statisztika",
+                                                 "Vágási adatok", "Mosási igazolás",       "Üzenetküldő"}
                            << QStringList{"Szállítólevél - Bárca/Karbantartás", "Vágási adatok/Rögzít",
                                           "Vágási adatok/Hétvégére", "Mosási igazolás/Magyar"};
         QTest::newRow("4") << "4" << QStringList{"Karbantartási napló"} << QStringList{};

@@ -42,9 +42,8 @@ class RibbonTest : public QObject {
         Q_UNUSED(before);
         b->click();
         const RibbonCommand *c = findRibbonCommand(tab, pane, button);
-        return c->opening.lifetime == ScreenLifetime::Fresh
-                   ? findNewest(c->opening.key)
-                   : fx->registry->existingInstance(c->opening.key);
+        return c->opening.lifetime == ScreenLifetime::Fresh ? findNewest(c->opening.key)
+                                                            : fx->registry->existingInstance(c->opening.key);
     }
     QWidget *findNewest(const QString &key)
     {
@@ -72,17 +71,18 @@ private slots:
     {
         fx->start();
         RibbonBar *ribbon = fx->main().ribbon();
-        QCOMPARE(ribbon->tabs(),
-                 (QStringList{"Adatlap kitöltő", "ATEV kitöltő", "Kapuk-Bejárat", "Egyéb adatlapok", "Beszállítások",
-                              "Szállítólevél - Bárca", "Statisztika", "Vágási adatok", "Napi Vágás kiírás",
-                              "Nyomonkövetés", "Karbantartási napló", "Bélfeldolgozás", "Mosási igazolás",
-                              "Üzenetküldő"}));
+        QCOMPARE(
+            ribbon->tabs(),
+            (QStringList{"Adatlap kitöltő", "ATEV kitöltő", "Kapuk-Bejárat", "Egyéb adatlapok", "Beszállítások",
+                         "Szállítólevél - Bárca", "Statisztika", "Vágási adatok", "Napi Vágás kiírás", "Nyomonkövetés",
+                         "Karbantartási napló", "Bélfeldolgozás", "Mosási igazolás", "Üzenetküldő"}));
         QStringList vagas;
         for (RibbonPane *p : ribbon->findChildren<RibbonPane *>())
             if (p->objectName().startsWith("ribbonPane:Vágási adatok/"))
                 vagas << p->caption() + ":" + p->buttons().first()->text();
-        QCOMPARE(vagas, (QStringList{"Rögzít:Rögzítés", "Kobzás:Felvitel", "Keres:Nyomonkövetés",
-                                     "Listák:Listázás", "Hétvégére:Hétvégére marad"}));
+        QCOMPARE(vagas,
+                 (QStringList{"Rögzít:Rögzítés", "Kobzás:Felvitel", "Keres:Nyomonkövetés", "Listák:Listázás",
+                              "Hétvégére:Hétvégére marad"}));
         QCOMPARE(ribbonCommands().size(), size_t(44));
         // Before any login: hidden, the design's hidden tabs and pane hidden, "ATEV kitöltő" selected.
         QVERIFY(ribbon->isHidden());
@@ -99,19 +99,20 @@ private slots:
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("caption");  // expected window caption
-        QTest::addColumn<QString>("band");     // expected title band
+        QTest::addColumn<QString>("caption"); // expected window caption
+        QTest::addColumn<QString>("band"); // expected title band
         QTest::addColumn<bool>("modal");
         QTest::addColumn<QString>("lifetime"); // fresh, startup, replaces
         auto row = [](const char *tab, const char *pane, const char *button, const char *key, const QString &caption,
                       const char *band, bool modal, const char *lifetime) {
             QTest::newRow(QStringLiteral("%1/%2/%3").arg(tab, pane, button).toUtf8())
-                << QString(tab) << QString(pane) << QString(button) << QString(key) << caption << QString(band)
-                << modal << QString(lifetime);
+                << QString(tab) << QString(pane) << QString(button) << QString(key) << caption << QString(band) << modal
+                << QString(lifetime);
         };
         row("ATEV kitöltő", "ATEV kitöltő", "Rögzít", "byproducts.document", "ATEV adatlap kitöltő",
             " -= ATEV adatlap kitöltő =- ", true, "fresh");
-        row("ATEV kitöltő", "Statisztika", "Statisztika", "byproducts.statistics", "ATEV statisztika", "", true, "fresh");
+        row("ATEV kitöltő", "Statisztika", "Statisztika", "byproducts.statistics", "ATEV statisztika", "", true,
+            "fresh");
         row("Kapuk-Bejárat", "Tiszta övezeti kapu", "Tiszta övezeti kapu", "gates.cleanzone", "Tiszta övezeti kapu",
             " -= Tiszta övezeti kapu forgalma =- ", true, "fresh");
         row("Kapuk-Bejárat", "Szennyes külföld", "Szennyes Külföld", "gates.dirty.foreign",
@@ -332,8 +333,9 @@ private slots:
             QVERIFY(main.trayIcon()->isVisible()); // the icon stays
             washing->close();
         } else {
-            QCOMPARE(fx->env.dialogs.messages,
-                     QStringList{level.isEmpty() ? "Előbb jelentkezzen be!" : "Ehhez a parancshoz nincs jogosultsága."});
+            QCOMPARE(
+                fx->env.dialogs.messages,
+                QStringList{level.isEmpty() ? "Előbb jelentkezzen be!" : "Ehhez a parancshoz nincs jogosultsága."});
         }
     }
 

@@ -26,14 +26,17 @@ class StartupTest : public QObject {
 
     void insertMessage(const QString &receiver, const QString &message, int id = 0)
     {
-        Params p{{"ptime", "2024.05.06. 10:15:00"}, {"psender", "Iroda"}, {"preceiver", receiver}, {"pmessage", message}};
+        Params p{
+            {"ptime", "2024.05.06. 10:15:00"}, {"psender", "Iroda"}, {"preceiver", receiver}, {"pmessage", message}};
         if (id) {
             p.add("pid", id);
             fx->env.db.exec("INSERT INTO chatdb (id, time, sender, delim, receiver, message) "
-                            "VALUES (:pid, :ptime, :psender, '=>', :preceiver, :pmessage)", p);
+                            "VALUES (:pid, :ptime, :psender, '=>', :preceiver, :pmessage)",
+                            p);
         } else {
             fx->env.db.exec("INSERT INTO chatdb (time, sender, delim, receiver, message) "
-                            "VALUES (:ptime, :psender, '=>', :preceiver, :pmessage)", p);
+                            "VALUES (:ptime, :psender, '=>', :preceiver, :pmessage)",
+                            p);
         }
     }
     qint64 newestId() { return fx->env.db.scalar("SELECT MAX(id) FROM chatdb").toLongLong(); }
@@ -83,7 +86,8 @@ private slots:
         QCOMPARE(main.messagePoll().timer().interval(), 1000);
         QCOMPARE(main.messagePoll().countdown(), 5);
 
-        const QStringList panels{"Kovarét-ZB Kft. Vezérlőpult", "Verzió: ", "11", "build 20251009", "Felhasználó:", "..."};
+        const QStringList panels{
+            "Kovarét-ZB Kft. Vezérlőpult", "Verzió: ", "11", "build 20251009", "Felhasználó:", "..."};
         const QList<int> widths{230, 80, 50, 130, 100, 100};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(main.statusPanel(i)->text(), panels[i]);
@@ -203,8 +207,9 @@ private slots:
         MessageNotifier *n = fx->main().notifier();
         QVERIFY(n->isVisible());
         QCOMPARE(n->title(), QStringLiteral("Új üzenet!"));
-        QCOMPARE(n->text(), QStringLiteral("Idő: 2024.05.06. 10:15:00\r\nFeladó: Iroda\r\nCímzett: Porta\r\n"
-                                           "Üzenet: @  Jön a kamion"));
+        QCOMPARE(n->text(),
+                 QStringLiteral("Idő: 2024.05.06. 10:15:00\r\nFeladó: Iroda\r\nCímzett: Porta\r\n"
+                                "Üzenet: @  Jön a kamion"));
         QCOMPARE(poll.lastNotifiedId(), 7);
     }
 

@@ -14,10 +14,12 @@ using namespace vz::test;
 namespace {
 // The tables and their columns in the order the statements name them.
 const QList<QPair<QString, QStringList>> expectedTables = {
-    {"beszallitasok", {"ID", "datum", "ora", "tenyeszet", "cim", "rendszam", "pot", "db", "bervagas", "kod",
-                       "sorsz_intra", "szallas", "integrator", "levagott", "orszag", "ht", "kg", "megye", "fert",
-                       "tkod", "bizt", "okod", "kitkod", "kidatum", "impszall", "nemjel", "intrakabo"}},
-    {"vagas", {"ID", "datum", "kod", "sorsz_intra", "tenyeszet", "cim", "db", "bdatum", "szallas", "sorszam", "bervagas"}},
+    {"beszallitasok",
+     {"ID",   "datum",       "ora",     "tenyeszet",  "cim",      "rendszam", "pot",      "db",     "bervagas",
+      "kod",  "sorsz_intra", "szallas", "integrator", "levagott", "orszag",   "ht",       "kg",     "megye",
+      "fert", "tkod",        "bizt",    "okod",       "kitkod",   "kidatum",  "impszall", "nemjel", "intrakabo"}},
+    {"vagas",
+     {"ID", "datum", "kod", "sorsz_intra", "tenyeszet", "cim", "db", "bdatum", "szallas", "sorszam", "bervagas"}},
     {"bervagas", {"kod", "beszallito", "helyseg", "megye"}},
     {"sajatvagas", {"kod", "beszallito", "helyseg", "megye"}},
     {"temp_kiir", {"ktenyeszto", "kcim", "kdb", "bervagas", "sorsz_intra", "kod", "sorszam"}},
@@ -32,8 +34,9 @@ const QList<QPair<QString, QStringList>> expectedTables = {
     {"tisztaovezeti", {"datum", "ceg", "rendszam", "erkezes", "tavozas"}},
     {"tceg", {"ceg"}},
     {"trendszam", {"rendszam"}},
-    {"belsorsz", {"id", "sorszam", "kdatum", "tartalom", "tarolo", "lezarva", "fogyaszthato", "cimzett", "kidatum",
-                  "keszito", "db", "gyarto", "gyartazon"}},
+    {"belsorsz",
+     {"id", "sorszam", "kdatum", "tartalom", "tarolo", "lezarva", "fogyaszthato", "cimzett", "kidatum", "keszito", "db",
+      "gyarto", "gyartazon"}},
     {"belsor", {"ID", "sor"}},
     {"beltetel", {"sorszam", "tdatum"}},
     {"bdolgozo", {"ID", "nev"}},
@@ -46,7 +49,10 @@ const QList<QPair<QString, QStringList>> expectedTables = {
     {"bolt", {"boltnev"}},
 };
 
-QString localDbScript() { return TestServer::sourceDir() + QStringLiteral("/scripts/local-db"); }
+QString localDbScript()
+{
+    return TestServer::sourceDir() + QStringLiteral("/scripts/local-db");
+}
 
 bool runScript(const QStringList &args)
 {
@@ -70,10 +76,10 @@ private slots:
         QCOMPARE(expectedTables.size(), 27);
         QCOMPARE(schemaTables().size(), 27);
         for (const auto &t : expectedTables) {
-            QSqlQuery q = env->db.select(
-                "SELECT COLUMN_NAME, EXTRA, COLLATION_NAME FROM information_schema.COLUMNS "
-                "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :ptable ORDER BY ORDINAL_POSITION",
-                {{"ptable", t.first}});
+            QSqlQuery q =
+                env->db.select("SELECT COLUMN_NAME, EXTRA, COLLATION_NAME FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :ptable ORDER BY ORDINAL_POSITION",
+                               {{"ptable", t.first}});
             QStringList cols;
             bool hasAutoIncrement = false;
             while (q.next()) {
@@ -100,24 +106,32 @@ private slots:
         // A one-blank parameter matches an empty text.
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE tenyeszet = :pt", {{"pt", " "}}).toInt(), 3);
         // "2023-1%" selects October to December 2023 only.
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE datum LIKE :pdatum", {{"pdatum", "2023-1%"}}).toInt(), 2);
+        QCOMPARE(
+            db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE datum LIKE :pdatum", {{"pdatum", "2023-1%"}}).toInt(),
+            2);
         // An empty period selects every row.
-        QCOMPARE(db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE datum LIKE :pdatum", {{"pdatum", "%"}}).toInt(), 5);
+        QCOMPARE(db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE datum LIKE :pdatum", {{"pdatum", "%"}}).toInt(),
+                 5);
         // SUM over digits and empty texts counts the empty ones as 0.
         QCOMPARE(db.scalar("SELECT SUM(db) FROM beszallitasok").toInt(), 24);
         QCOMPARE(db.scalar("SELECT SUM(kg) FROM beszallitasok").toInt(), 100);
         // A range whose end lies before its start selects nothing; both ends are included.
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE datum BETWEEN :pkezd AND :pveg",
-                           {{"pkezd", "2023-10-01"}, {"pveg", "2023-12-31"}}).toInt(), 2);
+                           {{"pkezd", "2023-10-01"}, {"pveg", "2023-12-31"}})
+                     .toInt(),
+                 2);
         QCOMPARE(db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE datum BETWEEN :pkezd AND :pveg",
-                           {{"pkezd", "2023-12-31"}, {"pveg", "2023-10-01"}}).toInt(), 0);
+                           {{"pkezd", "2023-12-31"}, {"pveg", "2023-10-01"}})
+                     .toInt(),
+                 0);
         // An aggregate beside plain columns without GROUP BY.
         QSqlQuery q = db.select("SELECT datum, SUM(db) AS osszesdb FROM beszallitasok WHERE datum LIKE '2023%'");
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toInt(), 15);
         // GROUP_CONCAT with ", ".
         QCOMPARE(db.scalar("SELECT GROUP_CONCAT(tenyeszet ORDER BY tenyeszet SEPARATOR ', ') FROM beszallitasok "
-                           "WHERE tenyeszet <> ''").toString(),
+                           "WHERE tenyeszet <> ''")
+                     .toString(),
                  QStringLiteral("Ábel, Kovács"));
         // Accented text survives the round trip.
         db.exec("INSERT INTO bolt (boltnev) VALUES (:pb)", {{"pb", "Árvíztűrő tükörfúrógép ŐŰ"}});

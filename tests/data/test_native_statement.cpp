@@ -45,7 +45,8 @@ QString withValuesWrittenIn(QString sql, const QVariantMap &params)
     QStringList names = params.keys();
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &n : names)
-        sql.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(n)), QStringLiteral("'%1'").arg(params[n].toString()));
+        sql.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(n)),
+                    QStringLiteral("'%1'").arg(params[n].toString()));
     return sql;
 }
 
@@ -65,8 +66,9 @@ private slots:
     void initTestCase()
     {
         env = new TestEnv(QStringLiteral("t_native_statement"));
-        env->db.exec(QStringLiteral("INSERT INTO bervagas (kod, beszallito) VALUES ('1', 'Kiss János'), ('2', 'Nagy Éva'), "
-                                    "('2', 'Tóth Béla')"));
+        env->db.exec(
+            QStringLiteral("INSERT INTO bervagas (kod, beszallito) VALUES ('1', 'Kiss János'), ('2', 'Nagy Éva'), "
+                           "('2', 'Tóth Béla')"));
         env->db.exec(QStringLiteral("INSERT INTO vagas (sorsz_intra, db, datum) VALUES ('A1', '7', '2024-03-01'), "
                                     "('A1', '', '2024-03-01'), ('A1', '12', '2024-03-02'), ('B2', 'x', '2024-03-02')"));
         QVERIFY2(env->db.usesNativeStatements(), "the client library of the driver was not found");
@@ -94,8 +96,8 @@ private slots:
             << QVariantMap{{"pn", "2.5"}};
         QTest::newRow("sum over texts") << "SELECT SUM(db) as kiadott FROM vagas WHERE sorsz_intra = :psorszi"
                                         << QVariantMap{{"psorszi", "A1"}};
-        QTest::newRow("sum over no rows") << "SELECT SUM(db) as kiadott FROM vagas WHERE sorsz_intra = :psorszi"
-                                          << QVariantMap{{"psorszi", "nincs"}};
+        QTest::newRow("sum over no rows")
+            << "SELECT SUM(db) as kiadott FROM vagas WHERE sorsz_intra = :psorszi" << QVariantMap{{"psorszi", "nincs"}};
         QTest::newRow("sum over a non-numeric text")
             << "SELECT SUM(db) as kiadott, MAX(db) AS legtobb FROM vagas WHERE sorsz_intra = :psorszi"
             << QVariantMap{{"psorszi", "B2"}};
@@ -106,18 +108,20 @@ private slots:
         QTest::newRow("nulls of every kind")
             << "SELECT NULL AS n, CAST(NULL AS SIGNED) AS ni, CAST(NULL AS DECIMAL) AS nd, NULLIF(:pa, :pa) AS ns"
             << none;
-        QTest::newRow("long and grouped texts")
-            << "SELECT REPEAT(:pa, 3000) AS long_text, GROUP_CONCAT(beszallito ORDER BY beszallito SEPARATOR ', ') AS nevek "
-               "FROM bervagas WHERE kod <> :pkod"
-            << QVariantMap{{"pa", "ő"}, {"pkod", "9"}};
+        QTest::newRow("long and grouped texts") << "SELECT REPEAT(:pa, 3000) AS long_text, GROUP_CONCAT(beszallito "
+                                                   "ORDER BY beszallito SEPARATOR ', ') AS nevek "
+                                                   "FROM bervagas WHERE kod <> :pkod"
+                                                << QVariantMap{{"pa", "ő"}, {"pkod", "9"}};
         QTest::newRow("binary texts") << "SELECT CAST(:pa AS BINARY) AS bin, HEX(:pa) AS hx" << none;
         QTest::newRow("rows with repeated texts")
             << "SELECT kod, beszallito FROM bervagas WHERE kod <> :pkod ORDER BY ID" << QVariantMap{{"pkod", "x"}};
-        QTest::newRow("no rows") << "SELECT kod, beszallito FROM bervagas WHERE kod = :pkod" << QVariantMap{{"pkod", "x"}};
-        QTest::newRow("refused by the server") << "SELECT nincsilyen FROM bervagas WHERE kod = :pkod"
-                                               << QVariantMap{{"pkod", "1"}};
+        QTest::newRow("no rows") << "SELECT kod, beszallito FROM bervagas WHERE kod = :pkod"
+                                 << QVariantMap{{"pkod", "x"}};
+        QTest::newRow("refused by the server")
+            << "SELECT nincsilyen FROM bervagas WHERE kod = :pkod" << QVariantMap{{"pkod", "1"}};
         QTest::newRow("wrong value for the server")
-            << "SELECT kod FROM bervagas WHERE kod = :pkod AND ID = (SELECT ID FROM bervagas)" << QVariantMap{{"pkod", "1"}};
+            << "SELECT kod FROM bervagas WHERE kod = :pkod AND ID = (SELECT ID FROM bervagas)"
+            << QVariantMap{{"pkod", "1"}};
     }
 
     void sameValuesAndTypesAsTheServerSends()
@@ -136,13 +140,16 @@ private slots:
 
         QCOMPARE(native.error, viaDriver.error);
         QCOMPARE(native.code, viaDriver.code);
-        QVERIFY(!native.cells.empty() || !native.error.isEmpty() || QTest::currentDataTag() == QLatin1String("no rows"));
+        QVERIFY(!native.cells.empty() || !native.error.isEmpty() ||
+                QTest::currentDataTag() == QLatin1String("no rows"));
         QCOMPARE(native.columns, viaDriver.columns);
         QCOMPARE(native.cells.size(), viaDriver.cells.size());
         for (size_t i = 0; i < native.cells.size(); ++i) {
             const QVariant &a = native.cells[i];
             const QVariant &b = viaDriver.cells[i];
-            const QString where = QStringLiteral("cell %1 (%2)").arg(i).arg(native.columns.value(int(i) % qMax(1, int(native.columns.size()))));
+            const QString where = QStringLiteral("cell %1 (%2)")
+                                      .arg(i)
+                                      .arg(native.columns.value(int(i) % qMax(1, int(native.columns.size()))));
             QVERIFY2(a.metaType() == b.metaType(),
                      qPrintable(where + ": " + a.metaType().name() + " / " + b.metaType().name()));
             QVERIFY2(a.isNull() == b.isNull(), qPrintable(where));
@@ -162,7 +169,8 @@ private slots:
             db.setNativeStatements(native);
             QCOMPARE(db.scalar(sum, {{"psorszi", "A1"}}), QVariant(19.0));
             QVERIFY(db.scalar(sum, {{"psorszi", "nincs"}}).isNull());
-            QVERIFY(!db.scalar(QStringLiteral("SELECT kod FROM bervagas WHERE kod = :pkod"), {{"pkod", "x"}}).isValid());
+            QVERIFY(
+                !db.scalar(QStringLiteral("SELECT kod FROM bervagas WHERE kod = :pkod"), {{"pkod", "x"}}).isValid());
             QCOMPARE(db.exec(update, {{"phely", native ? "Szeged" : "Makó"}, {"pkod", "2"}}), 2);
             QCOMPARE(db.exec(update, {{"phely", native ? "Szeged" : "Makó"}, {"pkod", "2"}}), 0); // unchanged rows
         }
@@ -196,13 +204,20 @@ private slots:
             });
         } catch (const DbError &) {
         }
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = :pb"), {{"pb", "Visszavont"}}).toInt(), 0);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = :pb"), {{"pb", "Visszavont"}}).toInt(),
+            0);
         db.transaction([&] { db.exec(insert, {{"pb", "Megmarad"}}); });
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = :pb"), {{"pb", "Megmarad"}}).toInt(), 1);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = :pb"), {{"pb", "Megmarad"}}).toInt(),
+            1);
 
         // The server drops the connection: the kept statement is prepared again on a new one.
-        TestServer::adminExec(QStringLiteral("KILL %1").arg(db.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toString()));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = :pb"), {{"pb", "Megmarad"}}).toInt(), 1);
+        TestServer::adminExec(
+            QStringLiteral("KILL %1").arg(db.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toString()));
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = :pb"), {{"pb", "Megmarad"}}).toInt(),
+            1);
         QVERIFY(db.usesNativeStatements());
     }
 };

@@ -18,31 +18,38 @@ private slots:
     void initTestCase()
     {
         env = new TestEnv(QStringLiteral("t_statement_reuse"));
-        env->db.exec(QStringLiteral("INSERT INTO bervagas (kod, beszallito) VALUES ('1', 'Kiss János'), ('2', 'Nagy Éva'), "
-                                    "('2', 'Tóth Béla')"));
+        env->db.exec(
+            QStringLiteral("INSERT INTO bervagas (kod, beszallito) VALUES ('1', 'Kiss János'), ('2', 'Nagy Éva'), "
+                           "('2', 'Tóth Béla')"));
     }
     void cleanupTestCase() { delete env; }
 
     void sameStatementOtherValues()
     {
         for (int round = 0; round < 3; ++round) {
-            QCOMPARE(env->db.scalar(byCode, {{QStringLiteral("pkod"), QStringLiteral("1")}}).toString(), QStringLiteral("Kiss János"));
+            QCOMPARE(env->db.scalar(byCode, {{QStringLiteral("pkod"), QStringLiteral("1")}}).toString(),
+                     QStringLiteral("Kiss János"));
             ResultModel m;
-            env->db.fill(m, byCode + QStringLiteral(" ORDER BY beszallito"), {{QStringLiteral("pkod"), QStringLiteral("2")}});
+            env->db.fill(m, byCode + QStringLiteral(" ORDER BY beszallito"),
+                         {{QStringLiteral("pkod"), QStringLiteral("2")}});
             QCOMPARE(m.rowCount(), 2);
             QCOMPARE(m.text(1, 0), QStringLiteral("Tóth Béla"));
             QVERIFY(!env->db.scalar(byCode, {{QStringLiteral("pkod"), QStringLiteral("9")}}).isValid());
             QCOMPARE(env->db.exec(QStringLiteral("UPDATE bervagas SET helyseg = :phely WHERE kod = :pkod"),
-                                  {{QStringLiteral("phely"), QStringLiteral("Makó")}, {QStringLiteral("pkod"), QStringLiteral("2")}}),
+                                  {{QStringLiteral("phely"), QStringLiteral("Makó")},
+                                   {QStringLiteral("pkod"), QStringLiteral("2")}}),
                      round == 0 ? 2 : 0);
         }
     }
 
     void afterTheConnectionWasReplaced()
     {
-        QCOMPARE(env->db.scalar(byCode, {{QStringLiteral("pkod"), QStringLiteral("1")}}).toString(), QStringLiteral("Kiss János"));
-        TestServer::adminExec(QStringLiteral("KILL %1").arg(env->db.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toString()));
-        QCOMPARE(env->db.scalar(byCode, {{QStringLiteral("pkod"), QStringLiteral("1")}}).toString(), QStringLiteral("Kiss János"));
+        QCOMPARE(env->db.scalar(byCode, {{QStringLiteral("pkod"), QStringLiteral("1")}}).toString(),
+                 QStringLiteral("Kiss János"));
+        TestServer::adminExec(
+            QStringLiteral("KILL %1").arg(env->db.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toString()));
+        QCOMPARE(env->db.scalar(byCode, {{QStringLiteral("pkod"), QStringLiteral("1")}}).toString(),
+                 QStringLiteral("Kiss János"));
     }
 
     void sameStatementWhileItIsRead()

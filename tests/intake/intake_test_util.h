@@ -10,8 +10,7 @@
 
 namespace vz::test {
 
-template <typename T>
-T *child(QWidget *root, const QString &name)
+template <typename T> T *child(QWidget *root, const QString &name)
 {
     T *w = root->findChild<T *>(name);
     if (!w)

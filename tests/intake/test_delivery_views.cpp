@@ -49,8 +49,9 @@ class DeliveryViewsTest : public QObject {
 
     void addSlaughter(const QString &datum, const QString &key, const QString &db)
     {
-        env->db.exec("INSERT INTO vagas (datum, sorsz_intra, db, sorszam, szallas) VALUES (:pd, :pk, :pdb, '1 - 5', '4')",
-                     {{"pd", datum}, {"pk", key}, {"pdb", db}});
+        env->db.exec(
+            "INSERT INTO vagas (datum, sorsz_intra, db, sorszam, szallas) VALUES (:pd, :pk, :pdb, '1 - 5', '4')",
+            {{"pd", datum}, {"pk", key}, {"pdb", db}});
     }
 
     QHash<QString, QString> deliveryRow(const QString &key)
@@ -155,14 +156,42 @@ private slots:
 
     void sheetShowsEveryValue()
     {
-        addDelivery({{"datum", "2023-06-20"}, {"ora", "7"}, {"kod", "42"}, {"tenyeszet", "Novák Ján"}, {"cim", "Nitra"},
-                     {"orszag", "K"}, {"db", "80"}, {"kg", "9100"}, {"sorsz_intra", "INTRA.EU.123"}, {"szallas", "1 2"},
-                     {"rendszam", "AB-1"}, {"pot", "CD-2"}, {"bervagas", "Bérvágás"}, {"ht", "I"}, {"megye", "SK"},
-                     {"integrator", "Alfa"}, {"fert", "I"}, {"levagott", "Y"}});
-        addDelivery({{"datum", "2023-06-21"}, {"ora", "9"}, {"kod", "5"}, {"tenyeszet", "Kiss"}, {"cim", "Szeged"},
-                     {"orszag", "B"}, {"db", "10"}, {"kg", ""}, {"sorsz_intra", "55%"}, {"szallas", "3"},
-                     {"rendszam", "EF-3"}, {"pot", ""}, {"bervagas", ""}, {"ht", "N"}, {"megye", "Pest"},
-                     {"integrator", ""}, {"fert", "N"}, {"levagott", "N"}});
+        addDelivery({{"datum", "2023-06-20"},
+                     {"ora", "7"},
+                     {"kod", "42"},
+                     {"tenyeszet", "Novák Ján"},
+                     {"cim", "Nitra"},
+                     {"orszag", "K"},
+                     {"db", "80"},
+                     {"kg", "9100"},
+                     {"sorsz_intra", "INTRA.EU.123"},
+                     {"szallas", "1 2"},
+                     {"rendszam", "AB-1"},
+                     {"pot", "CD-2"},
+                     {"bervagas", "Bérvágás"},
+                     {"ht", "I"},
+                     {"megye", "SK"},
+                     {"integrator", "Alfa"},
+                     {"fert", "I"},
+                     {"levagott", "Y"}});
+        addDelivery({{"datum", "2023-06-21"},
+                     {"ora", "9"},
+                     {"kod", "5"},
+                     {"tenyeszet", "Kiss"},
+                     {"cim", "Szeged"},
+                     {"orszag", "B"},
+                     {"db", "10"},
+                     {"kg", ""},
+                     {"sorsz_intra", "55%"},
+                     {"szallas", "3"},
+                     {"rendszam", "EF-3"},
+                     {"pot", ""},
+                     {"bervagas", ""},
+                     {"ht", "N"},
+                     {"megye", "Pest"},
+                     {"integrator", ""},
+                     {"fert", "N"},
+                     {"levagott", "N"}});
         addSlaughter("2023-06-21", "INTRA.EU.123", "30");
         addSlaughter("2023-06-22", "INTRA.EU.123", "50");
         addSlaughter("2023-06-22", "INTRA.EU.1234", "99");
@@ -194,7 +223,8 @@ private slots:
         QCOMPARE(text("countyValue"), QString("SK"));
         QCOMPARE(text("integratorValue"), QString("Alfa"));
         QCOMPARE(text("slaughteredValue"), QString("Igen"));
-        QCOMPARE(child<QLabel>(sheet, "slaughteredValue")->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+        QCOMPARE(child<QLabel>(sheet, "slaughteredValue")->palette().color(QPalette::WindowText),
+                 QColor(Qt::darkGreen));
         QVERIFY(!child<QWidget>(sheet, "infectedNotice")->isHidden());
         auto *grid = child<DataGrid>(sheet, "slaughterGrid");
         QCOMPARE(columnTexts(grid->model(), "db"), QStringList({"50", "30"})); // exact key, newest first

@@ -1,9 +1,9 @@
 // The intake registration screen driven through its widgets against the real server; the tag is
 // printed into PDF files and read back with pdftotext.
 #include "app/screen_registry.h"
+#include "intake/delivery_sheet_screen.h"
 #include "intake/intake_screen.h"
 #include "intake/traces_mail_screen.h"
-#include "intake/delivery_sheet_screen.h"
 #include "intake_test_util.h"
 #include "print/pdf_reader.h"
 #include "support/test_db.h"
@@ -11,11 +11,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QSqlRecord>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -57,8 +57,7 @@ class IntakeRegistrationTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
     }
 
-    template <typename T>
-    T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
+    template <typename T> T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
 
     void save() { click(w<QPushButton>("saveButton")); }
 
@@ -139,8 +138,10 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("description");
         QTest::addColumn<bool>("household");
-        QTest::newRow("100") << "100" << "fehér hús, vegyes ivar" << false;
-        QTest::newRow("101") << "101" << "fehér hús" << true;
+        QTest::newRow("100") << "100"
+                             << "fehér hús, vegyes ivar" << false;
+        QTest::newRow("101") << "101"
+                             << "fehér hús" << true;
     }
     void contractSupplierByCode()
     {
@@ -237,7 +238,8 @@ private slots:
         replaceText(w<QLineEdit>("searchCode"), "1%");
         QTest::keyClick(w<QLineEdit>("searchCode"), Qt::Key_Return);
         QCOMPARE(env->dialogs.errors.size(), 1);
-        QVERIFY2(env->dialogs.errors.first().contains("„1%” nem érvényes egész szám."), qPrintable(env->dialogs.shown()));
+        QVERIFY2(env->dialogs.errors.first().contains("„1%” nem érvényes egész szám."),
+                 qPrintable(env->dialogs.shown()));
         QCOMPARE(w<QLineEdit>("supplierCode")->text(), QString("12"));
         QCOMPARE(w<QLineEdit>("supplierName")->text(), QString("Kiss"));
         QVERIFY(!w<QCheckBox>("contractSlaughter")->isChecked());
@@ -319,16 +321,24 @@ private slots:
         TracesMailScreen *mail = mailScreen();
         QVERIFY(mail);
         QVERIFY(mail->isVisible());
-        const QStringList expected = {"Beérkezett külföldi", " ", "Beérkezés dátuma: 2024-03-05", " ",
-                                      "Feladás helye: SK SAJÁT", " ", "Mennyiség: 80 db", " ",
-                                      "INTRAKÓD: INTRA.EU. 123 ", " ", " ",
+        const QStringList expected = {"Beérkezett külföldi",
+                                      " ",
+                                      "Beérkezés dátuma: 2024-03-05",
+                                      " ",
+                                      "Feladás helye: SK SAJÁT",
+                                      " ",
+                                      "Mennyiség: 80 db",
+                                      " ",
+                                      "INTRAKÓD: INTRA.EU. 123 ",
+                                      " ",
+                                      " ",
                                       "Küldte: Kovarét-ZB Kft. Vezérlőpult alkalmazás"};
         QCOMPARE(mail->body().split('\n'), expected);
 
         // Reset for the next delivery; the sticky inputs keep their values.
-        for (const char *name : {"searchCode", "supplierCode", "supplierName", "locality", "serial", "pens",
-                                 "headCount", "vetCertificate", "weight", "county", "dispatchHoldingCode",
-                                 "importNoteNumber", "description"})
+        for (const char *name :
+             {"searchCode", "supplierCode", "supplierName", "locality", "serial", "pens", "headCount", "vetCertificate",
+              "weight", "county", "dispatchHoldingCode", "importNoteNumber", "description"})
             QVERIFY2(w<QLineEdit>(name)->text().isEmpty(), name);
         QCOMPARE(w<QLineEdit>("notReported")->text(), QString("0"));
         QVERIFY(!w<QCheckBox>("foreign")->isChecked());
@@ -383,11 +393,12 @@ private slots:
         const auto row = lastDelivery();
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         const QHash<QString, QString> expected = {
-            {"datum", today}, {"ora", "7"}, {"tenyeszet", ""}, {"cim", ""}, {"rendszam", ""}, {"pot", ""},
-            {"db", ""}, {"bervagas", ""}, {"kod", ""}, {"sorsz_intra", ""}, {"szallas", ""}, {"integrator", ""},
-            {"levagott", "N"}, {"orszag", "B"}, {"ht", "N"}, {"kg", ""}, {"megye", ""}, {"fert", "N"},
-            {"tkod", "6038219"}, {"bizt", "BEJELENTES"}, {"okod", "HU"}, {"kitkod", ""}, {"kidatum", today},
-            {"impszall", ""}, {"nemjel", ""}, {"intrakabo", ""}};
+            {"datum", today}, {"ora", "7"},       {"tenyeszet", ""},  {"cim", ""},         {"rendszam", ""},
+            {"pot", ""},      {"db", ""},         {"bervagas", ""},   {"kod", ""},         {"sorsz_intra", ""},
+            {"szallas", ""},  {"integrator", ""}, {"levagott", "N"},  {"orszag", "B"},     {"ht", "N"},
+            {"kg", ""},       {"megye", ""},      {"fert", "N"},      {"tkod", "6038219"}, {"bizt", "BEJELENTES"},
+            {"okod", "HU"},   {"kitkod", ""},     {"kidatum", today}, {"impszall", ""},    {"nemjel", ""},
+            {"intrakabo", ""}};
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(row.value(it.key()) == it.value(),
                      qPrintable(QString("%1: '%2' instead of '%3'").arg(it.key(), row.value(it.key()), it.value())));
@@ -414,16 +425,50 @@ private slots:
         w<QSpinBox>("arrivalHour")->setValue(9);
         save();
         const QString text = squeezed(lastTagText());
-        for (const char *s : {"Élőállat átvételi BÁRCA", "Állat faja:", "SERTÉS", "Állatok leírása:",
-                              "Beszállító adatok", "Beszállító kódja:", "Beszállító neve:", "Beszállító címe:",
-                              "Integrátor:", "Szállítmány adatok", "Sorszám:", "Orvosi igazolás:", "Érkezés ideje:",
-                              "Darabszám:", "Box-szám:", "Rendszám:", "Átlagos testf. hőfok:", "........... °C",
-                              "I. sz. vizsgálat ideje:", "Vizsgálat eredménye:", "Vizsgáló aláírása",
-                              "Vizsgálat száma:", "Vizsgálat ideje", "Eredménye:", "Élő db:", "Ebből levágott db:",
-                              "Aláírás:", "II. számú", "III. számú", "IV. számú", "V. számú", "VI. számú",
-                              "VII. számú", "Kovarét-ZB Kft. 2795. Tölgyhát, Kavicsdűlő, Külterület I.",
-                              "42", "Tóth Ödön", "Kistelek", "Alfa Integrátor", "4711", "AI-9", "120",
-                              "ABC-123 / XYZ-987", "2023. 06. 20. nap", "9 óra"})
+        for (const char *s : {"Élőállat átvételi BÁRCA",
+                              "Állat faja:",
+                              "SERTÉS",
+                              "Állatok leírása:",
+                              "Beszállító adatok",
+                              "Beszállító kódja:",
+                              "Beszállító neve:",
+                              "Beszállító címe:",
+                              "Integrátor:",
+                              "Szállítmány adatok",
+                              "Sorszám:",
+                              "Orvosi igazolás:",
+                              "Érkezés ideje:",
+                              "Darabszám:",
+                              "Box-szám:",
+                              "Rendszám:",
+                              "Átlagos testf. hőfok:",
+                              "........... °C",
+                              "I. sz. vizsgálat ideje:",
+                              "Vizsgálat eredménye:",
+                              "Vizsgáló aláírása",
+                              "Vizsgálat száma:",
+                              "Vizsgálat ideje",
+                              "Eredménye:",
+                              "Élő db:",
+                              "Ebből levágott db:",
+                              "Aláírás:",
+                              "II. számú",
+                              "III. számú",
+                              "IV. számú",
+                              "V. számú",
+                              "VI. számú",
+                              "VII. számú",
+                              "Kovarét-ZB Kft. 2795. Tölgyhát, Kavicsdűlő, Külterület I.",
+                              "42",
+                              "Tóth Ödön",
+                              "Kistelek",
+                              "Alfa Integrátor",
+                              "4711",
+                              "AI-9",
+                              "120",
+                              "ABC-123 / XYZ-987",
+                              "2023. 06. 20. nap",
+                              "9 óra"})
             QVERIFY2(text.contains(QString::fromUtf8(s)), qPrintable(QString::fromUtf8(s) + "\n" + text));
         // The pens " 2 5": pdftotext may drop the narrow blank between the digits.
         QVERIFY(text.contains(QRegularExpression("120 +2 ?5 +ABC-123 / XYZ-987")));
@@ -457,7 +502,7 @@ private slots:
         openScreen();
         clickRow(w<DataGrid>("ownSuppliersGrid"), 0);
         typeText(w<QLineEdit>("serial"), "321");
-        env->dialogs.answers.enqueue(true);  // try again: fails again
+        env->dialogs.answers.enqueue(true); // try again: fails again
         env->dialogs.answers.enqueue(false); // give up for now
         save();
         QCOMPARE(deliveryCount(), 1);
@@ -485,9 +530,10 @@ private slots:
 
     void doubleClickOpensDeliverySheet()
     {
-        env->db.exec("INSERT INTO beszallitasok (datum, ora, tenyeszet, sorsz_intra, levagott, orszag, ht, bervagas, fert) "
-                     "VALUES (:pd, '8', 'Kiss', 'K-1', 'N', 'B', 'N', '', 'N')",
-                     {{"pd", QDate::currentDate().toString("yyyy-MM-dd")}});
+        env->db.exec(
+            "INSERT INTO beszallitasok (datum, ora, tenyeszet, sorsz_intra, levagott, orszag, ht, bervagas, fert) "
+            "VALUES (:pd, '8', 'Kiss', 'K-1', 'N', 'B', 'N', '', 'N')",
+            {{"pd", QDate::currentDate().toString("yyyy-MM-dd")}});
         openScreen();
         clickRow(w<DataGrid>("deliveriesGrid"), 0, true);
         auto *sheet = qobject_cast<DeliverySheetScreen *>(registry.existingInstance("intake.deliverySheet"));

@@ -39,11 +39,21 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("key");
-        QTest::newRow("foreign, blanks around") << "INTRA.EU." << "  123 " << "INTRA.EU.123";
-        QTest::newRow("domestic") << "Sorszám:" << " 4567 " << "4567";
-        QTest::newRow("domestic label with blank") << "Sorszám: " << "4567" << "4567";
-        QTest::newRow("foreign, empty serial") << "INTRA.EU." << "" << "INTRA.EU.";
-        QTest::newRow("domestic, empty") << "Sorszám:" << "" << "";
+        QTest::newRow("foreign, blanks around") << "INTRA.EU."
+                                                << "  123 "
+                                                << "INTRA.EU.123";
+        QTest::newRow("domestic") << "Sorszám:"
+                                  << " 4567 "
+                                  << "4567";
+        QTest::newRow("domestic label with blank") << "Sorszám: "
+                                                   << "4567"
+                                                   << "4567";
+        QTest::newRow("foreign, empty serial") << "INTRA.EU."
+                                               << ""
+                                               << "INTRA.EU.";
+        QTest::newRow("domestic, empty") << "Sorszám:"
+                                         << ""
+                                         << "";
     }
     void deliveryKey()
     {
@@ -111,10 +121,11 @@ private slots:
         in.importNoteNumber = " IMP1 ";
         in.notReported = " 0 ";
         const DeliveryRecord r = makeDeliveryRecord(in);
-        const QStringList expected = {"2021-01-05", "14", "Kovács Béla", "Mórahalom", "ABC-123", "XYZ-987", "120",
-                                      "Bérvágás", "12", "INTRA.EU.123", "1 2", "Integ", "N", "K", "I", "12000",
-                                      "SK", "I", "6038219", "BEJELENTES", "SK", "777", "2021-01-04", "IMP1", "0",
-                                      "INTRA.EU.123"};
+        const QStringList expected = {
+            "2021-01-05", "14",         "Kovács Béla",  "Mórahalom", "ABC-123",     "XYZ-987",    "120",
+            "Bérvágás",   "12",         "INTRA.EU.123", "1 2",       "Integ",       "N",          "K",
+            "I",          "12000",      "SK",           "I",         "6038219",     "BEJELENTES", "SK",
+            "777",        "2021-01-04", "IMP1",         "0",         "INTRA.EU.123"};
         QCOMPARE(r.values(), expected);
     }
 
@@ -148,9 +159,17 @@ private slots:
         in.headCount = "80";
         in.serialLabel = serialLabelForeign;
         in.serial = "123";
-        const QStringList expected = {"Beérkezett külföldi", " ", "Beérkezés dátuma: 2023-06-20", " ",
-                                      "Feladás helye: SK SAJÁT", " ", "Mennyiség: 80 db", " ",
-                                      "INTRAKÓD: INTRA.EU.123", " ", " ",
+        const QStringList expected = {"Beérkezett külföldi",
+                                      " ",
+                                      "Beérkezés dátuma: 2023-06-20",
+                                      " ",
+                                      "Feladás helye: SK SAJÁT",
+                                      " ",
+                                      "Mennyiség: 80 db",
+                                      " ",
+                                      "INTRAKÓD: INTRA.EU.123",
+                                      " ",
+                                      " ",
                                       "Küldte: Kovarét-ZB Kft. Vezérlőpult alkalmazás"};
         QCOMPARE(tracesNotificationLines(in), expected);
     }
@@ -199,7 +218,8 @@ private slots:
         QCOMPARE(importLines("a;b;c;d\r\ne;f;g;h\r\n"), QStringList({"a;b;c;d", "e;f;g;h"}));
         QCOMPARE(importLines("a;b;c;d\ne;f"), QStringList({"a;b;c;d", "e;f"}));
         QCOMPARE(importListCells("Kovács Béla Szeged"), QStringList({"", "Kovács Béla Szeged"}));
-        QCOMPARE(importListCells(" 5 ; Név ;Hely;Megye;extra"), QStringList({" 5 ", " Név ", "Hely", "Megye", "extra"}));
+        QCOMPARE(importListCells(" 5 ; Név ;Hely;Megye;extra"),
+                 QStringList({" 5 ", " Név ", "Hely", "Megye", "extra"}));
         QCOMPARE(importFields("5;Név"), QStringList({"5", "Név"}));
     }
 };

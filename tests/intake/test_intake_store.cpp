@@ -112,14 +112,14 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("2020 plates desc") << "2020" << int(DeliveryOrder::PlateDesc) << "rendszam"
-                                          << QStringList({"ZZZ", "MMM", "AAA"});
+        QTest::newRow("2020 plates desc")
+            << "2020" << int(DeliveryOrder::PlateDesc) << "rendszam" << QStringList({"ZZZ", "MMM", "AAA"});
         QTest::newRow("2020 plates asc") << "2020" << int(DeliveryOrder::PlateAsc) << "rendszam"
                                          << QStringList({"AAA", "MMM", "ZZZ"});
-        QTest::newRow("2020 supplier asc") << "2020" << int(DeliveryOrder::SupplierAsc) << "tenyeszet"
-                                           << QStringList({"Ágnes", "Béla", "Cecil"});
-        QTest::newRow("2020 supplier desc") << "2020" << int(DeliveryOrder::SupplierDesc) << "tenyeszet"
-                                            << QStringList({"Cecil", "Béla", "Ágnes"});
+        QTest::newRow("2020 supplier asc")
+            << "2020" << int(DeliveryOrder::SupplierAsc) << "tenyeszet" << QStringList({"Ágnes", "Béla", "Cecil"});
+        QTest::newRow("2020 supplier desc")
+            << "2020" << int(DeliveryOrder::SupplierDesc) << "tenyeszet" << QStringList({"Cecil", "Béla", "Ágnes"});
         QTest::newRow("2020 date asc") << "2020" << int(DeliveryOrder::DateAsc) << "datum"
                                        << QStringList({"2020-01-01", "2020-01-01", "2020-02-01"});
         QTest::newRow("all date desc") << "" << int(DeliveryOrder::DateDesc) << "datum"
@@ -144,8 +144,9 @@ private slots:
     void slaughterRecordsMatchKeyAsPattern()
     {
         auto addSlaughter = [&](const QString &datum, const QString &key, const QString &db) {
-            env->db.exec("INSERT INTO vagas (datum, sorsz_intra, db, sorszam, szallas) VALUES (:pd, :pk, :pdb, '1 - 2', '3')",
-                         {{"pd", datum}, {"pk", key}, {"pdb", db}});
+            env->db.exec(
+                "INSERT INTO vagas (datum, sorsz_intra, db, sorszam, szallas) VALUES (:pd, :pk, :pdb, '1 - 2', '3')",
+                {{"pd", datum}, {"pk", key}, {"pdb", db}});
         };
         addSlaughter("2023-01-01", "INTRA.EU.123", "10");
         addSlaughter("2023-01-03", "INTRA.EU.123", "20");

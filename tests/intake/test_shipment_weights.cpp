@@ -14,8 +14,7 @@ class ShipmentWeightsTest : public QObject {
     TestEnv *env = nullptr;
     std::unique_ptr<ShipmentWeightsScreen> screen;
 
-    template <typename T>
-    T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
+    template <typename T> T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
 
     QStringList weights()
     {
@@ -35,7 +34,8 @@ class ShipmentWeightsTest : public QObject {
     QStringList fields()
     {
         QStringList out;
-        for (const char *n : {"deliveryId", "deliveryDate", "deliveryKey", "supplier", "locality", "headCount", "weight"})
+        for (const char *n :
+             {"deliveryId", "deliveryDate", "deliveryKey", "supplier", "locality", "headCount", "weight"})
             out << w<QLineEdit>(n)->text();
         return out;
     }

@@ -20,15 +20,15 @@ class SupplierScreenTest : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<SupplierScreen> screen;
 
-    template <typename T>
-    T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
+    template <typename T> T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
 
     QList<QStringList> rows(const char *table)
     {
         QSqlQuery q = env->db.select(QString("SELECT kod, beszallito, helyseg, megye FROM %1 ORDER BY id").arg(table));
         QList<QStringList> out;
         while (q.next())
-            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString()};
         return out;
     }
 
@@ -97,7 +97,9 @@ private slots:
         QTest::newRow("UTF-8") << text.toUtf8();
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
         QTest::newRow("Windows-1250") << QByteArray("105;\xD5r\xF6s \xDBrsula;Gy\xF5r;Gy\xF5r-Moson-Sopron\r\n"
-                                                    "7; K\xF5 \xD6" "d\xF6n ;P\xE9" "cs;Baranya\r\n");
+                                                    "7; K\xF5 \xD6"
+                                                    "d\xF6n ;P\xE9"
+                                                    "cs;Baranya\r\n");
     }
     void importUtf8AndWindows1250()
     {
@@ -112,8 +114,9 @@ private slots:
         click(w<QRadioButton>("uploadContract"));
         click(w<QPushButton>("uploadButton"));
         QCOMPARE(env->dialogs.messages, QStringList({"A bérvágás beszállítók feltöltése sikerült."}));
-        QCOMPARE(rows("bervagas"), QList<QStringList>({{"105", "Őrös Űrsula", "Győr", "Győr-Moson-Sopron"},
-                                                       {"7", " Kő Ödön ", "Pécs", "Baranya"}}));
+        QCOMPARE(rows("bervagas"),
+                 QList<QStringList>(
+                     {{"105", "Őrös Űrsula", "Győr", "Győr-Moson-Sopron"}, {"7", " Kő Ödön ", "Pécs", "Baranya"}}));
         QVERIFY(rows("sajatvagas").isEmpty());
         // The grids are not reloaded by the upload.
         QCOMPARE(w<DataGrid>("contractGrid")->model()->rowCount(), 0);
@@ -121,7 +124,8 @@ private slots:
 
     void lineWithoutSeparatorAndShortLineStopUpload()
     {
-        const QString path = importFile("rossz.csv", "1;Egy;Szeged;Pest;extra\n2;Kettő;Pécs;Baranya\nCsak egy név\n4;Négy;Vác;Pest\n");
+        const QString path =
+            importFile("rossz.csv", "1;Egy;Szeged;Pest;extra\n2;Kettő;Pécs;Baranya\nCsak egy név\n4;Négy;Vác;Pest\n");
         openFile(path);
         auto *list = w<QTableWidget>("importList");
         QCOMPARE(list->rowCount(), 4);
@@ -133,7 +137,8 @@ private slots:
         QVERIFY(env->dialogs.messages.isEmpty());
         QCOMPARE(env->dialogs.errors.size(), 1);
         QVERIFY2(env->dialogs.errors.first().contains("3. sor"), qPrintable(env->dialogs.errors.first()));
-        QCOMPARE(rows("sajatvagas"), QList<QStringList>({{"1", "Egy", "Szeged", "Pest"}, {"2", "Kettő", "Pécs", "Baranya"}}));
+        QCOMPARE(rows("sajatvagas"),
+                 QList<QStringList>({{"1", "Egy", "Szeged", "Pest"}, {"2", "Kettő", "Pécs", "Baranya"}}));
     }
 
     void noDirectionOrTableChosenDoesNothing()

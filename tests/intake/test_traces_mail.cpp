@@ -19,8 +19,7 @@ class TracesMailTest : public QObject {
     SmtpPeer smtp;
     std::unique_ptr<TracesMailScreen> screen;
 
-    template <typename T>
-    T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
+    template <typename T> T *w(const char *name) { return child<T>(screen.get(), QString::fromLatin1(name)); }
 
     QStringList notification()
     {

@@ -34,8 +34,8 @@ void writeFile(const QString &path, const QByteArray &data)
 class HttpTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_served;  // what the server serves
-    QTemporaryDir m_target;  // where fetches are saved
+    QTemporaryDir m_served; // what the server serves
+    QTemporaryDir m_target; // where fetches are saved
     vz::test::PeerProcess m_server;
     QByteArray m_binary;
 
@@ -53,7 +53,8 @@ private slots:
             m_binary.append(static_cast<char>(QRandomGenerator::global()->bounded(256)));
         m_binary.prepend(QByteArray("\0\r\n\x1a\xff", 5));
         writeFile(m_served.filePath("setup_win32.exe"), m_binary);
-        writeFile(m_served.filePath("whatsnew.txt"), QStringLiteral("Újdonságok: árvíztűrő tükörfúrógép\r\n2. sor\n").toUtf8());
+        writeFile(m_served.filePath("whatsnew.txt"),
+                  QStringLiteral("Újdonságok: árvíztűrő tükörfúrógép\r\n2. sor\n").toUtf8());
         QVERIFY(QDir(m_served.path()).mkpath("Dashboard"));
         writeFile(m_served.filePath("Dashboard/Kovács Éva.jpg"), QByteArray("\xff\xd8\xff\xe0 photo of Éva", 20));
         QVERIFY(QDir(m_served.path()).mkpath("mappa"));
@@ -167,12 +168,18 @@ private slots:
     {
         QTest::addColumn<QString>("segment");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("plain") << "admin" << "admin";
-        QTest::newRow("accents and blank") << "Kovács Éva" << "Kov%C3%A1cs%20%C3%89va";
-        QTest::newRow("long vowels") << "Őrző Űrs" << "%C5%90rz%C5%91%20%C5%B0rs";
-        QTest::newRow("separators") << "a/b?c#d%e&f+g" << "a%2Fb%3Fc%23d%25e%26f%2Bg";
-        QTest::newRow("unreserved kept") << "a-b_c.d~e" << "a-b_c.d~e";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "admin"
+                               << "admin";
+        QTest::newRow("accents and blank") << "Kovács Éva"
+                                           << "Kov%C3%A1cs%20%C3%89va";
+        QTest::newRow("long vowels") << "Őrző Űrs"
+                                     << "%C5%90rz%C5%91%20%C5%B0rs";
+        QTest::newRow("separators") << "a/b?c#d%e&f+g"
+                                    << "a%2Fb%3Fc%23d%25e%26f%2Bg";
+        QTest::newRow("unreserved kept") << "a-b_c.d~e"
+                                         << "a-b_c.d~e";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void encodePathSegment()
     {

@@ -101,8 +101,9 @@ private slots:
         m.fromName = QStringLiteral("Kovarét-ZB Kft. Vezérlőpult");
         m.to = QStringLiteral("karbantartas@vagohid.test, muszakvezeto@vagohid.test ,iroda@vagohid.test");
         m.subject = QStringLiteral("Új eszköz hibajegy kiállítva - 2025. 10. 09.");
-        m.body = QStringLiteral("Eszköz megnevezése: Kazán\n \nBejelentés dátuma: 2025. 10. 09.\n \n"
-                                "Hiba leírása: Törött villanykapcsoló\n \n \n \nKüldte: Kovarét-ZB Kft. Vezérlőpult alkalmazás");
+        m.body = QStringLiteral(
+            "Eszköz megnevezése: Kazán\n \nBejelentés dátuma: 2025. 10. 09.\n \n"
+            "Hiba leírása: Törött villanykapcsoló\n \n \n \nKüldte: Kovarét-ZB Kft. Vezérlőpult alkalmazás");
         const qsizetype before = received().size();
 
         // Through the [mail] settings of the configuration, as the screens do.
@@ -138,20 +139,27 @@ private slots:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expectedSubject");
-        QTest::newRow("plain ascii") << "Napi jelentes" << "Vagohid Iroda" << "Napi jelentes";
+        QTest::newRow("plain ascii") << "Napi jelentes"
+                                     << "Vagohid Iroda"
+                                     << "Napi jelentes";
         const QString longText = QStringLiteral("Árvíztűrő tükörfúrógép őrző ŰRHAJÓ ").repeated(8);
         QTest::newRow("long accented") << longText << longText << longText;
-        QTest::newRow("four-byte characters") << QStringLiteral("Szállítás 🚚🐖 kész 🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖")
-                                              << QStringLiteral("Sertés 🐖 Kft.")
-                                              << QStringLiteral("Szállítás 🚚🐖 kész 🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖");
-        QTest::newRow("looks encoded") << "=?UTF-8?B?SGFjaw==?= nem kódolt" << "=?x?= \"idézet\" \\"
+        QTest::newRow("four-byte characters")
+            << QStringLiteral("Szállítás 🚚🐖 kész 🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖") << QStringLiteral("Sertés 🐖 Kft.")
+            << QStringLiteral("Szállítás 🚚🐖 kész 🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖🐖");
+        QTest::newRow("looks encoded") << "=?UTF-8?B?SGFjaw==?= nem kódolt"
+                                       << "=?x?= \"idézet\" \\"
                                        << "=?UTF-8?B?SGFjaw==?= nem kódolt";
-        QTest::newRow("quotes and specials") << "Rendelés: 3 db, <sürgős>" << "Iroda \"Kovarét\", Kft. <x>"
+        QTest::newRow("quotes and specials") << "Rendelés: 3 db, <sürgős>"
+                                             << "Iroda \"Kovarét\", Kft. <x>"
                                              << "Rendelés: 3 db, <sürgős>";
         // A line break typed into the subject must not start a new header.
-        QTest::newRow("line break") << "Első sor\r\nBcc: titkos@vagohid.test" << "Név\r\nX-Hamis: 1"
+        QTest::newRow("line break") << "Első sor\r\nBcc: titkos@vagohid.test"
+                                    << "Név\r\nX-Hamis: 1"
                                     << "Első sor  Bcc: titkos@vagohid.test";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void headerTextsSurviveEncoding()
     {
@@ -190,7 +198,8 @@ private slots:
         }
         MailMessage m = message();
         m.to = QStringLiteral("vevo@kulfold.test,iroda@vagohid.test");
-        m.subject = QStringLiteral("Átvételi nyilatkozat - Bécs, Fő utca 1. - 2025.10.09 - CMR 77 - hűtött sertéshús, 3 tétel");
+        m.subject =
+            QStringLiteral("Átvételi nyilatkozat - Bécs, Fő utca 1. - 2025.10.09 - CMR 77 - hűtött sertéshús, 3 tétel");
         m.body = QStringLiteral("Tisztelt Partnerünk!\n\nCsatolva küldjük a nyilatkozatot.\n.\nÜdvözlettel");
         m.attachments = {pdfPath, csvPath};
         const qsizetype before = received().size();
@@ -226,9 +235,14 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("serverCode");
-        QTest::newRow("wrong password") << "rossz jelszó" << "iroda@vagohid.test" << "535";
-        QTest::newRow("unknown recipient") << vz::test::SmtpPeer::password() << "iroda@vagohid.test, senki@elutasit.invalid" << "550";
-        QTest::newRow("recipient refused at once") << vz::test::SmtpPeer::password() << "senki@elutasit.invalid" << "550";
+        QTest::newRow("wrong password") << "rossz jelszó"
+                                        << "iroda@vagohid.test"
+                                        << "535";
+        QTest::newRow("unknown recipient")
+            << vz::test::SmtpPeer::password() << "iroda@vagohid.test, senki@elutasit.invalid"
+            << "550";
+        QTest::newRow("recipient refused at once") << vz::test::SmtpPeer::password() << "senki@elutasit.invalid"
+                                                   << "550";
     }
     void serverRefuses()
     {
@@ -314,9 +328,12 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("sender") << "traces@vagohid.test>\r\nRCPT TO:<titkos@vagohid.test" << "iroda@vagohid.test";
-        QTest::newRow("recipient") << "traces@vagohid.test" << "iroda@vagohid.test\r\nDATA";
-        QTest::newRow("blank inside") << "traces@vagohid.test" << "iroda @vagohid.test";
+        QTest::newRow("sender") << "traces@vagohid.test>\r\nRCPT TO:<titkos@vagohid.test"
+                                << "iroda@vagohid.test";
+        QTest::newRow("recipient") << "traces@vagohid.test"
+                                   << "iroda@vagohid.test\r\nDATA";
+        QTest::newRow("blank inside") << "traces@vagohid.test"
+                                      << "iroda @vagohid.test";
     }
     void addressWithLineBreakIsRefusedBeforeSending()
     {

@@ -49,9 +49,9 @@ public:
                        "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", key, "-out", m_cert});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             return fail(QStringLiteral("openssl: ") + QString::fromUtf8(openssl.readAll()));
-        if (!m_server.start(python(), {script(QStringLiteral("smtp_tls_server.py")), "--port", "{port}", "--cert", m_cert,
-                                       "--key", key, "--user", account(), "--password", password(), "--outdir",
-                                       m_inbox}))
+        if (!m_server.start(python(),
+                            {script(QStringLiteral("smtp_tls_server.py")), "--port", "{port}", "--cert", m_cert,
+                             "--key", key, "--user", account(), "--password", password(), "--outdir", m_inbox}))
             return fail(m_server.error());
         return true;
     }

@@ -4,11 +4,11 @@
 #include "app/config.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "pdf_reader.h"
 #include "print/page_layout.h"
 #include "print/print_output.h"
 #include "print/report_preview.h"
 #include "support/recording_dialogs.h"
-#include "pdf_reader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,8 +95,8 @@ private slots:
     void init()
     {
         dialogs.clear();
-        config.printPdfDir = path(QStringLiteral("pdf-%1-%2").arg(QTest::currentTestFunction(),
-                                                                   QString::fromUtf8(QTest::currentDataTag())));
+        config.printPdfDir = path(
+            QStringLiteral("pdf-%1-%2").arg(QTest::currentTestFunction(), QString::fromUtf8(QTest::currentDataTag())));
     }
 
     void formToPdfFolder()
@@ -107,23 +107,24 @@ private slots:
         QCOMPARE(files.size(), 1);
         QCOMPARE(QDir(config.printPdfDir).entryList(QDir::Files), QStringList{QFileInfo(files.first()).fileName()});
         QVERIFY2(QRegularExpression(QStringLiteral("^Élőállat_bárca-\\d{8}-\\d{6}-\\d{3}-1\\.pdf$"))
-                     .match(QFileInfo(files.first()).fileName()).hasMatch(),
+                     .match(QFileInfo(files.first()).fileName())
+                     .hasMatch(),
                  qPrintable(files.first()));
         QCOMPARE(pdfPageCount(files.first()), 1);
         const QString text = squeezed(pdfText(files.first()));
-        for (const QString &t : {QStringLiteral("Élőállat átvételi BÁRCA"), QStringLiteral("BÉRVÁGÁS"),
-                                 QStringLiteral("Beszállító kódja:"), QStringLiteral("K-1234"),
-                                 QStringLiteral("Kovács és Társa Kft."),
-                                 QStringLiteral("Kovarét-ZB Kft. 2795. Tölgyhát, Kavicsdűlő, Külterület I.")})
+        for (const QString &t :
+             {QStringLiteral("Élőállat átvételi BÁRCA"), QStringLiteral("BÉRVÁGÁS"),
+              QStringLiteral("Beszállító kódja:"), QStringLiteral("K-1234"), QStringLiteral("Kovács és Társa Kft."),
+              QStringLiteral("Kovarét-ZB Kft. 2795. Tölgyhát, Kavicsdűlő, Külterület I.")})
             QVERIFY2(text.contains(t), qPrintable(t + "\n" + text));
         // The wrapped note breaks into several lines inside its 200-unit rectangle.
         const QStringList lines = text.split(QLatin1Char('\n'));
         int noteLines = 0;
         for (const QString &l : lines)
-            noteLines += (l.contains(QStringLiteral("első")) || l.contains(QStringLiteral("negyedik"))
-                          || l.contains(QStringLiteral("kilencedik")))
-                             ? 1
-                             : 0;
+            noteLines += (l.contains(QStringLiteral("első")) || l.contains(QStringLiteral("negyedik")) ||
+                          l.contains(QStringLiteral("kilencedik")))
+                ? 1
+                : 0;
         QVERIFY2(noteLines >= 2, qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("első második harmadik negyedik ötödik hatodik hetedik")));
     }
@@ -133,8 +134,10 @@ private slots:
     {
         Page page;
         page.addText(QRectF(100, 100, 400, 30), QStringLiteral("Balra"), TextStyle::ofHeight(16));
-        page.addText(QRectF(100, 140, 400, 30), QStringLiteral("Középre"), TextStyle::ofHeight(16).aligned(HAlign::Centre));
-        page.addText(QRectF(100, 180, 400, 30), QStringLiteral("Jobbra"), TextStyle::ofHeight(16).aligned(HAlign::Right));
+        page.addText(QRectF(100, 140, 400, 30), QStringLiteral("Középre"),
+                     TextStyle::ofHeight(16).aligned(HAlign::Centre));
+        page.addText(QRectF(100, 180, 400, 30), QStringLiteral("Jobbra"),
+                     TextStyle::ofHeight(16).aligned(HAlign::Right));
         const QString pdf = path("igazitas.pdf");
         PrintOutput::savePdf({page}, pdf);
         QHash<QString, Word> byText;
@@ -204,7 +207,8 @@ private slots:
         const QString pdf = path(QStringLiteral("papir-%1.pdf").arg(landscape));
         PrintOutput::savePdf({page, page}, pdf);
         const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-        const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts \\(A4\\)")).match(info);
+        const auto m =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts \\(A4\\)")).match(info);
         QVERIFY2(m.hasMatch(), qPrintable(info));
         QCOMPARE(qRound(m.captured(1).toDouble()), width);
         QCOMPARE(qRound(m.captured(2).toDouble()), height);
@@ -275,8 +279,8 @@ private slots:
     // Qt's own preview window: not blocking, and its print button writes the PDF folder's files.
     void qtPreviewDialogPrintsToFolder()
     {
-        QPointer<QPrintPreviewDialog> dialog = PrintOutput(config).previewDialog(ctx, nullptr, {sampleForm()},
-                                                                                  QStringLiteral("bárca"), 2);
+        QPointer<QPrintPreviewDialog> dialog =
+            PrintOutput(config).previewDialog(ctx, nullptr, {sampleForm()}, QStringLiteral("bárca"), 2);
         QVERIFY(dialog->isVisible());
         QAction *printAction = nullptr;
         for (QAction *a : dialog->findChildren<QAction *>())

@@ -2,21 +2,21 @@
 // pdftotext; every shipped template; broken and missing templates; the preview window.
 #include "data/errors.h"
 #include "data/result_model.h"
+#include "pdf_reader.h"
 #include "print/print_output.h"
 #include "print/report_engine.h"
 #include "print/report_preview.h"
 #include "print/report_template.h"
 #include "support/test_db.h"
 #include "ui/guard.h"
-#include "pdf_reader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace vz;
@@ -68,13 +68,41 @@ const char *kTwoSetTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 // The 35 templates the screens print.
-const QStringList kTemplateNames = {
-    "napivagas", "orvosinapivagas", "haviosszvagas", "havitetelesvagas", "evesosszvagas", "evesteteles",
-    "evesnaponta", "vagas", "hetvege", "nyom_vagas", "nyom_besz", "beszall_ber", "beszall_cim",
-    "beszall_datum", "beszall_rendszam", "beszall_tenyeszto", "sor-int_beszall", "integrator", "szemelykapu",
-    "szennyeskb", "tisztaovezeti", "kabito", "kobzas", "ukobzas", "csomagoloteljes", "csomagolomegnev",
-    "belvevo", "belvevodatumkozott", "belvevodatumkozottvevovel", "batchlist", "declaration", "beleslista",
-    "karbantartohibalista", "karbantartoelvegzett", "eszkozhibalista"};
+const QStringList kTemplateNames = {"napivagas",
+                                    "orvosinapivagas",
+                                    "haviosszvagas",
+                                    "havitetelesvagas",
+                                    "evesosszvagas",
+                                    "evesteteles",
+                                    "evesnaponta",
+                                    "vagas",
+                                    "hetvege",
+                                    "nyom_vagas",
+                                    "nyom_besz",
+                                    "beszall_ber",
+                                    "beszall_cim",
+                                    "beszall_datum",
+                                    "beszall_rendszam",
+                                    "beszall_tenyeszto",
+                                    "sor-int_beszall",
+                                    "integrator",
+                                    "szemelykapu",
+                                    "szennyeskb",
+                                    "tisztaovezeti",
+                                    "kabito",
+                                    "kobzas",
+                                    "ukobzas",
+                                    "csomagoloteljes",
+                                    "csomagolomegnev",
+                                    "belvevo",
+                                    "belvevodatumkozott",
+                                    "belvevodatumkozottvevovel",
+                                    "batchlist",
+                                    "declaration",
+                                    "beleslista",
+                                    "karbantartohibalista",
+                                    "karbantartoelvegzett",
+                                    "eszkozhibalista"};
 
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -84,8 +112,7 @@ void writeFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
-template <typename T>
-T *findVisible()
+template <typename T> T *findVisible()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
@@ -101,7 +128,7 @@ class ReportEngineTest : public QObject {
     TestEnv env{QStringLiteral("vz_test_print_report")};
     QTemporaryDir programDir; // a program directory with templates of the test's own
     ResultModel slaughter;
-    QStringList asked;         // variables the report asked for
+    QStringList asked; // variables the report asked for
 
     VariableProvider answers()
     {
@@ -133,7 +160,8 @@ private slots:
                          {"ptenyeszet", QStringLiteral("Tenyésztő %1").arg(i, 2, 10, QLatin1Char('0'))},
                          {"pdb", i <= 45 ? QString::number(i) : QString()}});
         }
-        env.db.fill(slaughter, QStringLiteral("Select tenyeszet, db from vagas WHERE datum like :pdatum ORDER BY ID ASC"),
+        env.db.fill(slaughter,
+                    QStringLiteral("Select tenyeszet, db from vagas WHERE datum like :pdatum ORDER BY ID ASC"),
                     {{"pdatum", "2024-06%"}});
         QCOMPARE(slaughter.rowCount(), 46);
     }
@@ -179,7 +207,8 @@ private slots:
     {
         QStandardItemModel model(0, 2);
         model.setHorizontalHeaderLabels({QStringLiteral("tenyeszet"), QStringLiteral("DB")});
-        for (const QString &v : {QStringLiteral("1.5"), QStringLiteral("2,25"), QStringLiteral("abc"), QStringLiteral("10")})
+        for (const QString &v :
+             {QStringLiteral("1.5"), QStringLiteral("2,25"), QStringLiteral("abc"), QStringLiteral("10")})
             model.appendRow({new QStandardItem(QStringLiteral("x")), new QStandardItem(v)});
         const ReportTemplate tpl = ReportTemplate::parse(
             R"(<report><band type="summary" height="30"><text x="0" y="0" width="700" height="30">Összeg=[SUM(db)] Dátum=[DATE]</text></band></report>)",
@@ -231,14 +260,16 @@ private slots:
         const QString text = pdfText(pdf);
         QCOMPARE(pdfPageCount(pdf), 1);
         QVERIFY2(text.contains(QStringLiteral("1. oldal / 1")), qPrintable(text));
-        if (!tpl.title.isEmpty() && !tpl.title.contains(QLatin1Char('[')) && tpl.title != QFileInfo(name).completeBaseName())
+        if (!tpl.title.isEmpty() && !tpl.title.contains(QLatin1Char('[')) &&
+            tpl.title != QFileInfo(name).completeBaseName())
             QVERIFY2(squeezed(text).contains(squeezed(tpl.title).split(QLatin1Char(' ')).first()), qPrintable(text));
     }
 
     void everyTemplateNameIsShipped()
     {
         for (const QString &name : kTemplateNames)
-            QVERIFY2(QFileInfo::exists(QDir(TestServer::buildDir()).filePath("templates/" + name + ".lrf")), qPrintable(name));
+            QVERIFY2(QFileInfo::exists(QDir(TestServer::buildDir()).filePath("templates/" + name + ".lrf")),
+                     qPrintable(name));
     }
 
     // A shipped list over real rows: the slaughter list shows the screen's variables and rows.
@@ -246,19 +277,21 @@ private slots:
     {
         env.config.programDir = TestServer::buildDir();
         ResultModel daily;
-        env.db.fill(daily, QStringLiteral("Select bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas,sorszam,bervagas from vagas "
-                                          "WHERE datum like :pdatum ORDER BY ID ASC"),
+        env.db.fill(daily,
+                    QStringLiteral("Select bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas,sorszam,bervagas from vagas "
+                                   "WHERE datum like :pdatum ORDER BY ID ASC"),
                     {{"pdatum", "2024-06-03%"}});
         const QString pdf = tempFile("napivagas.pdf");
-        saveReportPdf(env.ctx, QStringLiteral("napivagas.lrf"), daily,
-                      [](const QString &n) -> std::optional<QString> {
-                          if (n == QLatin1String("osszesen"))
-                              return QStringLiteral("1035");
-                          if (n == QLatin1String("datum"))
-                              return QStringLiteral("2024. 06. 03.");
-                          return std::nullopt;
-                      },
-                      pdf);
+        saveReportPdf(
+            env.ctx, QStringLiteral("napivagas.lrf"), daily,
+            [](const QString &n) -> std::optional<QString> {
+                if (n == QLatin1String("osszesen"))
+                    return QStringLiteral("1035");
+                if (n == QLatin1String("datum"))
+                    return QStringLiteral("2024. 06. 03.");
+                return std::nullopt;
+            },
+            pdf);
         const QString text = squeezed(pdfText(pdf));
         QVERIFY2(text.contains(QStringLiteral("Napi vágás")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Vágás napja: 2024. 06. 03.")));
@@ -278,8 +311,8 @@ private slots:
                                        << "hibás";
         QTest::newRow("not xml") << "szoveg.lrf" << QByteArray("csak szöveg") << "hibás";
         QTest::newRow("unknown element") << "elem.lrf" << QByteArray("<report><table/></report>") << "ismeretlen elem";
-        QTest::newRow("bad number") << "szam.lrf"
-                                    << QByteArray("<report><band type=\"data\" height=\"sok\"/></report>") << "nem szám";
+        QTest::newRow("bad number") << "szam.lrf" << QByteArray("<report><band type=\"data\" height=\"sok\"/></report>")
+                                    << "nem szám";
         QTest::newRow("unknown band") << "sav.lrf" << QByteArray("<report><band type=\"group\" height=\"2\"/></report>")
                                       << "ismeretlen sávtípus";
     }

@@ -45,8 +45,7 @@ struct RecordData {
 void insertRecord(Database &db, const RecordData &r);
 
 // The control with this objectName, failing the test when absent.
-template <typename T>
-T *child(QWidget *screen, const QString &objectName)
+template <typename T> T *child(QWidget *screen, const QString &objectName)
 {
     T *w = screen->findChild<T *>(objectName);
     if (!w)

@@ -75,8 +75,8 @@ private slots:
         env = new TestEnv(QStringLiteral("t_slaughter_lists"));
         // In recording order (ID): the daily and monthly item lists keep this order.
         const QList<QStringList> rows = {
-            {"2023-06-20", "Z1", "10"}, {"2023-06-21", "A2", "5"}, {"2023-06-20", "A3", "7"},
-            {"2023-10-02", "A4", "3"},  {"2023-11-15", "A5", "4"}, {"2024-01-05", "A6", "8"},
+            {"2023-06-20", "Z1", "10"},  {"2023-06-21", "A2", "5"}, {"2023-06-20", "A3", "7"},
+            {"2023-10-02", "A4", "3"},   {"2023-11-15", "A5", "4"}, {"2024-01-05", "A6", "8"},
             {"2017-06-20", "A7", "100"}, {"2023-06-21", "A8", ""}, // an empty count sums as 0
         };
         for (const auto &r : rows)
@@ -96,15 +96,15 @@ private slots:
         QTest::addColumn<QString>("sumColumn");
         QTest::addColumn<QStringList>("sums");
         QTest::addColumn<QString>("total");
-        const QStringList dailyColumns{"bdatum", "kod", "sorsz_intra", "tenyeszet", "cim", "db", "szallas", "sorszam", "bervagas"};
+        const QStringList dailyColumns{"bdatum", "kod",     "sorsz_intra", "tenyeszet", "cim",
+                                       "db",     "szallas", "sorszam",     "bervagas"};
         const QStringList monthlyColumns{"datum", "kod", "sorsz_intra", "tenyeszet", "cim", "db"};
         const QStringList yearlyColumns{"datum", "bdatum", "kod", "sorsz_intra", "tenyeszet", "cim", "db", "szallas"};
         QTest::newRow("daily items in recording order")
             << SlaughterList::DailyItems << "2023-06-20" << dailyColumns << "sorsz_intra" << QStringList{"Z1", "A3"}
             << "db" << QStringList{"10", "7"} << "17";
-        QTest::newRow("daily, nothing that day")
-            << SlaughterList::DailyItems << "2023-06-22" << dailyColumns << "sorsz_intra" << QStringList{} << "db"
-            << QStringList{} << "";
+        QTest::newRow("daily, nothing that day") << SlaughterList::DailyItems << "2023-06-22" << dailyColumns
+                                                 << "sorsz_intra" << QStringList{} << "db" << QStringList{} << "";
         QTest::newRow("monthly items in recording order")
             << SlaughterList::MonthlyItems << "2023-06" << monthlyColumns << "sorsz_intra"
             << QStringList{"Z1", "A2", "A3", "A8"} << "db" << QStringList{"10", "5", "7", ""} << "22";
@@ -114,9 +114,9 @@ private slots:
         QTest::newRow("a month not fully typed matches nothing")
             << SlaughterList::MonthlyItems << "2023-0 " << monthlyColumns << "sorsz_intra" << QStringList{} << "db"
             << QStringList{} << "";
-        QTest::newRow("monthly per day")
-            << SlaughterList::MonthlyPerDay << "2023-06" << QStringList{"datum", "SUM(db)"} << "datum"
-            << QStringList{"2023-06-20", "2023-06-21"} << "SUM(db)" << QStringList{"17", "5"} << "22";
+        QTest::newRow("monthly per day") << SlaughterList::MonthlyPerDay << "2023-06" << QStringList{"datum", "SUM(db)"}
+                                         << "datum" << QStringList{"2023-06-20", "2023-06-21"} << "SUM(db)"
+                                         << QStringList{"17", "5"} << "22";
         QTest::newRow("yearly items in date order")
             << SlaughterList::YearlyItems << "2023" << yearlyColumns << "datum"
             << QStringList{"2023-06-20", "2023-06-20", "2023-06-21", "2023-06-21", "2023-10-02", "2023-11-15"} << "db"
@@ -124,10 +124,10 @@ private slots:
         QTest::newRow("yearly per month: three months")
             << SlaughterList::YearlyPerMonth << "2023" << QStringList{"honap", "SUM(db)"} << "honap"
             << QStringList{"6", "10", "11"} << "SUM(db)" << QStringList{"22", "3", "4"} << "29";
-        QTest::newRow("yearly per day")
-            << SlaughterList::YearlyPerDay << "2023" << QStringList{"datum", "SUM(db)"} << "datum"
-            << QStringList{"2023-06-20", "2023-06-21", "2023-10-02", "2023-11-15"} << "SUM(db)"
-            << QStringList{"17", "5", "3", "4"} << "29";
+        QTest::newRow("yearly per day") << SlaughterList::YearlyPerDay << "2023" << QStringList{"datum", "SUM(db)"}
+                                        << "datum"
+                                        << QStringList{"2023-06-20", "2023-06-21", "2023-10-02", "2023-11-15"}
+                                        << "SUM(db)" << QStringList{"17", "5", "3", "4"} << "29";
         QTest::newRow("a year outside the drop-down's items")
             << SlaughterList::YearlyPerDay << "2017" << QStringList{"datum", "SUM(db)"} << "datum"
             << QStringList{"2017-06-20"} << "SUM(db)" << QStringList{"100"} << "100";
@@ -160,7 +160,8 @@ private slots:
         QCOMPARE(child<QComboBox>(screen.get(), "yearPerDayCombo")->count(), 8);
         QCOMPARE(child<QComboBox>(screen.get(), "yearPerDayCombo")->itemText(0), QStringLiteral("2018"));
         QCOMPARE(child<QDateEdit>(screen.get(), "dayEdit")->date(), QDate::currentDate());
-        for (const char *name : {"dailyPrintButton", "monthlyPrintButton", "yearlyPrintButton", "yearlyPerDayPrintButton"})
+        for (const char *name :
+             {"dailyPrintButton", "monthlyPrintButton", "yearlyPrintButton", "yearlyPerDayPrintButton"})
             QVERIFY2(!pushButton(name)->isVisible(), name);
         QVERIFY(!child<QLabel>(screen.get(), "totalLabel")->isVisible());
         QVERIFY(!option("dailyOption")->isChecked());
@@ -275,8 +276,9 @@ private slots:
         QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
         QCOMPARE(book.sheets.size(), 1);
         const ReadSheet &sheet = book.sheets.first();
-        QCOMPARE(sheet.texts(0), (QStringList{"bdatum", "kod", "sorsz_intra", "tenyeszet", "cim", "db", "szallas",
-                                             "sorszam", "bervagas"}));
+        QCOMPARE(
+            sheet.texts(0),
+            (QStringList{"bdatum", "kod", "sorsz_intra", "tenyeszet", "cim", "db", "szallas", "sorszam", "bervagas"}));
         QCOMPARE(sheet.rowCount, 3);
         QCOMPARE(sheet.cell(1, 2).value.toString(), QStringLiteral("Z1"));
         QCOMPARE(sheet.cell(2, 2).value.toString(), QStringLiteral("A3"));

@@ -45,7 +45,10 @@ class SlaughterPostingTest : public QObject {
         typeInto(count(), n);
         QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
     }
-    void clickButton(const QString &caption) { QTest::mouseClick(buttonByCaption(screen.get(), caption), Qt::LeftButton); }
+    void clickButton(const QString &caption)
+    {
+        QTest::mouseClick(buttonByCaption(screen.get(), caption), Qt::LeftButton);
+    }
     QList<QStringList> postings()
     {
         QList<QStringList> rows;
@@ -66,9 +69,14 @@ private slots:
     void init()
     {
         env->reset();
-        insertDelivery(env->db, {.datum = "2023-06-20", .tenyeszet = "Kovács Állattartó Kft.", .db = "30",
-                                 .bervagas = "Bérvágás", .sorszIntra = "A100"});
-        insertDelivery(env->db, {.datum = "2023-06-19", .tenyeszet = "Nagy Sertéstelep", .db = "12", .sorszIntra = "B200"});
+        insertDelivery(env->db,
+                       {.datum = "2023-06-20",
+                        .tenyeszet = "Kovács Állattartó Kft.",
+                        .db = "30",
+                        .bervagas = "Bérvágás",
+                        .sorszIntra = "A100"});
+        insertDelivery(env->db,
+                       {.datum = "2023-06-19", .tenyeszet = "Nagy Sertéstelep", .db = "12", .sorszIntra = "B200"});
         insertRecord(env->db, {.datum = "2023-06-20", .sorszIntra = "A100", .db = "20"});
         // Every test starts from an emptied list and a posted total of 0.
         open();
@@ -128,8 +136,8 @@ private slots:
         // The same delivery again: each count alone fits, so it is accepted; serials run on.
         post("A100", "10");
         post("B200", "12");
-        QCOMPARE(postings(), (QList<QStringList>{{"10", "A100", "1 - 10"}, {"10", "A100", "11 - 20"},
-                                                 {"12", "B200", "21 - 32"}}));
+        QCOMPARE(postings(),
+                 (QList<QStringList>{{"10", "A100", "1 - 10"}, {"10", "A100", "11 - 20"}, {"12", "B200", "21 - 32"}}));
         QCOMPARE(label("postedTotalLabel")->text(), QStringLiteral("32"));
         QCOMPARE(child<DataGrid>(screen.get(), "postingGrid")->model()->rowCount(), 3);
         // Slaughter records and deliveries are not touched.
@@ -182,7 +190,8 @@ private slots:
     {
         post("B200", "5");
         // Another workstation's post.
-        env->db.exec("INSERT INTO temp_kiir (ktenyeszto, kdb, sorsz_intra, sorszam) VALUES ('Más', '3', 'X1', '1 - 3')");
+        env->db.exec(
+            "INSERT INTO temp_kiir (ktenyeszto, kdb, sorsz_intra, sorszam) VALUES ('Más', '3', 'X1', '1 - 3')");
         clickButton("Törlés");
         QVERIFY(postings().isEmpty());
         QCOMPARE(label("postedTotalLabel")->text(), QStringLiteral("0"));

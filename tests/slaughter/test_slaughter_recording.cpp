@@ -60,8 +60,12 @@ private slots:
         env->db.exec("DROP TRIGGER IF EXISTS refuse_flag");
         env->reset();
         insertDelivery(env->db, {.datum = "2023-06-20", .db = "40", .sorszIntra = "A100", .szallas = "3"});
-        insertDelivery(env->db, {.datum = "2023-06-19", .tenyeszet = "Nagy Sertéstelep", .db = "10",
-                                 .sorszIntra = "INTRA.EU.778", .szallas = "3,4"});
+        insertDelivery(env->db,
+                       {.datum = "2023-06-19",
+                        .tenyeszet = "Nagy Sertéstelep",
+                        .db = "10",
+                        .sorszIntra = "INTRA.EU.778",
+                        .szallas = "3,4"});
         insertDelivery(env->db, {.datum = "2023-06-18", .db = "5", .sorszIntra = "DONE", .levagott = "Y"});
     }
     void cleanup() { screen.reset(); }
@@ -82,8 +86,8 @@ private slots:
         QCOMPARE(child<QDateEdit>(screen.get(), "slaughterDateEdit")->date(), QDate::currentDate());
         // Columns are fitted to their contents.
         const int c = 3; // tenyeszet
-        QVERIFY(deliveries()->columnWidth(c)
-                >= deliveries()->fontMetrics().horizontalAdvance(QStringLiteral("Kovács Állattartó Kft.")));
+        QVERIFY(deliveries()->columnWidth(c) >=
+                deliveries()->fontMetrics().horizontalAdvance(QStringLiteral("Kovács Állattartó Kft.")));
     }
 
     void noRecordsProposesTheWholeCount()
@@ -164,8 +168,10 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("pen");
-        QTest::newRow("one pen is copied") << "A100" << "3";
-        QTest::newRow("two pens are not") << "INTRA.EU.778" << "";
+        QTest::newRow("one pen is copied") << "A100"
+                                           << "3";
+        QTest::newRow("two pens are not") << "INTRA.EU.778"
+                                          << "";
     }
     void penCopyRule()
     {

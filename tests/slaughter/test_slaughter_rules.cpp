@@ -139,8 +139,10 @@ private slots:
     {
         QStandardItemModel m(0, 3);
         m.setHorizontalHeaderLabels({"datum", "db", "honap"});
-        const QList<QStringList> rows = {{"2023-06-21", "10", "10"}, {"2023-06-20", "5", "2"},
-                                         {"2023-06-21", "7", "9"},   {"2023-07-01", "", "1"},
+        const QList<QStringList> rows = {{"2023-06-21", "10", "10"},
+                                         {"2023-06-20", "5", "2"},
+                                         {"2023-06-21", "7", "9"},
+                                         {"2023-07-01", "", "1"},
                                          {"2023-06-20", "x", "1"}};
         for (const auto &r : rows) {
             QList<QStandardItem *> items;

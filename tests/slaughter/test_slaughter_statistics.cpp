@@ -169,8 +169,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("name without extension") << "stat" << "stat.xls";
-        QTest::newRow("name with the extension gets it twice") << "stat.xls" << "stat.xls.xls";
+        QTest::newRow("name without extension") << "stat"
+                                                << "stat.xls";
+        QTest::newRow("name with the extension gets it twice") << "stat.xls"
+                                                               << "stat.xls.xls";
     }
     void exportAppendsXls()
     {

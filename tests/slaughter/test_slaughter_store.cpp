@@ -38,10 +38,9 @@ SlaughterRecord recordOf(const QString &key, int count, const QString &range = Q
 // Records on a connection of its own, in a thread of its own (a second workstation).
 class Workstation : public QThread {
 public:
-    Workstation(QString dbName, SlaughterRecord record, int received)
-        : m_dbName(std::move(dbName)), m_record(std::move(record)), m_received(received)
-    {
-    }
+    Workstation(QString dbName, SlaughterRecord record, int received) :
+        m_dbName(std::move(dbName)), m_record(std::move(record)), m_received(received)
+    {}
     RecordOutcome outcome;
     QString error;
 
@@ -90,7 +89,10 @@ class SlaughterStoreTest : public QObject {
             env->db.exec("INSERT INTO t_texts (x) VALUES (NULL)");
     }
     // Every bit of a double, so that equal texts mean equal numbers.
-    static QString exact(const QVariant &v) { return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toDouble(), 'g', 17); }
+    static QString exact(const QVariant &v)
+    {
+        return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toDouble(), 'g', 17);
+    }
 
 private slots:
     void initTestCase() { env = new TestEnv(QStringLiteral("t_slaughter_store")); }
@@ -124,7 +126,8 @@ private slots:
         QTest::newRow("blanks and a tab before") << " \t12";
         QTest::newRow("line breaks before") << "\r\n5";
         QTest::newRow("vertical tab and form feed before") << "\v\f5";
-        QTest::newRow("another control character before") << "\x01" "5";
+        QTest::newRow("another control character before") << "\x01"
+                                                             "5";
         QTest::newRow("no-break space before") << QString::fromUtf8("\u00a05");
         QTest::newRow("blank after") << "12 ";
         QTest::newRow("letters after the digits") << "12abc";
@@ -219,8 +222,9 @@ private slots:
         QStringList values;
         for (int i = 0; i < 10; ++i)
             values << q.value(i).toString();
-        QCOMPARE(values, (QStringList{"2023-06-21", "12", "A100", "Kovács Állattartó Kft.", "Mezőtúr", "25",
-                                      "2023-06-20", "3", "1 - 25", ""}));
+        QCOMPARE(values,
+                 (QStringList{"2023-06-21", "12", "A100", "Kovács Állattartó Kft.", "Mezőtúr", "25", "2023-06-20", "3",
+                              "1 - 25", ""}));
     }
 
     void overCountNeedsConfirmation()
@@ -302,8 +306,7 @@ private slots:
                 return env->db
                            .scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND = 'Execute' "
                                    "AND INFO LIKE 'SELECT ID FROM beszallitasok WHERE sorsz_intra= ? FOR UPDATE'")
-                           .toInt()
-                    == 2;
+                           .toInt() == 2;
             },
             30000);
         holder.exec("COMMIT");

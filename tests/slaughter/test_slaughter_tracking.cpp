@@ -16,8 +16,7 @@ class SlaughterTrackingTest : public QObject {
     Q_OBJECT
     TestEnv *env = nullptr;
 
-    template <typename S>
-    std::unique_ptr<S> open()
+    template <typename S> std::unique_ptr<S> open()
     {
         auto s = std::make_unique<S>(env->ctx);
         s->resize(1200, 800);

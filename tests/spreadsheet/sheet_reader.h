@@ -9,7 +9,7 @@
 namespace vz::test {
 
 struct ReadCell {
-    QString type;   // "e" empty, "s" text, "n" number, "d" date/time
+    QString type; // "e" empty, "s" text, "n" number, "d" date/time
     QVariant value; // text, double, or "YYYY-MM-DD" / "hh:mm:ss" / "YYYY-MM-DDThh:mm:ss"
     QString format; // number format of number and date cells
 };
@@ -27,8 +27,8 @@ struct ReadBook {
     QString error; // empty when the file was read
     QList<ReadSheet> sheets;
     qint64 workbookStreamSize = -1; // .xls: size of the Workbook stream
-    qint64 miniStreamLimit = -1;    // .xls: streams smaller than this live in the mini-stream
-    QStringList zipEntries;         // .xlsx: the archive's entries in order (their CRCs were checked)
+    qint64 miniStreamLimit = -1; // .xls: streams smaller than this live in the mini-stream
+    QStringList zipEntries; // .xlsx: the archive's entries in order (their CRCs were checked)
 };
 
 // limit > 0: only the first and last `limit` rows of each sheet are listed.

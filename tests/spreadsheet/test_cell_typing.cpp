@@ -58,8 +58,8 @@ private slots:
         QTest::newRow("sum") << QVariant(1234567.0) << A << SheetCell::Number << 1234567.0 << "";
         QTest::newRow("qdate") << QVariant(QDate(2024, 5, 17)) << A << SheetCell::Date << 45429.0 << "";
         QTest::newRow("qtime") << QVariant(QTime(6, 0)) << A << SheetCell::Time << 0.25 << "";
-        QTest::newRow("qdatetime") << QVariant(QDateTime(QDate(2024, 5, 17), QTime(12, 0))) << A
-                                   << SheetCell::DateTime << 45429.5 << "";
+        QTest::newRow("qdatetime") << QVariant(QDateTime(QDate(2024, 5, 17), QTime(12, 0))) << A << SheetCell::DateTime
+                                   << 45429.5 << "";
         // Forced kinds.
         QTest::newRow("text keeps count") << QVariant("12") << CellKind::Text << SheetCell::Text << 0.0 << "12";
         QTest::newRow("text keeps date") << QVariant("2024-05-17") << CellKind::Text << SheetCell::Text << 0.0

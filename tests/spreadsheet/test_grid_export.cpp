@@ -51,8 +51,9 @@ private slots:
                      "('2024-05-17', :pt, 'Ópusztaszer', '120', '13250.5', '0457', 'Csongrád'),"
                      "('2024-05-18', 'Schwein GmbH', 'Linz', '300', '33000', 'INTRA.EU.123', '')",
                      {{"pt", "Árvíztűrő tükörfúrógép őű"}});
-        env->db.fill(list, "SELECT datum, megye, CONCAT(tenyeszet, ' - ', cim) AS beszallito, db, kg, sorsz_intra "
-                           "FROM beszallitasok ORDER BY datum");
+        env->db.fill(list,
+                     "SELECT datum, megye, CONCAT(tenyeszet, ' - ', cim) AS beszallito, db, kg, sorsz_intra "
+                     "FROM beszallitasok ORDER BY datum");
     }
 
     void cancelWritesNothingAndShowsNothing_data()
@@ -71,8 +72,8 @@ private slots:
         QFETCH(ExportConfirmation, style);
         QFETCH(QString, suffix);
         const bool written = format == QLatin1String("xls")
-                                 ? exportGridToXls(env->ctx, screen, list, style)
-                                 : exportGridToXlsx(env->ctx, screen, list, "Kovarét-ZB Kft.", style);
+            ? exportGridToXls(env->ctx, screen, list, style)
+            : exportGridToXlsx(env->ctx, screen, list, "Kovarét-ZB Kft.", style);
         QVERIFY(!written);
         QCOMPARE(env->dialogs.saveSuffixes, QStringList{suffix});
         QVERIFY2(env->dialogs.messages.isEmpty() && env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
@@ -85,10 +86,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<bool>("messageNamesFile");
-        QTest::newRow("plain") << ExportConfirmation::Plain << "lista.xls" << "lista.xls" << false;
-        QTest::newRow("with file name") << ExportConfirmation::WithFileName << "vagas.xls" << "vagas.xls" << true;
-        QTest::newRow("appended to bare name") << ExportConfirmation::AppendXlsToName << "maj" << "maj.xls" << true;
-        QTest::newRow("appended twice") << ExportConfirmation::AppendXlsToName << "maj.xls" << "maj.xls.xls" << true;
+        QTest::newRow("plain") << ExportConfirmation::Plain << "lista.xls"
+                               << "lista.xls" << false;
+        QTest::newRow("with file name") << ExportConfirmation::WithFileName << "vagas.xls"
+                                        << "vagas.xls" << true;
+        QTest::newRow("appended to bare name") << ExportConfirmation::AppendXlsToName << "maj"
+                                               << "maj.xls" << true;
+        QTest::newRow("appended twice") << ExportConfirmation::AppendXlsToName << "maj.xls"
+                                        << "maj.xls.xls" << true;
     }
     void confirmationVariants()
     {
@@ -109,8 +114,9 @@ private slots:
         const ReadSheet &s = book.sheets.value(0);
         QCOMPARE(s.rowCount, 3);
         QCOMPARE(s.texts(0), QStringList({"datum", "megye", "beszallito", "db", "kg", "sorsz_intra"}));
-        QCOMPARE(s.texts(1), QStringList({"2024-05-17", "Csongrád", "Árvíztűrő tükörfúrógép őű - Ópusztaszer", "120",
-                                          "13250.5", "0457"}));
+        QCOMPARE(s.texts(1),
+                 QStringList(
+                     {"2024-05-17", "Csongrád", "Árvíztűrő tükörfúrógép őű - Ópusztaszer", "120", "13250.5", "0457"}));
         QCOMPARE(s.texts(2), QStringList({"2024-05-18", "", "Schwein GmbH - Linz", "300", "33000", "INTRA.EU.123"}));
         QCOMPARE(s.cell(1, 3).type, QStringLiteral("n"));
         QCOMPARE(s.cell(1, 5).type, QStringLiteral("s"));

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QUrl>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using namespace vz;
@@ -181,8 +181,8 @@ private slots:
         fillModel(model, {"kod", "db", "ora", "datum", "bdatum"},
                   {{"123", "007", "7:30", "2024.05.17", "2024-05-18"}, {"0123", "x", "nem tudom", "", "2024-02-30"}});
         ExportOptions opt;
-        opt.columnKinds = {{"kod", CellKind::Text}, {"db", CellKind::Number}, {"ora", CellKind::Time},
-                           {"datum", CellKind::Date}};
+        opt.columnKinds = {
+            {"kod", CellKind::Text}, {"db", CellKind::Number}, {"ora", CellKind::Time}, {"datum", CellKind::Date}};
         opt.dateFormat = dateformats::spaced;
         const QString path = file("options." + format);
         writeAs(format, path, model, opt);
@@ -360,9 +360,12 @@ private slots:
         QTest::addColumn<QString>("expected");
         for (const char *f : {"xls", "xlsx"}) {
             QTest::addRow("%s company", f) << f << companySheet << companySheet;
-            QTest::addRow("%s xml specials", f) << f << "Kovács & Fiai <Bt> \"Kft\"" << "Kovács & Fiai <Bt> \"Kft\"";
-            QTest::addRow("%s apostrophes", f) << f << "'O'Brien'" << "O'Brien";
-            QTest::addRow("%s forbidden", f) << f << "2024/05: [a]*?" << "2024_05_ _a___";
+            QTest::addRow("%s xml specials", f) << f << "Kovács & Fiai <Bt> \"Kft\""
+                                                << "Kovács & Fiai <Bt> \"Kft\"";
+            QTest::addRow("%s apostrophes", f) << f << "'O'Brien'"
+                                               << "O'Brien";
+            QTest::addRow("%s forbidden", f) << f << "2024/05: [a]*?"
+                                             << "2024_05_ _a___";
         }
     }
     void sheetNamesRoundTrip()
@@ -397,19 +400,25 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString pig = QString::fromUtf8("Sertés \xF0\x9F\x90\x96 Ödön");
         for (const char *f : {"xls", "xlsx"}) {
-            QTest::addRow("%s xml specials", f) << f << "a<b & c>\"d\" 'e' ]]>" << "a<b & c>\"d\" 'e' ]]>";
-            QTest::addRow("%s entity lookalike", f) << f << "&amp; &#13; <t>" << "&amp; &#13; <t>";
-            QTest::addRow("%s character code lookalike", f) << f << "_x0041_ és _x00e9_" << "_x0041_ és _x00e9_";
-            QTest::addRow("%s line breaks", f) << f << "sor1\r\nsor2\nsor3\rvége\tsok" << "sor1\r\nsor2\nsor3\rvége\tsok";
-            QTest::addRow("%s blanks around", f) << f << "  Szőke Ödön  " << "  Szőke Ödön  ";
+            QTest::addRow("%s xml specials", f) << f << "a<b & c>\"d\" 'e' ]]>"
+                                                << "a<b & c>\"d\" 'e' ]]>";
+            QTest::addRow("%s entity lookalike", f) << f << "&amp; &#13; <t>"
+                                                    << "&amp; &#13; <t>";
+            QTest::addRow("%s character code lookalike", f) << f << "_x0041_ és _x00e9_"
+                                                            << "_x0041_ és _x00e9_";
+            QTest::addRow("%s line breaks", f) << f << "sor1\r\nsor2\nsor3\rvége\tsok"
+                                               << "sor1\r\nsor2\nsor3\rvége\tsok";
+            QTest::addRow("%s blanks around", f) << f << "  Szőke Ödön  "
+                                                 << "  Szőke Ödön  ";
             QTest::addRow("%s beyond 16 bits", f) << f << pig << pig;
-            QTest::addRow("%s formula lookalike", f) << f << "=SUM(A1:A2)" << "=SUM(A1:A2)";
+            QTest::addRow("%s formula lookalike", f) << f << "=SUM(A1:A2)"
+                                                     << "=SUM(A1:A2)";
         }
         const QString controls = QStringLiteral("x") + QChar(0x01) + "y" + QChar(0x1F) + "z" + QChar(0xFFFE);
         QTest::newRow("xls controls kept") << "xls" << controls << controls;
         QTest::newRow("xlsx controls left out") << "xlsx" << controls << "xyz";
-        QTest::newRow("xlsx lone surrogate") << "xlsx" << QStringLiteral("a") + QChar(0xD800) + "b"
-                                             << QStringLiteral("a") + QChar(0xFFFD) + "b";
+        QTest::newRow("xlsx lone surrogate")
+            << "xlsx" << QStringLiteral("a") + QChar(0xD800) + "b" << QStringLiteral("a") + QChar(0xFFFD) + "b";
     }
     void specialTexts()
     {
@@ -448,16 +457,18 @@ private slots:
         QTemporaryDir out, profile;
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
-                          "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", out.path(), path});
+        p.start(soffice,
+                {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+                 "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", out.path(), path});
         QVERIFY2(p.waitForFinished(120000), "LibreOffice did not finish");
         QFile csv(out.filePath("lo.csv"));
         QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QString::fromUtf8(p.readAll())));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // Text cells are quoted, number and date cells are not.
-        QCOMPARE(lines, QStringList({R"("sorsz_intra","tenyeszet","db","kg","datum","megj")",
-                                     R"("0012",")" + accented + R"(",12,1250.5,2024.05.17.,"a<b & c>")",
-                                     R"("INTRA.EU.123","  Szőke Ödön  ",0,0.25,"2024-02-30","_x0041_")"}));
+        QCOMPARE(lines,
+                 QStringList({R"("sorsz_intra","tenyeszet","db","kg","datum","megj")",
+                              R"("0012",")" + accented + R"(",12,1250.5,2024.05.17.,"a<b & c>")",
+                              R"("INTRA.EU.123","  Szőke Ödön  ",0,0.25,"2024-02-30","_x0041_")"}));
     }
 
     void xlsRefusesMoreThan256Columns()

@@ -2,8 +2,14 @@
 
 namespace vz::test {
 
-void RecordingDialogs::message(QWidget *, const QString &text) { messages << text; }
-void RecordingDialogs::error(QWidget *, const QString &text) { errors << text; }
+void RecordingDialogs::message(QWidget *, const QString &text)
+{
+    messages << text;
+}
+void RecordingDialogs::error(QWidget *, const QString &text)
+{
+    errors << text;
+}
 
 bool RecordingDialogs::ask(QWidget *, const QString &text)
 {
@@ -25,8 +31,8 @@ QString RecordingDialogs::openFileName(QWidget *, const QString &, const QString
 
 QString RecordingDialogs::shown() const
 {
-    return QStringLiteral("messages: [%1] errors: [%2]").arg(messages.join(QStringLiteral(" | ")),
-                                                          errors.join(QStringLiteral(" | ")));
+    return QStringLiteral("messages: [%1] errors: [%2]")
+        .arg(messages.join(QStringLiteral(" | ")), errors.join(QStringLiteral(" | ")));
 }
 
 void RecordingDialogs::clear()

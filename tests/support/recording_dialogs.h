@@ -10,19 +10,19 @@ namespace vz::test {
 
 class RecordingDialogs : public Dialogs {
 public:
-    QStringList messages;  // message() texts, in order
-    QStringList errors;    // error() texts, in order
+    QStringList messages; // message() texts, in order
+    QStringList errors; // error() texts, in order
     QStringList questions; // ask() texts, in order
-    QQueue<bool> answers;  // answers for ask(); an empty queue answers No
+    QQueue<bool> answers; // answers for ask(); an empty queue answers No
     QQueue<QString> saveNames; // answers for saveFileName(); empty queue = cancelled
     QQueue<QString> openNames; // answers for openFileName(); empty queue = cancelled
-    QStringList saveSuffixes;  // the default suffix each save dialog was opened with
+    QStringList saveSuffixes; // the default suffix each save dialog was opened with
 
     void message(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     bool ask(QWidget *parent, const QString &text) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                         const QString &filter, const QString &defaultSuffix) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter,
+                         const QString &defaultSuffix) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
                          const QString &filter) override;
 

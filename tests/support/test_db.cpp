@@ -23,10 +23,22 @@ Database &adminDb()
 }
 } // namespace
 
-QString TestServer::socket() { return env("VZ_TEST_DB_SOCKET"); }
-QString TestServer::port() { return env("VZ_TEST_DB_PORT", QStringLiteral("3306")); }
-QString TestServer::sourceDir() { return env("VZ_SOURCE_DIR", QDir::currentPath()); }
-QString TestServer::buildDir() { return env("VZ_BUILD_DIR", QDir::currentPath()); }
+QString TestServer::socket()
+{
+    return env("VZ_TEST_DB_SOCKET");
+}
+QString TestServer::port()
+{
+    return env("VZ_TEST_DB_PORT", QStringLiteral("3306"));
+}
+QString TestServer::sourceDir()
+{
+    return env("VZ_SOURCE_DIR", QDir::currentPath());
+}
+QString TestServer::buildDir()
+{
+    return env("VZ_BUILD_DIR", QDir::currentPath());
+}
 
 ConnectionSettings TestServer::settings(const QString &database)
 {
@@ -59,8 +71,7 @@ void TestServer::recreateDatabase(const QString &name)
     db.close();
 }
 
-TestEnv::TestEnv(const QString &databaseName)
-    : dbName(databaseName), db(QStringLiteral("vz_test_") + databaseName)
+TestEnv::TestEnv(const QString &databaseName) : dbName(databaseName), db(QStringLiteral("vz_test_") + databaseName)
 {
     TestServer::recreateDatabase(dbName);
     config.programDir = TestServer::buildDir();

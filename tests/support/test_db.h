@@ -15,7 +15,7 @@ struct TestServer {
     static QString socket();
     static QString port();
     static QString sourceDir(); // the repository
-    static QString buildDir();  // where the program and its runtime files are built
+    static QString buildDir(); // where the program and its runtime files are built
     // Drops and creates the database with the shipped schema.
     static void recreateDatabase(const QString &name);
     static void dropDatabase(const QString &name);

@@ -34,7 +34,8 @@ private slots:
         // CR LF line ends and a BOM, as an editor on another workstation may save them.
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF" "ABC-123\r\nŐRS-456\r\n");
+        f.write("\xEF\xBB\xBF"
+                "ABC-123\r\nŐRS-456\r\n");
         f.close();
         QComboBox combo;
         loadComboFromListFile(&combo, path, true);
@@ -62,7 +63,11 @@ private slots:
     void guardShowsOneMessageAndTheScreenGoesOn()
     {
         int runs = 0;
-        QVERIFY(!guard(env->ctx, nullptr, [&] { ++runs; env->db.exec("SELECT nincs FROM vagas"); ++runs; }));
+        QVERIFY(!guard(env->ctx, nullptr, [&] {
+            ++runs;
+            env->db.exec("SELECT nincs FROM vagas");
+            ++runs;
+        }));
         QCOMPARE(runs, 1);
         QCOMPARE(env->dialogs.errors.size(), 1);
         QVERIFY(env->dialogs.errors[0].contains("nincs"));
@@ -84,7 +89,8 @@ private slots:
         const QFontMetrics fm(grid.font());
         QCOMPARE(grid.columnWidth(0), fm.horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
         const QFontMetrics hfm(grid.horizontalHeader()->font());
-        QCOMPARE(grid.columnWidth(1), std::max(hfm.horizontalAdvance("osszesdb"), fm.horizontalAdvance("1234567")) + 10);
+        QCOMPARE(grid.columnWidth(1),
+                 std::max(hfm.horizontalAdvance("osszesdb"), fm.horizontalAdvance("1234567")) + 10);
         QCOMPARE(grid.currentRowIndex(), 0);
         // SUM comes back as a double; the grid shows it as a whole number.
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("1234567"));
@@ -125,7 +131,8 @@ private slots:
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(), 2);
         // Columns left alone hold empty texts, not NULL.
-        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito WHERE datum = '2024-02-03' AND frekvencia = ''").toInt(), 1);
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM kabito WHERE datum = '2024-02-03' AND frekvencia = ''").toInt(),
+                 1);
 
         // "No" keeps the row, "Yes" deletes it.
         click("navFirst");

@@ -17,8 +17,8 @@ namespace {
 }
 } // namespace
 
-BulkInsert::BulkInsert(Database &db, const QString &table, const QStringList &columns, int rowsPerStatement)
-    : m_db(db), m_table(table), m_columns(columns), m_rowsPerStatement(rowsPerStatement)
+BulkInsert::BulkInsert(Database &db, const QString &table, const QStringList &columns, int rowsPerStatement) :
+    m_db(db), m_table(table), m_columns(columns), m_rowsPerStatement(rowsPerStatement)
 {
     // MariaDB allows at most 65535 placeholders in one prepared statement.
     const int maxRows = 60000 / static_cast<int>(columns.size());
@@ -71,7 +71,9 @@ void BulkInsert::row(const QStringList &values)
 {
     if (values.size() != m_columns.size())
         throw Error(QStringLiteral("Belső hiba: a(z) %1 tábla sorában %2 érték van %3 helyett.")
-                        .arg(m_table).arg(values.size()).arg(m_columns.size()));
+                        .arg(m_table)
+                        .arg(values.size())
+                        .arg(m_columns.size()));
     for (const QString &v : values)
         m_pending.push_back(v.isNull() ? QStringLiteral("") : v);
     if (m_pending.size() == static_cast<size_t>(m_rowsPerStatement) * static_cast<size_t>(m_columns.size()))

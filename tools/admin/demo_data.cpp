@@ -23,18 +23,33 @@
 
 namespace vz {
 const DemoUser demoUsers[6] = {
-    {"Admin Anna", "anna0", "0"}, {"Iroda Ilona", "ilona1", "1"}, {"Állatfelvét Ádám", "adam2", "2"},
+    {"Admin Anna", "anna0", "0"},     {"Iroda Ilona", "ilona1", "1"},         {"Állatfelvét Ádám", "adam2", "2"},
     {"Minőség Mária", "maria3", "3"}, {"Karbantartó Károly", "karoly4", "4"}, {"Bél Béla", "bela5", "5"},
 };
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-QString num(qint64 n) { return QString::number(n); }
-QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-QString hhmm(int hour, int minute) { return two(hour) + QLatin1Char(':') + two(minute); }
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+QString num(qint64 n)
+{
+    return QString::number(n);
+}
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+QString hhmm(int hour, int minute)
+{
+    return two(hour) + QLatin1Char(':') + two(minute);
+}
 // The workstation's short date form, as the work log and the messenger write it.
-QString shortDate(const QDate &d) { return d.toString(QStringLiteral("yyyy. MM. dd.")); }
+QString shortDate(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy. MM. dd."));
+}
 
 // Chance from a seeded generator, mapped without the library's distributions so that the same
 // seed gives the same numbers with every standard library.
@@ -75,133 +90,252 @@ private:
 // ---- Base lists ----------------------------------------------------------------------------
 
 const char *const familyNames[] = {
-    "Nagy", "Kovács", "Tóth", "Szabó", "Horváth", "Varga", "Kiss", "Molnár", "Németh", "Farkas", "Balogh",
-    "Papp", "Takács", "Juhász", "Lakatos", "Mészáros", "Oláh", "Simon", "Rácz", "Fekete", "Szilágyi", "Török",
-    "Fehér", "Balázs", "Gál", "Szűcs", "Kocsis", "Pintér", "Fodor", "Szalai", "Sipos", "Magyar", "Lukács",
-    "Gulyás", "Bíró", "Király", "Katona", "László", "Jakab", "Sándor", "Boros", "Fazekas", "Kelemen", "Antal",
-    "Orosz", "Somogyi", "Fülöp", "Veres", "Vincze", "Hegedűs", "Deák", "Bálint", "Illés", "Vass", "Szőke",
-    "Fábián", "Vörös", "Lengyel", "Bognár", "Csizmadia", "Halász", "Erdős", "Pásztor", "Győri", "Borsos"};
-const char *const maleNames[] = {"János", "István", "László", "József", "Zoltán", "Sándor", "Gábor", "Ferenc",
-                                 "Attila", "Péter", "Tamás", "Zsolt", "Tibor", "András", "Csaba", "Imre",
-                                 "Lajos", "György", "Béla", "Miklós", "Mihály", "Károly", "Róbert", "Balázs"};
-const char *const femaleNames[] = {"Mária", "Erzsébet", "Katalin", "Éva", "Ilona", "Anna", "Zsuzsanna",
-                                   "Margit", "Judit", "Ágnes", "Andrea", "Erika", "Krisztina", "Edit",
-                                   "Gabriella", "Szilvia", "Mónika", "Anita", "Tímea", "Eszter"};
+    "Nagy",     "Kovács",  "Tóth",    "Szabó",  "Horváth", "Varga",    "Kiss",   "Molnár",  "Németh", "Farkas",
+    "Balogh",   "Papp",    "Takács",  "Juhász", "Lakatos", "Mészáros", "Oláh",   "Simon",   "Rácz",   "Fekete",
+    "Szilágyi", "Török",   "Fehér",   "Balázs", "Gál",     "Szűcs",    "Kocsis", "Pintér",  "Fodor",  "Szalai",
+    "Sipos",    "Magyar",  "Lukács",  "Gulyás", "Bíró",    "Király",   "Katona", "László",  "Jakab",  "Sándor",
+    "Boros",    "Fazekas", "Kelemen", "Antal",  "Orosz",   "Somogyi",  "Fülöp",  "Veres",   "Vincze", "Hegedűs",
+    "Deák",     "Bálint",  "Illés",   "Vass",   "Szőke",   "Fábián",   "Vörös",  "Lengyel", "Bognár", "Csizmadia",
+    "Halász",   "Erdős",   "Pásztor", "Győri",  "Borsos"};
+const char *const maleNames[] = {"János",  "István", "László", "József", "Zoltán", "Sándor", "Gábor",  "Ferenc",
+                                 "Attila", "Péter",  "Tamás",  "Zsolt",  "Tibor",  "András", "Csaba",  "Imre",
+                                 "Lajos",  "György", "Béla",   "Miklós", "Mihály", "Károly", "Róbert", "Balázs"};
+const char *const femaleNames[] = {"Mária",     "Erzsébet", "Katalin", "Éva",    "Ilona", "Anna",      "Zsuzsanna",
+                                   "Margit",    "Judit",    "Ágnes",   "Andrea", "Erika", "Krisztina", "Edit",
+                                   "Gabriella", "Szilvia",  "Mónika",  "Anita",  "Tímea", "Eszter"};
 
 struct Place {
     const char *locality;
     const char *county;
 };
-const Place places[] = {
-    {"Kecskemét", "Bács-Kiskun"}, {"Kiskunfélegyháza", "Bács-Kiskun"}, {"Kiskőrös", "Bács-Kiskun"},
-    {"Bugac", "Bács-Kiskun"}, {"Tiszakécske", "Bács-Kiskun"}, {"Mohács", "Baranya"}, {"Szigetvár", "Baranya"},
-    {"Sellye", "Baranya"}, {"Békéscsaba", "Békés"}, {"Orosháza", "Békés"}, {"Szarvas", "Békés"},
-    {"Mezőberény", "Békés"}, {"Mezőkövesd", "Borsod-Abaúj-Zemplén"}, {"Szerencs", "Borsod-Abaúj-Zemplén"},
-    {"Encs", "Borsod-Abaúj-Zemplén"}, {"Hódmezővásárhely", "Csongrád-Csanád"}, {"Makó", "Csongrád-Csanád"},
-    {"Szentes", "Csongrád-Csanád"}, {"Mindszent", "Csongrád-Csanád"}, {"Sárbogárd", "Fejér"}, {"Mór", "Fejér"},
-    {"Enying", "Fejér"}, {"Kapuvár", "Győr-Moson-Sopron"}, {"Csorna", "Győr-Moson-Sopron"},
-    {"Hajdúböszörmény", "Hajdú-Bihar"}, {"Berettyóújfalu", "Hajdú-Bihar"}, {"Hajdúszoboszló", "Hajdú-Bihar"},
-    {"Püspökladány", "Hajdú-Bihar"}, {"Heves", "Heves"}, {"Füzesabony", "Heves"}, {"Jászberény", "Jász-Nagykun-Szolnok"},
-    {"Karcag", "Jász-Nagykun-Szolnok"}, {"Törökszentmiklós", "Jász-Nagykun-Szolnok"},
-    {"Kunhegyes", "Jász-Nagykun-Szolnok"}, {"Kisbér", "Komárom-Esztergom"}, {"Tata", "Komárom-Esztergom"},
-    {"Balassagyarmat", "Nógrád"}, {"Szécsény", "Nógrád"}, {"Cegléd", "Pest"}, {"Nagykőrös", "Pest"},
-    {"Dabas", "Pest"}, {"Tápiószele", "Pest"}, {"Nagyatád", "Somogy"}, {"Marcali", "Somogy"},
-    {"Barcs", "Somogy"}, {"Mátészalka", "Szabolcs-Szatmár-Bereg"}, {"Kisvárda", "Szabolcs-Szatmár-Bereg"},
-    {"Nyírbátor", "Szabolcs-Szatmár-Bereg"}, {"Paks", "Tolna"}, {"Tamási", "Tolna"}, {"Bonyhád", "Tolna"},
-    {"Sárvár", "Vas"}, {"Körmend", "Vas"}, {"Pápa", "Veszprém"}, {"Tapolca", "Veszprém"}, {"Lenti", "Zala"},
-    {"Zalaszentgrót", "Zala"}, {"Letenye", "Zala"}};
+const Place places[] = {{"Kecskemét", "Bács-Kiskun"},
+                        {"Kiskunfélegyháza", "Bács-Kiskun"},
+                        {"Kiskőrös", "Bács-Kiskun"},
+                        {"Bugac", "Bács-Kiskun"},
+                        {"Tiszakécske", "Bács-Kiskun"},
+                        {"Mohács", "Baranya"},
+                        {"Szigetvár", "Baranya"},
+                        {"Sellye", "Baranya"},
+                        {"Békéscsaba", "Békés"},
+                        {"Orosháza", "Békés"},
+                        {"Szarvas", "Békés"},
+                        {"Mezőberény", "Békés"},
+                        {"Mezőkövesd", "Borsod-Abaúj-Zemplén"},
+                        {"Szerencs", "Borsod-Abaúj-Zemplén"},
+                        {"Encs", "Borsod-Abaúj-Zemplén"},
+                        {"Hódmezővásárhely", "Csongrád-Csanád"},
+                        {"Makó", "Csongrád-Csanád"},
+                        {"Szentes", "Csongrád-Csanád"},
+                        {"Mindszent", "Csongrád-Csanád"},
+                        {"Sárbogárd", "Fejér"},
+                        {"Mór", "Fejér"},
+                        {"Enying", "Fejér"},
+                        {"Kapuvár", "Győr-Moson-Sopron"},
+                        {"Csorna", "Győr-Moson-Sopron"},
+                        {"Hajdúböszörmény", "Hajdú-Bihar"},
+                        {"Berettyóújfalu", "Hajdú-Bihar"},
+                        {"Hajdúszoboszló", "Hajdú-Bihar"},
+                        {"Püspökladány", "Hajdú-Bihar"},
+                        {"Heves", "Heves"},
+                        {"Füzesabony", "Heves"},
+                        {"Jászberény", "Jász-Nagykun-Szolnok"},
+                        {"Karcag", "Jász-Nagykun-Szolnok"},
+                        {"Törökszentmiklós", "Jász-Nagykun-Szolnok"},
+                        {"Kunhegyes", "Jász-Nagykun-Szolnok"},
+                        {"Kisbér", "Komárom-Esztergom"},
+                        {"Tata", "Komárom-Esztergom"},
+                        {"Balassagyarmat", "Nógrád"},
+                        {"Szécsény", "Nógrád"},
+                        {"Cegléd", "Pest"},
+                        {"Nagykőrös", "Pest"},
+                        {"Dabas", "Pest"},
+                        {"Tápiószele", "Pest"},
+                        {"Nagyatád", "Somogy"},
+                        {"Marcali", "Somogy"},
+                        {"Barcs", "Somogy"},
+                        {"Mátészalka", "Szabolcs-Szatmár-Bereg"},
+                        {"Kisvárda", "Szabolcs-Szatmár-Bereg"},
+                        {"Nyírbátor", "Szabolcs-Szatmár-Bereg"},
+                        {"Paks", "Tolna"},
+                        {"Tamási", "Tolna"},
+                        {"Bonyhád", "Tolna"},
+                        {"Sárvár", "Vas"},
+                        {"Körmend", "Vas"},
+                        {"Pápa", "Veszprém"},
+                        {"Tapolca", "Veszprém"},
+                        {"Lenti", "Zala"},
+                        {"Zalaszentgrót", "Zala"},
+                        {"Letenye", "Zala"}};
 
-const char *const regionWords[] = {"Alföldi", "Dunamenti", "Tiszamenti", "Körösvölgyi", "Bakonyi", "Mezőföldi",
-                                   "Nyírségi", "Hajdúsági", "Kiskunsági", "Somogyi", "Zalai", "Rábaközi",
-                                   "Jászsági", "Sárközi", "Bácskai", "Mátraaljai", "Hegyháti", "Dráva-menti"};
+const char *const regionWords[] = {"Alföldi",  "Dunamenti", "Tiszamenti", "Körösvölgyi", "Bakonyi",  "Mezőföldi",
+                                   "Nyírségi", "Hajdúsági", "Kiskunsági", "Somogyi",     "Zalai",    "Rábaközi",
+                                   "Jászsági", "Sárközi",   "Bácskai",    "Mátraaljai",  "Hegyháti", "Dráva-menti"};
 const char *const companyKinds[] = {"Sertéstenyésztő Kft.", "Agrár Zrt.", "Mezőgazdasági Zrt.", "Sertéstelep Kft.",
-                                    "Állattenyésztő Bt.", "Agro Kft.", "Mg. Szövetkezet", "Hízlaló Kft.",
-                                    "Sertéshizlalda Kft.", "Farm Kft."};
-const char *const integrators[] = {"Saját", "Alföld-Pork Integrátor Kft.", "Dunamenti Sertés Zrt.",
-                                   "Tiszai Hízó Kft.", "Bakony-Agro Kft.", "Délalföldi Sertésértékesítő Kft."};
+                                    "Állattenyésztő Bt.",   "Agro Kft.",  "Mg. Szövetkezet",    "Hízlaló Kft.",
+                                    "Sertéshizlalda Kft.",  "Farm Kft."};
+const char *const integrators[] = {"Saját",
+                                   "Alföld-Pork Integrátor Kft.",
+                                   "Dunamenti Sertés Zrt.",
+                                   "Tiszai Hízó Kft.",
+                                   "Bakony-Agro Kft.",
+                                   "Délalföldi Sertésértékesítő Kft."};
 
 struct ForeignSupplier {
     const char *name;
     const char *locality;
     const char *country; // the county field of a foreign supplier
 };
-const ForeignSupplier foreignSuppliers[] = {
-    {"Agro Družstvo Nitra s.r.o.", "Nitra", "SK"},         {"Farma Komárno a.s.", "Komárno", "SK"},
-    {"PD Dunajská Streda", "Dunajská Streda", "SK"},        {"Bravčová farma Nové Zámky s.r.o.", "Nové Zámky", "SK"},
-    {"ZD Znojmo a.s.", "Znojmo", "CZ"},                     {"Agropodnik Břeclav s.r.o.", "Břeclav", "CZ"},
-    {"Schweinehof Bauer GmbH", "Passau", "DE"},            {"Ferkelhof Huber KG", "Straubing", "DE"},
-    {"Ferma Trzody Kowalski Sp. z o.o.", "Rzeszów", "PL"}, {"Agro-Wieprz Sp. z o.o.", "Tarnów", "PL"},
-    {"Farma svinja Osijek d.o.o.", "Osijek", "HR"},         {"PZ Vukovar d.o.o.", "Vukovar", "HR"}};
+const ForeignSupplier foreignSuppliers[] = {{"Agro Družstvo Nitra s.r.o.", "Nitra", "SK"},
+                                            {"Farma Komárno a.s.", "Komárno", "SK"},
+                                            {"PD Dunajská Streda", "Dunajská Streda", "SK"},
+                                            {"Bravčová farma Nové Zámky s.r.o.", "Nové Zámky", "SK"},
+                                            {"ZD Znojmo a.s.", "Znojmo", "CZ"},
+                                            {"Agropodnik Břeclav s.r.o.", "Břeclav", "CZ"},
+                                            {"Schweinehof Bauer GmbH", "Passau", "DE"},
+                                            {"Ferkelhof Huber KG", "Straubing", "DE"},
+                                            {"Ferma Trzody Kowalski Sp. z o.o.", "Rzeszów", "PL"},
+                                            {"Agro-Wieprz Sp. z o.o.", "Tarnów", "PL"},
+                                            {"Farma svinja Osijek d.o.o.", "Osijek", "HR"},
+                                            {"PZ Vukovar d.o.o.", "Vukovar", "HR"}};
 
 // The devices of the plant's floor plan, as fault tickets name them.
 struct Device {
     const char *code;
     const char *name;
 };
-const Device devices[] = {
-    {"1", "Lepucolás eszközfertőtlenítő"}, {"1B", "Lepucolás kézmosó"}, {"2", "Leszalonnázás eszközfertőtlenítő"},
-    {"2B", "Leszalonnázás kézmosó"}, {"3", "Húsvizsgálat eszközfertőtlenítő"}, {"3B", "Húsvizsgálat kézmosó"},
-    {"4", "Hasítófűrész eszközfertőtlenítő"}, {"5", "Kuláré kivágás eszközfertőtlenítő"},
-    {"5B", "Kuláré kivágás kézmosó"}, {"6", "Belsőség darabolás eszközfertőtlenítő"},
-    {"6B", "Belsőség darabolás kézmosó"}, {"7", "Véreztetés eszközfertőtlenítő"}, {"7B", "Véreztetés kézmosó"},
-    {"8", "Achilles, fülg. szem. eszközfertőtlenítő"}, {"8B", "Achilles, fülg. szem. kézmosó"},
-    {"9", "Csizsmamosó"}, {"9B", "Csizmamosó kézmosó"}, {"10", "Késköszörű tiszta eszközfertőtlenítő"},
-    {"10B", "Késköszörű tiszta kézmosó"}, {"11", "Hasítófűrész"}, {"XA", "Testhűtő \"2\""},
-    {"XB", "Testhűtő \"1\""}, {"XC", "Szalonnahűtő"}, {"XD", "Belsőség hűtő"}, {"XE", "Fej, lábvég hűtő"},
-    {"XF", "Ládamosó"}, {"XG", "Gyanúshús hűtő"}, {"XH", "Vágócsarnok"}, {"XI", "Forrázó"}, {"XJ", "Utókoppasztó"},
-    {"IA", "Főnök iroda"}, {"IB", "Iroda"}, {"IC", "Minősítő"}, {"IX", "Orvosi"}, {"XK", "Szúró"},
-    {"XL", "Bontó folyosó"}, {"XM", "Árukiadó"}, {"TA", "Bélfeldolgozás"}, {"TB", "Udvar, Kocsik"},
-    {"TC", "Egyéb->"}, {"55", "Ládamosó kézmosó"}};
-const char *const otherPlaces[] = {"Mázsa", "Öltözők", "Konyha", "Folyosó", "Raktárak", "Élőállat lehajtó",
-                                   "Kutricák", "Szennyvíz aknák", "Kazán", "Kompresszor", "Szivattyú",
-                                   "Elektromos elosztószekrény", "Vízlágyító berendezés", "Hűtőautók"};
-const char *const faults[] = {"Nem melegít", "Hiányzó rész", "Nem működő villásdugó", "Lefolyó törött",
-                              "Lefolyórács hiányzik", "Lefolyócső lyukas", "Lefolyócső nincs a helyén",
-                              "Szennyezett eszközfertőtlenítő belső", "Rozsdás", "Törött kijelző", "Törött csapágy",
-                              "Törött lapát", "Szakadt függöny", "Konnektor zárlatos", "Konnektor törött",
-                              "Kapcsoló törött", "Kapcsoló nem működik", "Világítás nem megfelelő",
-                              "Törött lámpa búra", "Vibráló neoncső", "Törött villásdugó", "Törött villanykapcsoló",
+const Device devices[] = {{"1", "Lepucolás eszközfertőtlenítő"},
+                          {"1B", "Lepucolás kézmosó"},
+                          {"2", "Leszalonnázás eszközfertőtlenítő"},
+                          {"2B", "Leszalonnázás kézmosó"},
+                          {"3", "Húsvizsgálat eszközfertőtlenítő"},
+                          {"3B", "Húsvizsgálat kézmosó"},
+                          {"4", "Hasítófűrész eszközfertőtlenítő"},
+                          {"5", "Kuláré kivágás eszközfertőtlenítő"},
+                          {"5B", "Kuláré kivágás kézmosó"},
+                          {"6", "Belsőség darabolás eszközfertőtlenítő"},
+                          {"6B", "Belsőség darabolás kézmosó"},
+                          {"7", "Véreztetés eszközfertőtlenítő"},
+                          {"7B", "Véreztetés kézmosó"},
+                          {"8", "Achilles, fülg. szem. eszközfertőtlenítő"},
+                          {"8B", "Achilles, fülg. szem. kézmosó"},
+                          {"9", "Csizsmamosó"},
+                          {"9B", "Csizmamosó kézmosó"},
+                          {"10", "Késköszörű tiszta eszközfertőtlenítő"},
+                          {"10B", "Késköszörű tiszta kézmosó"},
+                          {"11", "Hasítófűrész"},
+                          {"XA", "Testhűtő \"2\""},
+                          {"XB", "Testhűtő \"1\""},
+                          {"XC", "Szalonnahűtő"},
+                          {"XD", "Belsőség hűtő"},
+                          {"XE", "Fej, lábvég hűtő"},
+                          {"XF", "Ládamosó"},
+                          {"XG", "Gyanúshús hűtő"},
+                          {"XH", "Vágócsarnok"},
+                          {"XI", "Forrázó"},
+                          {"XJ", "Utókoppasztó"},
+                          {"IA", "Főnök iroda"},
+                          {"IB", "Iroda"},
+                          {"IC", "Minősítő"},
+                          {"IX", "Orvosi"},
+                          {"XK", "Szúró"},
+                          {"XL", "Bontó folyosó"},
+                          {"XM", "Árukiadó"},
+                          {"TA", "Bélfeldolgozás"},
+                          {"TB", "Udvar, Kocsik"},
+                          {"TC", "Egyéb->"},
+                          {"55", "Ládamosó kézmosó"}};
+const char *const otherPlaces[] = {"Mázsa",
+                                   "Öltözők",
+                                   "Konyha",
+                                   "Folyosó",
+                                   "Raktárak",
+                                   "Élőállat lehajtó",
+                                   "Kutricák",
+                                   "Szennyvíz aknák",
+                                   "Kazán",
+                                   "Kompresszor",
+                                   "Szivattyú",
+                                   "Elektromos elosztószekrény",
+                                   "Vízlágyító berendezés",
+                                   "Hűtőautók"};
+const char *const faults[] = {"Nem melegít",
+                              "Hiányzó rész",
+                              "Nem működő villásdugó",
+                              "Lefolyó törött",
+                              "Lefolyórács hiányzik",
+                              "Lefolyócső lyukas",
+                              "Lefolyócső nincs a helyén",
+                              "Szennyezett eszközfertőtlenítő belső",
+                              "Rozsdás",
+                              "Törött kijelző",
+                              "Törött csapágy",
+                              "Törött lapát",
+                              "Szakadt függöny",
+                              "Konnektor zárlatos",
+                              "Konnektor törött",
+                              "Kapcsoló törött",
+                              "Kapcsoló nem működik",
+                              "Világítás nem megfelelő",
+                              "Törött lámpa búra",
+                              "Vibráló neoncső",
+                              "Törött villásdugó",
+                              "Törött villanykapcsoló",
                               "Rozsdás plafon vagy oldalfal"};
-const char *const workOperations[] = {"alkatrész rendelés", "eszköz csere / új rendelés",
-                                      "külsős szakember bevonása", "egyéb"};
-const char *const workNotes[] = {"fűtőbetét", "tömítés csere", "szelep", "csapágy rendelve", "villanyszerelő",
-                                 "vízvezeték-szerelő", "kijelző panel", "kapcsoló csere", "neoncső csere",
-                                 "lefolyórács", "hegesztés", "festés", "motor tekercselés", "ajánlatkérés",
-                                 "szállító értesítve", "garanciális javítás"};
+const char *const workOperations[] = {"alkatrész rendelés", "eszköz csere / új rendelés", "külsős szakember bevonása",
+                                      "egyéb"};
+const char *const workNotes[] = {"fűtőbetét",          "tömítés csere",  "szelep",
+                                 "csapágy rendelve",   "villanyszerelő", "vízvezeték-szerelő",
+                                 "kijelző panel",      "kapcsoló csere", "neoncső csere",
+                                 "lefolyórács",        "hegesztés",      "festés",
+                                 "motor tekercselés",  "ajánlatkérés",   "szállító értesítve",
+                                 "garanciális javítás"};
 const char *const closingStaff[] = {"Gábor", "Zoltán", "Tibor"};
 
-const char *const gutContents[] = {"bélháj", "bőrke", "csont", "fagyasztott máj", "forg. vékonybél", "gyomor",
-                                   "húgyhólyag", "kuláré", "nachenden", "vékonybél", "vakbél", "vastagbél",
-                                   "vastagbél eleje"};
+const char *const gutContents[] = {"bélháj", "bőrke",      "csont",          "fagyasztott máj", "forg. vékonybél",
+                                   "gyomor", "húgyhólyag", "kuláré",         "nachenden",       "vékonybél",
+                                   "vakbél", "vastagbél",  "vastagbél eleje"};
 const char *const containers[] = {"láda", "rekesz", "hordó", "kád"};
 const char *const gutWorkers[] = {"Balogh Erika", "Csizmadia Gábor", "Fekete Anita", "Halász Tímea",
-                                  "Kocsis Ilona", "Lakatos Péter", "Oláh Margit", "Sipos Mónika"};
+                                  "Kocsis Ilona", "Lakatos Péter",   "Oláh Margit",  "Sipos Mónika"};
 const char *const gutBuyers[] = {"Alföldi Natúrbél Kft.", "Bélfeldolgozó és Kereskedelmi Kft.",
-                                 "Darm-Handel GmbH", "Tölgyháti Hentesáru Bt.", "Kolbászda Kft.",
-                                 "Natur Casing s.r.o."};
+                                 "Darm-Handel GmbH",      "Tölgyháti Hentesáru Bt.",
+                                 "Kolbászda Kft.",        "Natur Casing s.r.o."};
 
-const char *const visitors[] = {"Dr. Varga Péter", "Dr. Horváth Judit", "Bognár Zsolt", "Erdős László",
-                                "Győri Tamás", "Katona Edit", "Király Csaba", "Mészáros Gábor", "Pásztor Imre",
-                                "Szalai Andrea", "Takács Róbert", "Vass Krisztina", "Borsos Attila",
-                                "Deák Balázs"};
-const char *const cleanGateCompanies[] = {"Frigo-Trans Kft.", "Hús-Szállító Kft.", "Tölgyháti Hentesbolt",
-                                          "Kovarét Húsbolt", "Délhús Nagykereskedés Kft.", "Alföld-Hűtő Kft.",
-                                          "Darm-Handel GmbH", "Hentes-Ellátó Bt.", "Pannon Logisztika Kft.",
+const char *const visitors[] = {"Dr. Varga Péter", "Dr. Horváth Judit", "Bognár Zsolt",  "Erdős László",
+                                "Győri Tamás",     "Katona Edit",       "Király Csaba",  "Mészáros Gábor",
+                                "Pásztor Imre",    "Szalai Andrea",     "Takács Róbert", "Vass Krisztina",
+                                "Borsos Attila",   "Deák Balázs"};
+const char *const cleanGateCompanies[] = {"Frigo-Trans Kft.",    "Hús-Szállító Kft.",          "Tölgyháti Hentesbolt",
+                                          "Kovarét Húsbolt",     "Délhús Nagykereskedés Kft.", "Alföld-Hűtő Kft.",
+                                          "Darm-Handel GmbH",    "Hentes-Ellátó Bt.",          "Pannon Logisztika Kft.",
                                           "Fagyasztott Áru Kft."};
 const char *const confiscations[] = {"Teljes kobzás", "Teljes kobzás sárgásodás miatt", "Teljes kobzás egyéb"};
 const char *const packaging[] = {"Vákuumtasak 30x40", "Vákuumtasak 40x60", "Karton doboz 60x40x20",
-                                 "PE fólia tekercs", "PE zsák 60x100", "Címke tekercs", "Ládabélés",
-                                 "Nyúlófólia", "Műbél 32/34", "Rekeszbetét"};
+                                 "PE fólia tekercs",  "PE zsák 60x100",    "Címke tekercs",
+                                 "Ládabélés",         "Nyúlófólia",        "Műbél 32/34",
+                                 "Rekeszbetét"};
 const char *const chatUsers[] = {"Iroda", "Állatfelvét", "Porta", "Karbantartás", "Bélüzem", "Minőségügy"};
-const char *const chatTexts[] = {
-    "Megérkezett a szlovák szállítmány.", "Mennyi van még a 3-as szálláson?", "A délutáni vágás 13 órakor kezdődik.",
-    "Kérem a holnapi vágási sorrendet.", "A 2-es testhűtő ajtaja nem zár rendesen.", "Rendben, köszönöm!",
-    "Holnap reggel 6-kor jön az állatorvos.", "A bélüzembe kellene még két láda.", "Elküldtem a TRACES értesítést.",
-    "A mázsa újra működik.", "Hány darab maradt hétvégére?", "Megjött a csomagolóanyag, a raktárban van.",
-    "Kérek egy hibajegyet a kézmosóra.", "A bérvágás papírjai az irodában vannak.", "Ma nincs több beszállítás.",
-    "Késik a lengyel kamion, kb. 2 óra.", "Az ATEV szállító 10-re jön.", "Kész a heti lista."};
-const char *const shops[] = {"Tölgyháti Hentesbolt", "Kovarét Húsbolt - Piac tér", "Kovarét Húsbolt - Fő utca",
-                             "Kavicsdűlői Hús és Hentesáru", "Kovarét Mintabolt", "Kovarét Húsbolt - Vásártér"};
+const char *const chatTexts[] = {"Megérkezett a szlovák szállítmány.",
+                                 "Mennyi van még a 3-as szálláson?",
+                                 "A délutáni vágás 13 órakor kezdődik.",
+                                 "Kérem a holnapi vágási sorrendet.",
+                                 "A 2-es testhűtő ajtaja nem zár rendesen.",
+                                 "Rendben, köszönöm!",
+                                 "Holnap reggel 6-kor jön az állatorvos.",
+                                 "A bélüzembe kellene még két láda.",
+                                 "Elküldtem a TRACES értesítést.",
+                                 "A mázsa újra működik.",
+                                 "Hány darab maradt hétvégére?",
+                                 "Megjött a csomagolóanyag, a raktárban van.",
+                                 "Kérek egy hibajegyet a kézmosóra.",
+                                 "A bérvágás papírjai az irodában vannak.",
+                                 "Ma nincs több beszállítás.",
+                                 "Késik a lengyel kamion, kb. 2 óra.",
+                                 "Az ATEV szállító 10-re jön.",
+                                 "Kész a heti lista."};
+const char *const shops[] = {"Tölgyháti Hentesbolt",      "Kovarét Húsbolt - Piac tér",
+                             "Kovarét Húsbolt - Fő utca", "Kavicsdűlői Hús és Hentesáru",
+                             "Kovarét Mintabolt",         "Kovarét Húsbolt - Vásártér"};
 
 const QString ownManufacturer = QStringLiteral("Kovarét-ZB Kft.");
 const QString foreignManufacturer = QStringLiteral("Dalmora s.r.o.");
@@ -209,7 +343,12 @@ const QString plantHoldingCode = QStringLiteral("6038219");
 
 // ---- The generated world --------------------------------------------------------------------
 
-enum class SupplierKind { Contract, Household, Own, Foreign };
+enum class SupplierKind {
+    Contract,
+    Household,
+    Own,
+    Foreign
+};
 
 struct Supplier {
     SupplierKind kind;
@@ -218,7 +357,7 @@ struct Supplier {
 };
 
 struct Delivery {
-    int day = 0;  // index of the working day
+    int day = 0; // index of the working day
     int hour = 0;
     int minute = 0;
     int supplier = 0;
@@ -269,10 +408,10 @@ private:
     Database &m_db;
     DemoDataOptions m_o;
     Random m_rng;
-    std::vector<QDate> m_days;           // working days, oldest first
+    std::vector<QDate> m_days; // working days, oldest first
     std::vector<Supplier> m_suppliers;
-    std::vector<int> m_byKind[4];        // supplier indices of each kind
-    std::vector<Delivery> m_deliveries;  // in arrival order
+    std::vector<int> m_byKind[4]; // supplier indices of each kind
+    std::vector<Delivery> m_deliveries; // in arrival order
     std::vector<std::vector<SlaughterRecord>> m_slaughter; // per working day, in recording order
     QSet<QString> m_usedNames, m_usedKeys;
 };
@@ -289,11 +428,11 @@ bool isHoliday(const QDate &d)
 void DemoGenerator::requireEmptyTables()
 {
     for (const QString &t : schemaTables()) {
-        const QString sql = t == QLatin1String("belsor")
-                                ? QStringLiteral("SELECT COUNT(*) FROM `belsor` WHERE ID <> 1")
-                                : QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(t);
+        const QString sql = t == QLatin1String("belsor") ? QStringLiteral("SELECT COUNT(*) FROM `belsor` WHERE ID <> 1")
+                                                         : QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(t);
         if (m_db.scalar(sql).toLongLong() > 0)
-            throw Error(QStringLiteral("A bemutató adatok csak üres táblákba tölthetők, de a(z) „%1” tábla nem üres.").arg(t));
+            throw Error(
+                QStringLiteral("A bemutató adatok csak üres táblákba tölthetők, de a(z) „%1” tábla nem üres.").arg(t));
     }
 }
 
@@ -344,7 +483,8 @@ QString DemoGenerator::foreignPlate(const QString &country)
     if (country == QLatin1String("CZ"))
         return QStringLiteral("2B%1 %2").arg(m_rng.between(1, 9)).arg(m_rng.between(1000, 9999));
     if (country == QLatin1String("DE"))
-        return QStringLiteral("PA-") + m_rng.letter() + m_rng.letter() + QLatin1Char(' ') + num(m_rng.between(10, 9999));
+        return QStringLiteral("PA-") + m_rng.letter() + m_rng.letter() + QLatin1Char(' ') +
+            num(m_rng.between(10, 9999));
     if (country == QLatin1String("PL"))
         return QStringLiteral("RZ %1").arg(m_rng.between(10000, 99999));
     return QStringLiteral("OS ") + n3 + QLatin1Char('-') + m_rng.letter() + m_rng.letter();
@@ -384,8 +524,8 @@ void DemoGenerator::buildSuppliers()
     auto company = [this] {
         return uniqueName([this] {
             if (m_rng.percent(30))
-                return u(m_rng.pick(familyNames)) + QStringLiteral(" és Társa ")
-                       + (m_rng.percent(50) ? QStringLiteral("Kft.") : QStringLiteral("Bt."));
+                return u(m_rng.pick(familyNames)) + QStringLiteral(" és Társa ") +
+                    (m_rng.percent(50) ? QStringLiteral("Kft.") : QStringLiteral("Bt."));
             return u(m_rng.pick(regionWords)) + QLatin1Char(' ') + u(m_rng.pick(companyKinds));
         });
     };
@@ -445,10 +585,18 @@ void DemoGenerator::planDeliveries()
             d.supplier = pool[static_cast<size_t>(m_rng.between(0, static_cast<int>(pool.size()) - 1))];
             const Supplier &s = m_suppliers[static_cast<size_t>(d.supplier)];
             switch (s.kind) {
-            case SupplierKind::Household: d.head = m_rng.between(4, 40); break;
-            case SupplierKind::Contract: d.head = m_rng.between(30, 180); break;
-            case SupplierKind::Own: d.head = m_rng.between(90, 260); break;
-            case SupplierKind::Foreign: d.head = m_rng.between(160, 280); break;
+            case SupplierKind::Household:
+                d.head = m_rng.between(4, 40);
+                break;
+            case SupplierKind::Contract:
+                d.head = m_rng.between(30, 180);
+                break;
+            case SupplierKind::Own:
+                d.head = m_rng.between(90, 260);
+                break;
+            case SupplierKind::Foreign:
+                d.head = m_rng.between(160, 280);
+                break;
             }
             d.hour = s.kind == SupplierKind::Foreign ? m_rng.between(4, 9) : m_rng.between(5, 14);
             d.minute = m_rng.between(0, 5) * 10;
@@ -544,18 +692,33 @@ void DemoGenerator::writeDeliveries()
             for (int p = 0; p < d.pens; ++p)
                 pens << num(d.firstPen + p);
             const int liveWeight = s.kind == SupplierKind::Household ? m_rng.between(110, 160) : m_rng.between(98, 128);
-            ins.row({dateText(date), num(d.hour), s.name, s.locality, d.secondPlate ? s.plate2 : s.plate, s.trailer,
-                     num(d.head), contract ? u("Bérvágás") : QString(), s.kod, d.key, pens.join(QLatin1Char(' ')),
-                     s.integrator, d.slaughtered == d.head ? QStringLiteral("Y") : QStringLiteral("N"),
+            ins.row({dateText(date),
+                     num(d.hour),
+                     s.name,
+                     s.locality,
+                     d.secondPlate ? s.plate2 : s.plate,
+                     s.trailer,
+                     num(d.head),
+                     contract ? u("Bérvágás") : QString(),
+                     s.kod,
+                     d.key,
+                     pens.join(QLatin1Char(' ')),
+                     s.integrator,
+                     d.slaughtered == d.head ? QStringLiteral("Y") : QStringLiteral("N"),
                      foreign ? QStringLiteral("K") : QStringLiteral("B"),
                      s.kind == SupplierKind::Household ? QStringLiteral("I") : QStringLiteral("N"),
-                     d.weighed ? num(static_cast<qint64>(d.head) * liveWeight) : QString(), s.county,
-                     d.infected ? QStringLiteral("I") : QStringLiteral("N"), plantHoldingCode,
-                     u(documentTypes[d.documentType]), s.country, s.holding,
+                     d.weighed ? num(static_cast<qint64>(d.head) * liveWeight) : QString(),
+                     s.county,
+                     d.infected ? QStringLiteral("I") : QStringLiteral("N"),
+                     plantHoldingCode,
+                     u(documentTypes[d.documentType]),
+                     s.country,
+                     s.holding,
                      dateText(foreign ? date.addDays(-1) : date),
                      foreign ? QStringLiteral("IMP-%1/%2").arg(date.year()).arg(++importSerial, 5, 10, QLatin1Char('0'))
                              : QString(),
-                     num(d.notReported), d.key});
+                     num(d.notReported),
+                     d.key});
         }
         ins.finish();
     });
@@ -577,9 +740,9 @@ void DemoGenerator::writeSlaughter()
                 const Supplier &s = m_suppliers[static_cast<size_t>(d.supplier)];
                 const int last = next + r.head - 1;
                 const bool contract = s.kind == SupplierKind::Contract || s.kind == SupplierKind::Household;
-                ins.row({date, s.kod, d.key, s.name, s.locality, num(r.head), dateText(m_days[static_cast<size_t>(d.day)]),
-                         num(r.pen), QStringLiteral("%1 - %2").arg(next).arg(last),
-                         contract ? u("Bérvágás") : QString()});
+                ins.row({date, s.kod, d.key, s.name, s.locality, num(r.head),
+                         dateText(m_days[static_cast<size_t>(d.day)]), num(r.pen),
+                         QStringLiteral("%1 - %2").arg(next).arg(last), contract ? u("Bérvágás") : QString()});
                 next = last + 1;
             }
         }
@@ -621,9 +784,9 @@ void DemoGenerator::writeGates()
             plateList.row({p});
         plateList.finish();
 
-        BulkInsert persons(m_db, QStringLiteral("tszemelyek"),
-                           {QStringLiteral("datum"), QStringLiteral("nev"), QStringLiteral("erkezes"),
-                            QStringLiteral("tavozas")});
+        BulkInsert persons(
+            m_db, QStringLiteral("tszemelyek"),
+            {QStringLiteral("datum"), QStringLiteral("nev"), QStringLiteral("erkezes"), QStringLiteral("tavozas")});
         BulkInsert clean(m_db, QStringLiteral("tisztaovezeti"),
                          {QStringLiteral("datum"), QStringLiteral("ceg"), QStringLiteral("rendszam"),
                           QStringLiteral("erkezes"), QStringLiteral("tavozas")});
@@ -683,7 +846,8 @@ void DemoGenerator::writeGutProcessing()
                 if (!team.contains(w))
                     team << w;
             }
-            QString closed, consumable, buyer, delivered, quantity, maker = ownManufacturer, makerId = QStringLiteral("K-ZB1");
+            QString closed, consumable, buyer, delivered, quantity, maker = ownManufacturer,
+                                                                    makerId = QStringLiteral("K-ZB1");
             if (m_rng.percent(4)) {
                 // A container of the foreign manufacturer arrives closed, with its production day.
                 const QDate produced = issued.addDays(-m_rng.between(1, 10));
@@ -760,11 +924,12 @@ void DemoGenerator::writeMaintenance()
                 QDate at = day.addDays(span * e / std::max(1, entries));
                 while (at.dayOfWeek() > 5 || isHoliday(at))
                     at = at.addDays(-1);
-                log += shortDate(at) + QStringLiteral(" -> ") + u(m_rng.pick(workOperations)) + QStringLiteral(" (")
-                       + u(m_rng.pick(workNotes)) + QStringLiteral(")\r\n");
+                log += shortDate(at) + QStringLiteral(" -> ") + u(m_rng.pick(workOperations)) + QStringLiteral(" (") +
+                    u(m_rng.pick(workNotes)) + QStringLiteral(")\r\n");
             }
-            tickets.row({u(dev.code), name, u(m_rng.pick(faults)), dateText(day), open ? QString() : dateText(closeDate),
-                         open ? QString() : u(m_rng.pick(closingStaff)), open ? QString() : num(elapsed), log});
+            tickets.row({u(dev.code), name, u(m_rng.pick(faults)), dateText(day),
+                         open ? QString() : dateText(closeDate), open ? QString() : u(m_rng.pick(closingStaff)),
+                         open ? QString() : num(elapsed), log});
         }
         tickets.finish();
     });
@@ -789,14 +954,16 @@ void DemoGenerator::writeFoodSafety()
             const QString date = dateText(m_days[day]);
             const auto &records = m_slaughter[day];
             if (!records.empty() && m_rng.percent(40)) {
-                const SlaughterRecord &r = records[static_cast<size_t>(m_rng.between(0, static_cast<int>(records.size()) - 1))];
+                const SlaughterRecord &r =
+                    records[static_cast<size_t>(m_rng.between(0, static_cast<int>(records.size()) - 1))];
                 const Delivery &d = m_deliveries[static_cast<size_t>(r.delivery)];
                 confiscated.row({date, m_suppliers[static_cast<size_t>(d.supplier)].country, d.key,
                                  u(confiscations[m_rng.weighted({70, 20, 10})]), num(m_rng.between(1, 3))});
             }
             if (!records.empty()) {
                 stunning.row({date, QStringLiteral("50"), num(m_rng.between(225, 234)),
-                              QStringLiteral("1,%1").arg(m_rng.between(20, 39)), m_rng.perMille(995) ? u("igen") : u("nem"),
+                              QStringLiteral("1,%1").arg(m_rng.between(20, 39)),
+                              m_rng.perMille(995) ? u("igen") : u("nem"),
                               m_rng.perMille(995) ? u("megfelelő") : u("nem megfelelő")});
                 byProducts.row({date, QStringLiteral("3"), num(m_rng.between(2000, 9000))});
                 if (m_rng.percent(50))
@@ -806,9 +973,10 @@ void DemoGenerator::writeFoodSafety()
                 const QDate d = m_days[day];
                 ++invoice;
                 for (int n = m_rng.between(1, 3); n > 0; --n)
-                    packagingBuys.row({date, QStringLiteral("SZ%1/%2").arg(d.year()).arg(invoice, 5, 10, QLatin1Char('0')),
-                                       u(m_rng.pick(packaging)), num(m_rng.between(1, 40) * 50), num(m_rng.between(5, 400)),
-                                       QStringLiteral("CS%1-%2").arg(d.toString(QStringLiteral("yyMMdd"))).arg(n)});
+                    packagingBuys.row(
+                        {date, QStringLiteral("SZ%1/%2").arg(d.year()).arg(invoice, 5, 10, QLatin1Char('0')),
+                         u(m_rng.pick(packaging)), num(m_rng.between(1, 40) * 50), num(m_rng.between(5, 400)),
+                         QStringLiteral("CS%1-%2").arg(d.toString(QStringLiteral("yyMMdd"))).arg(n)});
             }
         }
         confiscated.finish();
@@ -881,7 +1049,8 @@ QString DemoGenerator::run()
 
     QStringList counts;
     for (const QString &t : schemaTables())
-        counts << QStringLiteral("%1 %2").arg(t).arg(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(t)).toLongLong());
+        counts << QStringLiteral("%1 %2").arg(t).arg(
+            m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(t)).toLongLong());
     return QStringLiteral("Bemutató adatok (%1 – %2, mag: %3): %4")
         .arg(dateText(m_days.front()), dateText(m_days.back()))
         .arg(m_o.seed)

@@ -6,8 +6,8 @@ namespace vz {
 class Database;
 
 struct DemoDataOptions {
-    int years = 3;          // how many years back from `until`
-    quint32 seed = 1;       // the same seed gives the same data
+    int years = 3; // how many years back from `until`
+    quint32 seed = 1; // the same seed gives the same data
     QDate until = QDate(2026, 12, 15); // last day with data (fixed, so runs are reproducible)
 };
 

@@ -60,16 +60,21 @@ int run(QStringList args)
     }
     if (cmd == QLatin1String("add-user") && args.size() == 2) {
         const QString hash = hashPassword(readPassword());
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM login WHERE user = :puser"), {{QStringLiteral("puser"), args[0]}}).toInt() > 0)
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM login WHERE user = :puser"),
+                      {{QStringLiteral("puser"), args[0]}})
+                .toInt() > 0)
             throw Error(QStringLiteral("Már van ilyen felhasználó: %1").arg(args[0]));
         db.exec(QStringLiteral("INSERT INTO login (user, password, level) VALUES (:puser, :ppassword, :plevel)"),
-                {{QStringLiteral("puser"), args[0]}, {QStringLiteral("ppassword"), hash}, {QStringLiteral("plevel"), args[1]}});
+                {{QStringLiteral("puser"), args[0]},
+                 {QStringLiteral("ppassword"), hash},
+                 {QStringLiteral("plevel"), args[1]}});
         out << "Felhasználó felvéve: " << args[0] << "\n";
         return 0;
     }
     if (cmd == QLatin1String("passwd") && args.size() == 1) {
-        const int n = db.exec(QStringLiteral("UPDATE login SET password = :ppassword WHERE user = :puser"),
-                              {{QStringLiteral("ppassword"), hashPassword(readPassword())}, {QStringLiteral("puser"), args[0]}});
+        const int n =
+            db.exec(QStringLiteral("UPDATE login SET password = :ppassword WHERE user = :puser"),
+                    {{QStringLiteral("ppassword"), hashPassword(readPassword())}, {QStringLiteral("puser"), args[0]}});
         if (n == 0)
             throw Error(QStringLiteral("Nincs ilyen felhasználó: %1").arg(args[0]));
         out << "Jelszó módosítva: " << args[0] << "\n";
