@@ -1,4 +1,6 @@
-#include "app/screen_registry.h"
+#include "app/all_screens.h"
+#include "intake/intake_screens.h"
+#include "slaughter/slaughter_screens.h"
 
 namespace vz {
 

@@ -1,26 +1,53 @@
 #include "app/app_context.h"
+#include "data/errors.h"
 
 #include <QDir>
 
 namespace vz {
 
-QString AppContext::workDir() const
+net::MailSettings mailSettings(const Config &config)
 {
-    return QDir::currentPath();
+    net::MailSettings s;
+    s.host = config.mailHost.trimmed();
+    s.port = config.mailPortNumber();
+    s.user = config.mailUser.trimmed();
+    s.password = config.mailPassword;
+    s.caFile = config.mailCaFile.trimmed();
+    s.sender = config.mailSender;
+    s.recipient = config.mailRecipient;
+    s.faultRecipient = config.mailFaultRecipient;
+    return s;
 }
 
-QString AppContext::programFile(const QString &relative) const
+PrintSettings printSettings(const Config &config)
 {
-    QString r = relative;
-    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (r.startsWith(QLatin1Char('/')))
-        r.remove(0, 1);
-    return QDir(config.programDir).filePath(r);
+    PrintSettings s;
+    const QString dir = config.printPdfDir.trimmed();
+    if (!dir.isEmpty())
+        s.pdfDir = QDir::isAbsolutePath(dir) ? QDir::cleanPath(dir) : QDir(config.programDir).filePath(dir);
+    return s;
 }
 
-QString AppContext::workFile(const QString &name) const
+AppContext::AppContext(Config &cfg, Database &database, Dialogs &dialogBoxes, ScreenRegistry *registry)
+    : ScreenContext{database, dialogBoxes, registry}
+    , config(cfg)
 {
-    return QDir(workDir()).filePath(name);
+    applyConfig();
+}
+
+void AppContext::applyConfig()
+{
+    programDir = config.programDir;
+    print = printSettings(config);
+    try {
+        mail = mailSettings(config);
+    } catch (const Error &e) {
+        mail = net::MailSettings{};
+        mail.invalid = e.text();
+        mail.sender = config.mailSender;
+        mail.recipient = config.mailRecipient;
+        mail.faultRecipient = config.mailFaultRecipient;
+    }
 }
 
 } // namespace vz

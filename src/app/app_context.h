@@ -1,34 +1,27 @@
 #pragma once
-// What a screen needs from the rest of the program, handed to it at construction: the
-// configuration, the one database connection and the dialogs. Printing, mail and HTTP are built
-// from the configuration by their own layers (print/, net/).
+// The application's context: the screens' context, and the configuration it was built from
+// (the dashboard, the messenger name and the update settings are read by the application only).
 #include "app/config.h"
-
-#include <QString>
+#include "ui/screen_context.h"
 
 namespace vz {
 
-class Database;
-class Dialogs;
-class ScreenRegistry;
+// The settings structs of the lower layers, built from config.ini (connectionSettings() is in
+// app/config.h, since the admin tool needs it too).
+// [mail] host, port, user, password, ca_file and the default addresses. An empty port is 465; a
+// port that is not a number throws ConversionError.
+net::MailSettings mailSettings(const Config &config);
+// [print] pdf_dir; a relative folder is taken beside the program.
+PrintSettings printSettings(const Config &config);
 
-struct AppContext {
+struct AppContext : ScreenContext {
+    AppContext(Config &config, Database &db, Dialogs &dialogs, ScreenRegistry *screens = nullptr);
+
+    // Builds the screens' settings from the configuration again (after it changed). A mail port
+    // that is not a number leaves the mail settings without a server; sending then reports it.
+    void applyConfig();
+
     Config &config;
-    Database &db;
-    Dialogs &dialogs;
-    ScreenRegistry *screens = nullptr; // the program's screens (start-up instances), when running
-
-    // The session: who logged in and with which access level ("0" to "5"); both empty until a
-    // login succeeds. Screens created at start-up read them when they are shown (level "0" shows
-    // the supplier CSV import panel).
-    QString loginUser = QString();
-    QString loginLevel = QString();
-
-    // Program directory (templates, config.ini, Update, PDF) and working directory (list files).
-    QString programDir() const { return config.programDir; }
-    QString workDir() const;
-    QString programFile(const QString &relative) const;
-    QString workFile(const QString &name) const;
 };
 
 } // namespace vz

@@ -56,6 +56,20 @@ Config Config::loadFile(const QString &iniPath, const QString &programDir)
     return c;
 }
 
+ConnectionSettings connectionSettings(const Config &c)
+{
+    ConnectionSettings s;
+    s.host = c.sqlHost;
+    s.port = c.sqlPort;
+    s.database = c.sqlDb;
+    s.user = c.sqlUser;
+    s.password = c.sqlPassword;
+    s.unixSocket = c.sqlSocket;
+    if (!c.sqlLib.isEmpty())
+        s.clientLibrary = QDir(c.programDir).filePath(c.sqlLib);
+    return s;
+}
+
 int Config::mailPortNumber() const
 {
     return mailPort.trimmed().isEmpty() ? 465 : toInt(mailPort);

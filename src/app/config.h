@@ -1,6 +1,8 @@
 #pragma once
 // config.ini beside the program: every key is text, a missing file, section or key is the empty
 // text (a few later settings have documented defaults). Read once at start-up.
+#include "data/database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,5 +41,8 @@ struct Config {
 
     int mailPortNumber() const; // 465 when empty; throws ConversionError when not a number
 };
+
+// The database connection of config.ini; sql_lib is taken relative to the program directory.
+ConnectionSettings connectionSettings(const Config &config);
 
 } // namespace vz

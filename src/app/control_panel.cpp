@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 #include "app/message_poll.h"
 #include "app/ribbon_commands.h"
-#include "app/screen_registry.h"
+#include "ui/screen_registry.h"
 #include "app/update_service.h"
 #include "data/database.h"
 #include "ui/guard.h"
@@ -64,7 +64,7 @@ void ControlPanel::runStartupSteps()
     main.setCalendarToday();
     // 6. config.ini has been read before the windows (the dashboard host is one of its settings).
     // 7. The one database connection.
-    guard(ctx, nullptr, [&] { ctx.db.open(ConnectionSettings::fromConfig(ctx.config)); });
+    guard(ctx, nullptr, [&] { ctx.db.open(connectionSettings(ctx.config)); });
     // 8.-9. The update check: update paths, version file, installer and release notes.
     guard(ctx, nullptr, [&] { main.setOfferedVersion(m_updates.checkAtStartup()); });
     // 10. Disabled until a login.

@@ -2,7 +2,7 @@
 #include "app/access_levels.h"
 #include "app/app_context.h"
 #include "app/dashboard_client.h"
-#include "app/passwords.h"
+#include "data/passwords.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 

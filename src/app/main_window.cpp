@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/version.h"
 #include "app/analog_clock.h"
 #include "app/app_context.h"
 #include "app/dashboard_client.h"
@@ -6,7 +7,7 @@
 #include "app/message_poll.h"
 #include "app/ribbon_bar.h"
 #include "app/screen_opener.h"
-#include "app/screen_registry.h"
+#include "ui/screen_registry.h"
 #include "app/update_service.h"
 #include "intake/supplier_screen.h"
 #include "ui/dialogs.h"
@@ -246,8 +247,8 @@ void MainWindow::buildStatusBar()
     static constexpr PanelSpec panels[] = {
         {"Kovarét-ZB Kft. Vezérlőpult", 230, false},
         {"Verzió: ", 80, false},
-        {"11", 50, true},
-        {"build 20251009", 130, true},
+        {version::installed, 50, true},
+        {version::buildLabel, 130, true},
         {"Felhasználó:", 100, false},
         {"...", 100, false},
     };
@@ -328,7 +329,7 @@ QImage MainWindow::background() const
 
 void MainWindow::copyInstalledVersion()
 {
-    m_installedVersion->setText(m_statusPanels.at(2)->text());
+    m_installedVersion->setText(QString::fromUtf8(version::installed));
 }
 
 void MainWindow::setOfferedVersion(const QString &version)
@@ -391,36 +392,33 @@ QWidget *MainWindow::openAllowed(const ScreenOpening &how)
 {
     if (!allowed(QString(), QString()))
         return nullptr;
-    return openScreen(ctx, how);
+    return openScreen(ctx, how, this);
 }
 
 QWidget *MainWindow::runCommand(const RibbonCommand &command)
 {
     if (!allowed(command.tab, command.pane))
         return nullptr;
-    return openScreen(ctx, command.opening);
+    return openScreen(ctx, command.opening, this);
 }
 
 QWidget *MainWindow::showWashingCertificate()
 {
-    const RibbonCommand *command =
-        findRibbonCommand(QStringLiteral("Mosási igazolás"), QStringLiteral("Nemzetközi - Belföldi"),
-                          QStringLiteral("Új igazolás nyomtatása"));
+    const RibbonCommand *command = findRibbonCommandByKey(QString::fromUtf8(screen_keys::Washing));
     if (!allowed(command->tab, command->pane))
         return nullptr;
     if (!isVisible()) {
         setWindowState(Qt::WindowMaximized);
         show();
     }
-    QWidget *w = openScreen(ctx, command->opening);
+    QWidget *w = openScreen(ctx, command->opening, this);
     w->setFocus();
     return w;
 }
 
 QWidget *MainWindow::openMessenger()
 {
-    const RibbonCommand *command =
-        findRibbonCommand(QStringLiteral("Üzenetküldő"), QStringLiteral("Üzenetek"), QStringLiteral("Belépés"));
+    const RibbonCommand *command = findRibbonCommandByKey(QString::fromUtf8(screen_keys::Messenger));
     if (!ctx.screens || !ctx.screens->has(command->opening.key))
         return nullptr; // no messenger in this build yet
     return runCommand(*command);

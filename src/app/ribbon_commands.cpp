@@ -164,6 +164,14 @@ const RibbonCommand *findRibbonCommand(const QString &tab, const QString &pane, 
     return nullptr;
 }
 
+const RibbonCommand *findRibbonCommandByKey(const QString &key)
+{
+    for (const RibbonCommand &c : ribbonCommands())
+        if (c.opening.key == key)
+            return &c;
+    return nullptr;
+}
+
 bool tabHiddenByDesign(const QString &tab)
 {
     return tab == QStringLiteral("Adatlap kitöltő") || tab == QStringLiteral("Nyomonkövetés");

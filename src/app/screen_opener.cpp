@@ -1,6 +1,6 @@
 #include "app/screen_opener.h"
 #include "app/app_context.h"
-#include "app/screen_registry.h"
+#include "ui/screen_registry.h"
 #include "data/errors.h"
 #include "ui/screen.h"
 
@@ -8,7 +8,7 @@
 
 namespace vz {
 
-QWidget *openScreen(AppContext &ctx, const ScreenOpening &how)
+QWidget *openScreen(AppContext &ctx, const ScreenOpening &how, QWidget *owner)
 {
     if (how.key.isEmpty() || !ctx.screens || !ctx.screens->has(how.key))
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el."));
@@ -27,14 +27,19 @@ QWidget *openScreen(AppContext &ctx, const ScreenOpening &how)
     }
     if (!w)
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el."));
-    if (how.caption)
+    if (how.caption && *how.caption != w->windowTitle())
         w->setWindowTitle(*how.caption);
     if (how.titleBand)
-        if (auto *screen = qobject_cast<Screen *>(w))
+        if (auto *screen = qobject_cast<Screen *>(w); screen && screen->titleBandText() != *how.titleBand)
             screen->setTitleBand(*how.titleBand);
     if (!w->isVisible()) {
-        // Screens have no owner window, so a modal one blocks the whole application.
-        w->setWindowModality(how.mode == ScreenMode::Modal ? Qt::ApplicationModal : Qt::NonModal);
+        if (how.mode == ScreenMode::Modal && owner) {
+            if (w->parentWidget() != owner)
+                w->setParent(owner, w->windowFlags() | Qt::Window);
+            w->setWindowModality(Qt::WindowModal);
+        } else {
+            w->setWindowModality(how.mode == ScreenMode::Modal ? Qt::ApplicationModal : Qt::NonModal);
+        }
     }
     w->show();
     w->raise();

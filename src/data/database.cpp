@@ -1,5 +1,4 @@
 #include "data/database.h"
-#include "app/config.h"
 #include "data/convert.h"
 #include "data/native_statement.h"
 #include "data/result_model.h"
@@ -49,20 +48,6 @@ bool isConnectionLostCode(const QString &nativeCode)
         QStringLiteral("1053"), // server shutdown in progress
     };
     return lost.contains(nativeCode.trimmed());
-}
-
-ConnectionSettings ConnectionSettings::fromConfig(const Config &c)
-{
-    ConnectionSettings s;
-    s.host = c.sqlHost;
-    s.port = c.sqlPort;
-    s.database = c.sqlDb;
-    s.user = c.sqlUser;
-    s.password = c.sqlPassword;
-    s.unixSocket = c.sqlSocket;
-    if (!c.sqlLib.isEmpty())
-        s.clientLibrary = QDir(c.programDir).filePath(c.sqlLib);
-    return s;
 }
 
 Database::Database(QString connectionName) : m_name(std::move(connectionName))

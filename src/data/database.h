@@ -23,7 +23,6 @@ namespace vz {
 class ResultModel;
 class NativeStatement;
 struct NativeClient;
-struct Config;
 
 struct ConnectionSettings {
     QString host;
@@ -34,9 +33,6 @@ struct ConnectionSettings {
     QString clientLibrary; // full path of the client library to load first, or empty
     QString unixSocket; // optional
     int connectTimeoutSeconds = 5;
-
-    // The connection settings of config.ini; sql_lib is taken relative to the program directory.
-    static ConnectionSettings fromConfig(const Config &config);
 };
 
 // Named parameters: {{"pdatum", "2023%"}, {"pkod", 12}}. Names are given without the colon.

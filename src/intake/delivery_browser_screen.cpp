@@ -1,6 +1,6 @@
 #include "intake/delivery_browser_screen.h"
 #include "data/result_model.h"
-#include "spreadsheet/grid_export.h"
+#include "ui/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/guard.h"
 
@@ -14,11 +14,10 @@
 
 namespace vz {
 
-DeliveryBrowserScreen::DeliveryBrowserScreen(AppContext &context, const QString &scope, QWidget *parent) :
-    Screen(context, parent), m_store(context.db), m_scope(scope), m_model(new ResultModel(this))
+DeliveryBrowserScreen::DeliveryBrowserScreen(ScreenContext &context, const QString &scope, QWidget *parent) :
+    Screen(context, QStringLiteral("Beszállítások"), parent), m_store(context.db), m_scope(scope), m_model(new ResultModel(this))
 {
     setObjectName(QStringLiteral("deliveryBrowserScreen"));
-    setWindowTitle(QStringLiteral("Beszállítások"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(951, 580);
 
@@ -44,7 +43,7 @@ DeliveryBrowserScreen::DeliveryBrowserScreen(AppContext &context, const QString 
     m_export = new QPushButton(QStringLiteral("XLS mentés"), this);
     m_export->setObjectName(QStringLiteral("exportButton"));
     choices->addWidget(m_export);
-    onEvent(ctx, this, m_export, &QPushButton::clicked, [this] { saveSpreadsheet(); });
+    onEvent(m_export, &QPushButton::clicked, [this] { saveSpreadsheet(); });
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("deliveriesGrid"));
@@ -76,8 +75,8 @@ QButtonGroup *DeliveryBrowserScreen::addSortGroup(QLayout *layout, const QString
     group->addButton(desc);
     layout->addWidget(box);
     m_sortGroups << group;
-    onEvent(ctx, this, asc, &QRadioButton::clicked, [this, ascending] { runQuery(ascending); });
-    onEvent(ctx, this, desc, &QRadioButton::clicked, [this, descending] { runQuery(descending); });
+    onEvent(asc, &QRadioButton::clicked, [this, ascending] { runQuery(ascending); });
+    onEvent(desc, &QRadioButton::clicked, [this, descending] { runQuery(descending); });
     return group;
 }
 
@@ -92,7 +91,7 @@ void DeliveryBrowserScreen::showEvent(QShowEvent *event)
             b->setChecked(false);
         g->setExclusive(true);
     }
-    guard(ctx, this, [this] { runQuery(DeliveryOrder::DateDesc); });
+    guard([this] { runQuery(DeliveryOrder::DateDesc); });
 }
 
 void DeliveryBrowserScreen::saveSpreadsheet()

@@ -17,7 +17,7 @@ class DeliveryBrowserScreen : public Screen {
     Q_OBJECT
 public:
     // scope: a year such as "2021", or empty for every delivery.
-    DeliveryBrowserScreen(AppContext &ctx, const QString &scope, QWidget *parent = nullptr);
+    DeliveryBrowserScreen(ScreenContext &ctx, const QString &scope, QWidget *parent = nullptr);
 
     const QString &scope() const { return m_scope; }
     // The scope text of the title band: "-= 2021 =-" or "-= Összes beszállítás =-".

@@ -29,11 +29,10 @@ void setColour(QLabel *label, const QColor &colour)
 }
 } // namespace
 
-DeliverySheetScreen::DeliverySheetScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db), m_slaughter(new ResultModel(this))
+DeliverySheetScreen::DeliverySheetScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Részletes beszállítás adatlap"), parent), m_store(context.db), m_slaughter(new ResultModel(this))
 {
     setObjectName(QStringLiteral("deliverySheetScreen"));
-    setWindowTitle(QStringLiteral("Részletes beszállítás adatlap"));
     resize(903, 529);
 
     auto *root = new QHBoxLayout(this);

@@ -14,7 +14,7 @@ class ResultModel;
 class DeliverySheetScreen : public Screen {
     Q_OBJECT
 public:
-    explicit DeliverySheetScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit DeliverySheetScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
     // Copies the delivery's values (column name -> text, every column of `beszallitasok`), runs
     // the slaughter records of its key and shows the window (not modal).

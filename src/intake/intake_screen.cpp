@@ -6,6 +6,7 @@
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
 #include "ui/guard.h"
+#include "ui/screen_keys.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -61,29 +62,28 @@ DataGrid *grid(const QString &name, ResultModel *model, QWidget *parent)
 }
 } // namespace
 
-IntakeScreen::IntakeScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent),
+IntakeScreen::IntakeScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Bárca rögzítés"), parent),
     m_store(context.db),
     m_deliveries(new ResultModel(this)),
     m_contractSuppliers(new ResultModel(this)),
     m_ownSuppliers(new ResultModel(this))
 {
     setObjectName(QStringLiteral("intakeScreen"));
-    setWindowTitle(QStringLiteral("Bárca rögzítés"));
     resize(1224, 860);
     buildUi();
     // Opening: pickers on today, the three grids, the list files, an empty search code.
     m_arrivalDate->setDate(QDate::currentDate());
     m_dispatchDate->setDate(QDate::currentDate());
-    guard(ctx, this, [this] { loadGrids(); });
-    guard(ctx, this, [this] { loadListFiles(); });
+    guard([this] { loadGrids(); });
+    guard([this] { loadListFiles(); });
     m_searchCode->clear();
 }
 
 void IntakeScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Bárca rögzítés =- ")));
+    root->addWidget(makeTitleBand());
 
     auto *top = new QHBoxLayout;
     root->addLayout(top, 3);
@@ -198,13 +198,13 @@ void IntakeScreen::buildUi()
         auto *b = new QPushButton(QString::number(pen), dataBox);
         b->setObjectName(QStringLiteral("pen%1").arg(pen));
         b->setFixedWidth(32);
-        onEvent(ctx, this, b, &QPushButton::clicked, [this, pen] { appendPen(pen); });
+        onEvent(b, &QPushButton::clicked, [this, pen] { appendPen(pen); });
         penButtons->addWidget(b);
     }
     auto *penClear = new QPushButton(QStringLiteral("X"), dataBox);
     penClear->setObjectName(QStringLiteral("penClear"));
     penClear->setFixedWidth(32);
-    onEvent(ctx, this, penClear, &QPushButton::clicked, [this] { m_pens->clear(); });
+    onEvent(penClear, &QPushButton::clicked, [this] { m_pens->clear(); });
     penButtons->addWidget(penClear);
     penButtons->addStretch();
     form->addLayout(penButtons, row, 1, 1, 3);
@@ -266,19 +266,16 @@ void IntakeScreen::buildUi()
     bottom->addWidget(ownBox);
 
     // Actions.
-    connect(m_contractGrid, &DataGrid::rowClicked, this,
-            [this](int r) { guard(ctx, this, [this, r] { chooseContractSupplier(r); }); });
-    connect(m_ownGrid, &DataGrid::rowClicked, this,
-            [this](int r) { guard(ctx, this, [this, r] { chooseOwnSupplier(r); }); });
-    connect(m_deliveriesGrid, &DataGrid::rowDoubleClicked, this,
-            [this](int r) { guard(ctx, this, [this, r] { openDeliverySheet(r); }); });
-    onEvent(ctx, this, m_searchCode, &QLineEdit::returnPressed, [this] { searchSupplier(); });
-    onEvent(ctx, this, m_whiteMeat, &QCheckBox::clicked, [this] { whiteMeatClicked(); });
-    onEvent(ctx, this, m_whiteMeatMixed, &QCheckBox::clicked, [this] { whiteMeatMixedClicked(); });
+    onEvent(m_contractGrid, &DataGrid::rowClicked, [this](int r) { chooseContractSupplier(r); });
+    onEvent(m_ownGrid, &DataGrid::rowClicked, [this](int r) { chooseOwnSupplier(r); });
+    onEvent(m_deliveriesGrid, &DataGrid::rowDoubleClicked, [this](int r) { openDeliverySheet(r); });
+    onEvent(m_searchCode, &QLineEdit::returnPressed, [this] { searchSupplier(); });
+    onEvent(m_whiteMeat, &QCheckBox::clicked, [this] { whiteMeatClicked(); });
+    onEvent(m_whiteMeatMixed, &QCheckBox::clicked, [this] { whiteMeatMixedClicked(); });
     connect(m_foreign, &QCheckBox::toggled, this,
             [this](bool on) { m_serialLabel->setText(on ? serialLabelForeign : serialLabelDomestic); });
-    onEvent(ctx, this, m_save, &QPushButton::clicked, [this] { saveDelivery(); });
-    onEvent(ctx, this, m_reprint, &QPushButton::clicked, [this] { reprintTag(); });
+    onEvent(m_save, &QPushButton::clicked, [this] { saveDelivery(); });
+    onEvent(m_reprint, &QPushButton::clicked, [this] { reprintTag(); });
 }
 
 void IntakeScreen::loadGrids()
@@ -467,14 +464,14 @@ void IntakeScreen::saveDelivery()
     // next delivery so the same inputs cannot be saved a second time by mistake.
     printTagAfterSave(*m_lastTag);
     if (m_tracesMail->isChecked()) {
-        guard(ctx, this, [this, &in] {
-            auto *mail = startupScreen<TracesMailScreen>(ctx, QStringLiteral("intake.traces"));
+        guard([this, &in] {
+            auto *mail = startupScreen<TracesMailScreen>(ctx, QString::fromUtf8(screen_keys::Traces));
             mail->prepare(tracesNotificationLines(in));
             mail->show();
             mail->raise();
         });
     }
-    guard(ctx, this, [this] { loadDeliveries(); });
+    guard([this] { loadDeliveries(); });
     resetForNextDelivery();
 }
 
@@ -482,7 +479,7 @@ bool IntakeScreen::printTagAfterSave(const LivestockTag &tag)
 {
     // The printer's own error is shown first; then the user learns the delivery is stored and may
     // try the tag again (or later with the reprint button).
-    while (!guard(ctx, this, [this, &tag] { printLivestockTag(ctx, tag); })) {
+    while (!guard([this, &tag] { printLivestockTag(ctx, tag); })) {
         const bool again =
             ctx.dialogs.ask(this,
                             QStringLiteral("A beszállítás rögzítve, de a bárca nem lett kinyomtatva.\n"
@@ -504,7 +501,7 @@ void IntakeScreen::openDeliverySheet(int row)
 {
     if (row < 0 || row >= m_deliveries->rowCount())
         return;
-    auto *sheet = startupScreen<DeliverySheetScreen>(ctx, QStringLiteral("intake.deliverySheet"));
+    auto *sheet = startupScreen<DeliverySheetScreen>(ctx, QString::fromUtf8(screen_keys::DeliverySheet));
     sheet->showDelivery(rowTexts(*m_deliveries, row));
 }
 

@@ -23,7 +23,7 @@ class ResultModel;
 class IntakeScreen : public Screen {
     Q_OBJECT
 public:
-    explicit IntakeScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit IntakeScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
     // What the inputs hold now, as saving reads them.
     intake::IntakeInputs inputs() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the intake screens share.
-#include "app/app_context.h"
-#include "app/screen_registry.h"
+#include "ui/screen_context.h"
+#include "ui/screen_registry.h"
 #include "data/errors.h"
 #include "data/result_model.h"
 
@@ -29,7 +29,7 @@ inline void forceUpperCase(QLineEdit *edit)
 void loadOptionalListFile(QComboBox *combo, const QString &path);
 
 // The one window of a start-up screen of the program, by ribbon key.
-template <typename T> T *startupScreen(AppContext &ctx, const QString &key)
+template <typename T> T *startupScreen(ScreenContext &ctx, const QString &key)
 {
     if (!ctx.screens)
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));

@@ -1,5 +1,5 @@
 #include "intake/livestock_tag.h"
-#include "app/app_context.h"
+#include "ui/screen_context.h"
 #include "print/print_output.h"
 
 namespace vz {
@@ -172,9 +172,9 @@ Page livestockTagPage(const intake::LivestockTag &tag)
     return page;
 }
 
-QStringList printLivestockTag(AppContext &ctx, const intake::LivestockTag &tag)
+QStringList printLivestockTag(ScreenContext &ctx, const intake::LivestockTag &tag)
 {
-    return PrintOutput(ctx.config).print({livestockTagPage(tag)}, QStringLiteral("barca"), 1);
+    return PrintOutput(ctx.print).print({livestockTagPage(tag)}, QStringLiteral("barca"), 1);
 }
 
 } // namespace vz

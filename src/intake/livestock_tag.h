@@ -8,13 +8,13 @@
 
 namespace vz {
 
-struct AppContext;
+struct ScreenContext;
 
 // The page with the tag's values.
 Page livestockTagPage(const intake::LivestockTag &tag);
 
 // Prints one copy on the default printer without a dialog (or into the PDF folder when prints
 // are redirected); returns the PDF files written then. Throws vz::Error when it cannot print.
-QStringList printLivestockTag(AppContext &ctx, const intake::LivestockTag &tag);
+QStringList printLivestockTag(ScreenContext &ctx, const intake::LivestockTag &tag);
 
 } // namespace vz

@@ -12,16 +12,15 @@
 
 namespace vz {
 
-ShipmentWeightsScreen::ShipmentWeightsScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db), m_model(new ResultModel(this))
+ShipmentWeightsScreen::ShipmentWeightsScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Szállítmány súlyok felvitele"), parent), m_store(context.db), m_model(new ResultModel(this))
 {
     setObjectName(QStringLiteral("shipmentWeightsScreen"));
-    setWindowTitle(QStringLiteral("Szállítmány súlyok felvitele"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(910, 583);
 
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Szállítmány súlyok felvitele =- ")));
+    root->addWidget(makeTitleBand());
     auto *form = new QGridLayout;
     root->addLayout(form);
     int row = 0;
@@ -59,9 +58,9 @@ ShipmentWeightsScreen::ShipmentWeightsScreen(AppContext &context, QWidget *paren
     m_grid->setModel(m_model);
     root->addWidget(m_grid, 1);
 
-    connect(m_grid, &DataGrid::rowClicked, this, [this](int r) { guard(ctx, this, [this, r] { chooseDelivery(r); }); });
-    onEvent(ctx, this, m_weight, &QLineEdit::returnPressed, [this] { saveWeight(); });
-    onEvent(ctx, this, m_save, &QPushButton::clicked, [this] { saveWeight(); });
+    onEvent(m_grid, &DataGrid::rowClicked, [this](int r) { chooseDelivery(r); });
+    onEvent(m_weight, &QLineEdit::returnPressed, [this] { saveWeight(); });
+    onEvent(m_save, &QPushButton::clicked, [this] { saveWeight(); });
 }
 
 void ShipmentWeightsScreen::showEvent(QShowEvent *event)
@@ -69,7 +68,7 @@ void ShipmentWeightsScreen::showEvent(QShowEvent *event)
     Screen::showEvent(event);
     if (event->spontaneous())
         return;
-    guard(ctx, this, [this] { reload(); });
+    guard([this] { reload(); });
     clearFields();
 }
 

@@ -15,7 +15,7 @@ class ResultModel;
 class ShipmentWeightsScreen : public Screen {
     Q_OBJECT
 public:
-    explicit ShipmentWeightsScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit ShipmentWeightsScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;

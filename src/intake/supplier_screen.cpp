@@ -20,16 +20,15 @@
 
 namespace vz {
 
-SupplierScreen::SupplierScreen(AppContext &context, QWidget *parent) : Screen(context, parent), m_store(context.db)
+SupplierScreen::SupplierScreen(ScreenContext &context, QWidget *parent) : Screen(context, QStringLiteral("Karbantartás"), parent), m_store(context.db)
 {
     setObjectName(QStringLiteral("supplierScreen"));
-    setWindowTitle(QStringLiteral("Karbantartás"));
     resize(1100, 760);
     m_contract.table = SupplierTable::Contract;
     m_own.table = SupplierTable::Own;
 
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Karbantartás =- ")));
+    root->addWidget(makeTitleBand());
     auto *baseBox = new QGroupBox(QStringLiteral(" Alapadat rögzítése "), this);
     auto *bl = new QHBoxLayout(baseBox);
     bl->addWidget(buildGroup(m_contract, QStringLiteral(" Bérvágatók "), QStringLiteral("contract")));
@@ -107,7 +106,7 @@ QGroupBox *SupplierScreen::buildGroup(SupplierGroup &group, const QString &capti
     save->setObjectName(prefix + QStringLiteral("SaveButton"));
     form->addWidget(save, 4, 1);
     SupplierGroup *g = &group;
-    onEvent(ctx, this, save, &QPushButton::clicked, [this, g] { addSupplier(*g); });
+    onEvent(save, &QPushButton::clicked, [this, g] { addSupplier(*g); });
     return box;
 }
 
@@ -168,9 +167,9 @@ QGroupBox *SupplierScreen::buildImportPanel()
     actions->addWidget(clearBox);
     v->addLayout(actions);
 
-    onEvent(ctx, this, open, &QPushButton::clicked, [this] { openImportFile(); });
-    onEvent(ctx, this, upload, &QPushButton::clicked, [this] { uploadImport(); });
-    onEvent(ctx, this, clear, &QPushButton::clicked, [this] { clearTable(); });
+    onEvent(open, &QPushButton::clicked, [this] { openImportFile(); });
+    onEvent(upload, &QPushButton::clicked, [this] { uploadImport(); });
+    onEvent(clear, &QPushButton::clicked, [this] { clearTable(); });
     return panel;
 }
 
@@ -189,8 +188,8 @@ void SupplierScreen::showEvent(QShowEvent *event)
     Screen::showEvent(event);
     if (event->spontaneous())
         return;
-    guard(ctx, this, [this] { reload(m_contract); });
-    guard(ctx, this, [this] { reload(m_own); });
+    guard([this] { reload(m_contract); });
+    guard([this] { reload(m_own); });
     for (SupplierGroup *g : {&m_contract, &m_own}) {
         g->code->clear();
         g->name->clear();

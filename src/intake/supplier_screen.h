@@ -22,7 +22,7 @@ class ResultModel;
 class SupplierScreen : public Screen {
     Q_OBJECT
 public:
-    explicit SupplierScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit SupplierScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
     // The import panel is for access level "0" only; the login decides.
     void setImportPanelVisible(bool visible);

@@ -13,10 +13,9 @@
 
 namespace vz {
 
-TracesMailScreen::TracesMailScreen(AppContext &context, QWidget *parent) : Screen(context, parent)
+TracesMailScreen::TracesMailScreen(ScreenContext &context, QWidget *parent) : Screen(context, QStringLiteral("Traces email küldés..."), parent)
 {
     setObjectName(QStringLiteral("tracesMailScreen"));
-    setWindowTitle(QStringLiteral("Traces email küldés..."));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(536, 273);
 
@@ -37,10 +36,10 @@ TracesMailScreen::TracesMailScreen(AppContext &context, QWidget *parent) : Scree
         form->addWidget(e, row++, 0);
         return e;
     };
-    m_sender = field(QStringLiteral("Feladó:"), QStringLiteral("senderAddress"), ctx.config.mailSender);
+    m_sender = field(QStringLiteral("Feladó:"), QStringLiteral("senderAddress"), ctx.mail.sender);
     m_senderName =
         field(QStringLiteral("Feladó neve:"), QStringLiteral("senderName"), QStringLiteral("Kovarét-ZB Kft. Traces"));
-    m_recipient = field(QStringLiteral("Címzett:"), QStringLiteral("recipientAddress"), ctx.config.mailRecipient);
+    m_recipient = field(QStringLiteral("Címzett:"), QStringLiteral("recipientAddress"), ctx.mail.recipient);
     m_subject =
         field(QStringLiteral("Üzenet tárgya:"), QStringLiteral("subject"), QStringLiteral("Beérkezett külföldi"));
     auto *buttons = new QHBoxLayout;
@@ -53,8 +52,8 @@ TracesMailScreen::TracesMailScreen(AppContext &context, QWidget *parent) : Scree
     form->addLayout(buttons, row, 0);
     form->setRowStretch(row + 1, 1);
 
-    onEvent(ctx, this, m_send, &QPushButton::clicked, [this] { send(); });
-    onEvent(ctx, this, m_close, &QPushButton::clicked, [this] { closeScreen(); });
+    onEvent(m_send, &QPushButton::clicked, [this] { send(); });
+    onEvent(m_close, &QPushButton::clicked, [this] { closeScreen(); });
 }
 
 void TracesMailScreen::prepare(const QStringList &bodyLines)
@@ -91,7 +90,7 @@ void TracesMailScreen::closeScreen()
 void TracesMailScreen::send()
 {
     // The account that logs in comes from the settings; the sender field only sets the From address.
-    const net::MailSettings settings = net::MailSettings::fromConfig(ctx.config);
+    const net::MailSettings &settings = ctx.mail;
     net::MailMessage message;
     message.fromAddress = m_sender->text();
     message.fromName = m_senderName->text();

@@ -14,7 +14,7 @@ namespace vz {
 class TracesMailScreen : public Screen {
     Q_OBJECT
 public:
-    explicit TracesMailScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit TracesMailScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
     // Replaces the message body with these lines.
     void prepare(const QStringList &bodyLines);

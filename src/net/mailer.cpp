@@ -1,6 +1,5 @@
 #include "net/mailer.h"
 
-#include "app/config.h"
 #include "data/errors.h"
 #include "net/curl_support.h"
 
@@ -21,17 +20,6 @@
 #include <memory>
 
 namespace vz::net {
-
-MailSettings MailSettings::fromConfig(const vz::Config &config)
-{
-    MailSettings s;
-    s.host = config.mailHost.trimmed();
-    s.port = config.mailPortNumber();
-    s.user = config.mailUser.trimmed();
-    s.password = config.mailPassword;
-    s.caFile = config.mailCaFile.trimmed();
-    return s;
-}
 
 namespace {
 
@@ -297,6 +285,8 @@ QStringList splitAddresses(const QString &text)
 
 MailResult sendMail(const MailSettings &settings, const MailMessage &message)
 {
+    if (!settings.invalid.isEmpty())
+        throw ConversionError(settings.invalid);
     // Attachments are read first: a missing file stops everything before the server is contacted.
     QList<Attachment> attachments;
     for (const QString &path : message.attachments) {

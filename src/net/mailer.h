@@ -5,10 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace vz {
-struct Config;
-}
-
 namespace vz::net {
 
 struct MailSettings {
@@ -19,9 +15,14 @@ struct MailSettings {
     QString caFile; // PEM file of trusted certificates; empty = the system's trust store
     int timeoutMs = 30000; // the whole transfer; connecting and the TLS handshake get at most 10 s of it
 
-    // [mail] host, port, user, password, ca_file. An empty port is 465; a port that is not a number
-    // throws ConversionError.
-    static MailSettings fromConfig(const vz::Config &config);
+    // The screens' default addresses: the sender, the recipient of TRACES notifications and the
+    // recipient of fault reports. Never used to log in.
+    QString sender;
+    QString recipient;
+    QString faultRecipient;
+    // Why these settings cannot be used (a port that is not a number); sendMail then throws it as a
+    // ConversionError before contacting anything.
+    QString invalid;
 };
 
 struct MailMessage {

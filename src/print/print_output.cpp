@@ -1,10 +1,7 @@
 #include "print/print_output.h"
 
-#include "app/config.h"
 #include "data/errors.h"
-#include "ui/guard.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,7 +9,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -48,12 +44,8 @@ QString safeDocumentName(const QString &name)
 
 } // namespace
 
-PrintOutput::PrintOutput(const Config &config)
-{
-    const QString dir = config.printPdfDir.trimmed();
-    if (!dir.isEmpty())
-        m_pdfDir = QDir::isAbsolutePath(dir) ? QDir::cleanPath(dir) : QDir(config.programDir).filePath(dir);
-}
+PrintOutput::PrintOutput(const PrintSettings &settings) : m_pdfDir(settings.pdfDir.trimmed())
+{}
 
 bool PrintOutput::redirectsToPdf() const
 {
@@ -150,39 +142,6 @@ void PrintOutput::savePdf(const PageList &pages, const QString &path, const QStr
     file.close();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem írható: %2").arg(path, file.errorString()));
-}
-
-QPrintPreviewDialog *PrintOutput::previewDialog(AppContext &ctx, QWidget *parent, const PageList &pages,
-                                                const QString &documentName, int copies) const
-{
-    auto *printer = new QPrinter(QPrinter::HighResolution);
-    preparePrinter(*printer, pages, documentName);
-    printer->setCopyCount(qMax(1, copies));
-    auto *dialog = new QPrintPreviewDialog(printer, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Nyomtatási kép"));
-    QObject::connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [pages](QPrinter *p) {
-        QPainter painter(p);
-        PageRenderer::paintAll(painter, *p, pages);
-    });
-    if (redirectsToPdf()) {
-        // The dialog's own print button would open the printer dialog: with redirected prints it
-        // writes the PDF files instead (the button is found by the text the dialog gives it).
-        const PrintOutput self = *this;
-        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-        for (QAction *action : dialog->findChildren<QAction *>()) {
-            if (action->text() != printText)
-                continue;
-            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-            QObject::connect(action, &QAction::triggered, dialog, [&ctx, self, pages, documentName, copies, dialog] {
-                if (guard(ctx, dialog, [&] { self.print(pages, documentName, copies); }))
-                    dialog->accept();
-            });
-        }
-    }
-    dialog->showMaximized();
-    return dialog;
 }
 
 void preparePrinter(QPrinter &printer, const PageList &pages, const QString &documentName)

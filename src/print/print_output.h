@@ -2,7 +2,7 @@
 // Sending pages out: to the default printer without a dialog (with a copy count), through the
 // printer dialog, to a PDF file, or into a preview.
 //
-// The setting `[print] pdf_dir` (Config::printPdfDir) turns every print into PDF files in that
+// The setting `[print] pdf_dir` (PrintSettings::pdfDir) turns every print into PDF files in that
 // folder instead of paper: one file per printed copy, named
 // "<document>-<yyyyMMdd-HHmmss-zzz>-<n>.pdf" with n = 1..copies (a relative folder is taken
 // beside the program; it is created when missing). The printer dialog is then not shown.
@@ -13,17 +13,17 @@
 #include <QStringList>
 
 class QPrinter;
-class QPrintPreviewDialog;
 class QWidget;
 
 namespace vz {
 
-struct Config;
-struct AppContext;
+struct PrintSettings {
+    QString pdfDir; // absolute folder for redirected prints; empty prints on paper
+};
 
 class PrintOutput {
 public:
-    explicit PrintOutput(const Config &config);
+    explicit PrintOutput(const PrintSettings &settings);
 
     // True when prints go to PDF files (the pdf_dir setting), and that folder.
     bool redirectsToPdf() const;
@@ -42,12 +42,6 @@ public:
     // Writes the pages as one A4 PDF to `path` (overwritten). Throws vz::FileError naming the file
     // when it cannot be written.
     static void savePdf(const PageList &pages, const QString &path, const QString &title = QString());
-
-    // Qt's print preview window, maximised and not blocking (deleted when closed). Its print
-    // button opens the printer dialog; when prints are redirected it writes the PDFs instead.
-    // A failed redirected print is shown through ctx.dialogs.
-    QPrintPreviewDialog *previewDialog(AppContext &ctx, QWidget *parent, const PageList &pages,
-                                       const QString &documentName, int copies = 1) const;
 
     // The file name a redirected print of `documentName` gets for copy n (without the folder).
     static QString pdfFileName(const QString &documentName, const QDateTime &when, int copy);

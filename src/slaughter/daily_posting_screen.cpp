@@ -1,6 +1,6 @@
 #include "slaughter/daily_posting_screen.h"
 #include "data/convert.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "slaughter/screen_parts.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
@@ -26,26 +26,25 @@ int DailyPostingScreen::postedTotalForRun()
     return g_postedTotal;
 }
 
-DailyPostingScreen::DailyPostingScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db)
+DailyPostingScreen::DailyPostingScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Napi vágás kiírás"), parent), m_store(context.db)
 {
-    setWindowTitle(QStringLiteral("Napi vágás kiírás"));
     buildUi();
-    guard(ctx, this, [this] {
+    guard([this] {
         loadDeliveries();
         loadPostingList();
     });
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("refreshTimer"));
     m_timer->setInterval(1000);
-    onEvent(ctx, this, m_timer, &QTimer::timeout, [this] { tickRefreshCountdown(); });
+    onEvent(m_timer, &QTimer::timeout, [this] { tickRefreshCountdown(); });
     m_timer->start();
 }
 
 void DailyPostingScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Napi vágás kiírás =- ")));
+    root->addWidget(makeTitleBand());
 
     auto *group = new QGroupBox(QStringLiteral("Már kiadott vágási adatok:"), this);
     group->setObjectName(QStringLiteral("postedGroup"));
@@ -115,13 +114,12 @@ void DailyPostingScreen::buildUi()
     m_count->setEnabled(false);
     m_post->setEnabled(false);
 
-    connect(m_deliveryGrid, &DataGrid::rowClicked, this,
-            [this](int row) { guard(ctx, this, [this, row] { selectDelivery(row); }); });
-    onEvent(ctx, this, m_post, &QPushButton::clicked, [this] { post(); });
-    onEvent(ctx, this, m_count, &QLineEdit::returnPressed, [this] { post(); });
-    onEvent(ctx, this, printButton, &QPushButton::clicked, [this] { print(); });
-    onEvent(ctx, this, clearButton, &QPushButton::clicked, [this] { clearPostingList(); });
-    onEvent(ctx, this, refreshButton, &QPushButton::clicked, [this] { refreshNow(); });
+    onEvent(m_deliveryGrid, &DataGrid::rowClicked, [this](int row) { selectDelivery(row); });
+    onEvent(m_post, &QPushButton::clicked, [this] { post(); });
+    onEvent(m_count, &QLineEdit::returnPressed, [this] { post(); });
+    onEvent(printButton, &QPushButton::clicked, [this] { print(); });
+    onEvent(clearButton, &QPushButton::clicked, [this] { clearPostingList(); });
+    onEvent(refreshButton, &QPushButton::clicked, [this] { refreshNow(); });
 }
 
 bool DailyPostingScreen::eventFilter(QObject *watched, QEvent *event)
@@ -130,7 +128,7 @@ bool DailyPostingScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_deliveryGrid && (event->type() == QEvent::KeyRelease)) {
         const int row = m_deliveryGrid->currentRowIndex();
         if (row >= 0)
-            guard(ctx, this, [this, row] { selectDelivery(row); });
+            guard([this, row] { selectDelivery(row); });
     }
     return Screen::eventFilter(watched, event);
 }

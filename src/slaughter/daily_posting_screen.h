@@ -21,7 +21,7 @@ class DataGrid;
 class DailyPostingScreen : public Screen {
     Q_OBJECT
 public:
-    explicit DailyPostingScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit DailyPostingScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
     // The head count posted since the program started (or since the last "Törlés").
     static int postedTotalForRun();

@@ -1,9 +1,9 @@
 #include "slaughter/slaughter_lists_screen.h"
 #include "data/convert.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "slaughter/head_count_chart.h"
 #include "slaughter/screen_parts.h"
-#include "spreadsheet/grid_export.h"
+#include "ui/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
 #include "ui/guard.h"
@@ -18,10 +18,9 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterListsScreen::SlaughterListsScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db)
+SlaughterListsScreen::SlaughterListsScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Listák"), parent), m_store(context.db)
 {
-    setWindowTitle(QStringLiteral("Listák"));
     buildUi();
 }
 
@@ -117,10 +116,10 @@ void SlaughterListsScreen::buildUi()
     root->addWidget(m_chart, 1);
 
     for (const Group &g : m_groups) {
-        onEvent(ctx, this, g.search, &QPushButton::clicked, [this, g] { search(g); });
-        onEvent(ctx, this, g.print, &QPushButton::clicked, [this, g] { print(g); });
+        onEvent(g.search, &QPushButton::clicked, [this, g] { search(g); });
+        onEvent(g.print, &QPushButton::clicked, [this, g] { print(g); });
     }
-    onEvent(ctx, this, exportButton, &QPushButton::clicked, [this] { exportList(); });
+    onEvent(exportButton, &QPushButton::clicked, [this] { exportList(); });
 }
 
 QString SlaughterListsScreen::periodOf(ListGroup group) const

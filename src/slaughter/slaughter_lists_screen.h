@@ -21,7 +21,7 @@ class HeadCountChart;
 class SlaughterListsScreen : public Screen {
     Q_OBJECT
 public:
-    explicit SlaughterListsScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit SlaughterListsScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
 private:
     struct Group {

@@ -15,18 +15,17 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterRecordingScreen::SlaughterRecordingScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db)
+SlaughterRecordingScreen::SlaughterRecordingScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Vágás rögzítése"), parent), m_store(context.db)
 {
-    setWindowTitle(QStringLiteral("Vágás rögzítése"));
     buildUi();
-    guard(ctx, this, [this] { loadDeliveries(); });
+    guard([this] { loadDeliveries(); });
 }
 
 void SlaughterRecordingScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Vágás rögzítése =- ")));
+    root->addWidget(makeTitleBand());
 
     auto *group = new QGroupBox(QStringLiteral("Vágási adatok: "), this);
     group->setObjectName(QStringLiteral("slaughterDataGroup"));
@@ -93,9 +92,8 @@ void SlaughterRecordingScreen::buildUi()
     m_count->setEnabled(false);
     m_pen->setEnabled(false);
 
-    connect(m_deliveryGrid, &DataGrid::rowClicked, this,
-            [this](int row) { guard(ctx, this, [this, row] { selectDelivery(row, false); }); });
-    onEvent(ctx, this, m_record, &QPushButton::clicked, [this] { recordSlaughter(); });
+    onEvent(m_deliveryGrid, &DataGrid::rowClicked, [this](int row) { selectDelivery(row, false); });
+    onEvent(m_record, &QPushButton::clicked, [this] { recordSlaughter(); });
 }
 
 bool SlaughterRecordingScreen::eventFilter(QObject *watched, QEvent *event)
@@ -105,7 +103,7 @@ bool SlaughterRecordingScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_deliveryGrid && event->type() == QEvent::KeyRelease) {
         const int row = m_deliveryGrid->currentRowIndex();
         if (row >= 0)
-            guard(ctx, this, [this, row] { selectDelivery(row, true); });
+            guard([this, row] { selectDelivery(row, true); });
     }
     return Screen::eventFilter(watched, event);
 }

@@ -21,7 +21,7 @@ class DataGrid;
 class SlaughterRecordingScreen : public Screen {
     Q_OBJECT
 public:
-    explicit SlaughterRecordingScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit SlaughterRecordingScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
     int runningHeadCount() const { return m_runningHeadCount; }
     int nextSerial() const { return m_serials.next(); }

@@ -3,7 +3,7 @@
 #include "slaughter/head_count_chart.h"
 #include "slaughter/screen_parts.h"
 #include "slaughter/slaughter_rules.h"
-#include "spreadsheet/grid_export.h"
+#include "ui/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
 #include "ui/guard.h"
@@ -18,10 +18,9 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterStatisticsScreen::SlaughterStatisticsScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db)
+SlaughterStatisticsScreen::SlaughterStatisticsScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Vágási statisztikák"), parent), m_store(context.db)
 {
-    setWindowTitle(QStringLiteral("Vágási statisztikák"));
     buildUi();
     resetPeriod();
 }
@@ -29,7 +28,7 @@ SlaughterStatisticsScreen::SlaughterStatisticsScreen(AppContext &context, QWidge
 void SlaughterStatisticsScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Vágási statisztikák =- ")));
+    root->addWidget(makeTitleBand());
 
     auto *top = new QGridLayout;
     m_period = field(this, QStringLiteral("periodEdit"), false);
@@ -70,10 +69,10 @@ void SlaughterStatisticsScreen::buildUi()
     m_chart = new HeadCountChart(this);
     root->addWidget(m_chart, 1);
 
-    onEvent(ctx, this, periodSearch, &QPushButton::clicked, [this] { searchByPeriod(); });
-    onEvent(ctx, this, m_period, &QLineEdit::returnPressed, [this] { searchByPeriod(); });
-    onEvent(ctx, this, rangeSearch, &QPushButton::clicked, [this] { searchByRange(); });
-    onEvent(ctx, this, exportButton, &QPushButton::clicked, [this] { exportList(); });
+    onEvent(periodSearch, &QPushButton::clicked, [this] { searchByPeriod(); });
+    onEvent(m_period, &QLineEdit::returnPressed, [this] { searchByPeriod(); });
+    onEvent(rangeSearch, &QPushButton::clicked, [this] { searchByRange(); });
+    onEvent(exportButton, &QPushButton::clicked, [this] { exportList(); });
 }
 
 bool SlaughterStatisticsScreen::event(QEvent *e)

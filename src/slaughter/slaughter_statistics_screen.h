@@ -19,7 +19,7 @@ class HeadCountChart;
 class SlaughterStatisticsScreen : public Screen {
     Q_OBJECT
 public:
-    explicit SlaughterStatisticsScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit SlaughterStatisticsScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
 protected:
     bool event(QEvent *event) override;

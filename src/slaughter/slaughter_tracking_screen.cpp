@@ -1,6 +1,6 @@
 #include "slaughter/slaughter_tracking_screen.h"
 #include "data/convert.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "slaughter/screen_parts.h"
 #include "ui/data_grid.h"
 #include "ui/guard.h"
@@ -13,18 +13,17 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-SlaughterTrackingScreen::SlaughterTrackingScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db)
+SlaughterTrackingScreen::SlaughterTrackingScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Vágásra adás nyomonkövetés"), parent), m_store(context.db)
 {
-    setWindowTitle(QStringLiteral("Vágásra adás nyomonkövetés"));
     buildUi();
-    guard(ctx, this, [this] { reset(); });
+    guard([this] { reset(); });
 }
 
 void SlaughterTrackingScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Vágásra adás nyomonkövetés =- ")));
+    root->addWidget(makeTitleBand());
 
     auto *group = new QGroupBox(QStringLiteral("Vágási adatok részletezése: "), this);
     auto *layout = new QGridLayout(group);
@@ -78,12 +77,11 @@ void SlaughterTrackingScreen::buildUi()
     m_deliveryGrid->installEventFilter(this);
     root->addWidget(m_deliveryGrid, 2);
 
-    connect(m_deliveryGrid, &DataGrid::rowClicked, this,
-            [this](int row) { guard(ctx, this, [this, row] { selectDelivery(row); }); });
-    onEvent(ctx, this, keySearchButton, &QPushButton::clicked, [this] { searchByKey(); });
-    onEvent(ctx, this, dateSearchButton, &QPushButton::clicked, [this] { searchByDate(); });
-    onEvent(ctx, this, resetButton, &QPushButton::clicked, [this] { reset(); });
-    onEvent(ctx, this, printButton, &QPushButton::clicked, [this] { print(); });
+    onEvent(m_deliveryGrid, &DataGrid::rowClicked, [this](int row) { selectDelivery(row); });
+    onEvent(keySearchButton, &QPushButton::clicked, [this] { searchByKey(); });
+    onEvent(dateSearchButton, &QPushButton::clicked, [this] { searchByDate(); });
+    onEvent(resetButton, &QPushButton::clicked, [this] { reset(); });
+    onEvent(printButton, &QPushButton::clicked, [this] { print(); });
 }
 
 bool SlaughterTrackingScreen::eventFilter(QObject *watched, QEvent *event)
@@ -91,7 +89,7 @@ bool SlaughterTrackingScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_deliveryGrid && event->type() == QEvent::KeyRelease) {
         const int row = m_deliveryGrid->currentRowIndex();
         if (row >= 0)
-            guard(ctx, this, [this, row] { selectDelivery(row); });
+            guard([this, row] { selectDelivery(row); });
     }
     return Screen::eventFilter(watched, event);
 }

@@ -16,7 +16,7 @@ class DataGrid;
 class SlaughterTrackingScreen : public Screen {
     Q_OBJECT
 public:
-    explicit SlaughterTrackingScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit SlaughterTrackingScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

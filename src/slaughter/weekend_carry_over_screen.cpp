@@ -1,6 +1,6 @@
 #include "slaughter/weekend_carry_over_screen.h"
 #include "data/convert.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "slaughter/screen_parts.h"
 #include "slaughter/slaughter_rules.h"
 #include "ui/data_grid.h"
@@ -13,12 +13,11 @@ namespace vz {
 
 using namespace slaughter_ui;
 
-WeekendCarryOverScreen::WeekendCarryOverScreen(AppContext &context, QWidget *parent) :
-    Screen(context, parent), m_store(context.db)
+WeekendCarryOverScreen::WeekendCarryOverScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Hétvégére maradó tételek"), parent), m_store(context.db)
 {
-    setWindowTitle(QStringLiteral("Hétvégére maradó tételek"));
     buildUi();
-    guard(ctx, this, [this] {
+    guard([this] {
         m_store.openDeliveries(m_deliveries);
         m_store.carryOverList(m_carryOver);
     });
@@ -27,7 +26,7 @@ WeekendCarryOverScreen::WeekendCarryOverScreen(AppContext &context, QWidget *par
 void WeekendCarryOverScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Hétvégére maradó tételek =- ")));
+    root->addWidget(makeTitleBand());
 
     auto *group = new QGroupBox(QStringLiteral("Hétvégére maradó lista: "), this);
     auto *layout = new QGridLayout(group);
@@ -69,11 +68,10 @@ void WeekendCarryOverScreen::buildUi()
     m_deliveryGrid->setModel(&m_deliveries);
     root->addWidget(m_deliveryGrid, 1);
 
-    connect(m_deliveryGrid, &DataGrid::rowClicked, this,
-            [this](int row) { guard(ctx, this, [this, row] { pickDelivery(row); }); });
-    onEvent(ctx, this, addButton, &QPushButton::clicked, [this] { addToList(); });
-    onEvent(ctx, this, clearButton, &QPushButton::clicked, [this] { clearList(); });
-    onEvent(ctx, this, printButton, &QPushButton::clicked, [this] { print(); });
+    onEvent(m_deliveryGrid, &DataGrid::rowClicked, [this](int row) { pickDelivery(row); });
+    onEvent(addButton, &QPushButton::clicked, [this] { addToList(); });
+    onEvent(clearButton, &QPushButton::clicked, [this] { clearList(); });
+    onEvent(printButton, &QPushButton::clicked, [this] { print(); });
 }
 
 void WeekendCarryOverScreen::pickDelivery(int row)

@@ -14,7 +14,7 @@ class DataGrid;
 class WeekendCarryOverScreen : public Screen {
     Q_OBJECT
 public:
-    explicit WeekendCarryOverScreen(AppContext &ctx, QWidget *parent = nullptr);
+    explicit WeekendCarryOverScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
 private:
     void buildUi();

@@ -19,8 +19,14 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setItemDelegate(new PlainNumberDelegate(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setVisible(false);
-    connect(this, &QTableView::clicked, this, [this](const QModelIndex &i) { emit rowClicked(i.row()); });
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { emit rowDoubleClicked(i.row()); });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex &i) {
+        if (isValidRow(i.row()))
+            emit rowClicked(i.row());
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (isValidRow(i.row()))
+            emit rowDoubleClicked(i.row());
+    });
 }
 
 int fittedColumnWidth(const QFontMetrics &fm, const QString &title, const QStringList &values)
@@ -51,6 +57,11 @@ void DataGrid::fitColumns()
     setUpdatesEnabled(true);
 }
 
+bool DataGrid::isValidRow(int row) const
+{
+    return model() && row >= 0 && row < model()->rowCount();
+}
+
 int DataGrid::currentRowIndex() const
 {
     const QModelIndex i = currentIndex();
@@ -66,8 +77,8 @@ void DataGrid::selectRow(int row)
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (current.row() != previous.row())
-        emit currentRowChanged(current.isValid() ? current.row() : -1);
+    if (current.row() != previous.row() && current.isValid() && isValidRow(current.row()))
+        emit currentRowChanged(current.row());
 }
 
 } // namespace vz

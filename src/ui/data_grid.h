@@ -27,8 +27,11 @@ public:
     int currentRowIndex() const;
     void selectRow(int row);
 
+    bool isValidRow(int row) const;
+
 signals:
-    // The user picked a row: a click, a double-click, or moving with the keyboard.
+    // The user picked a row: a click, a double-click, or moving with the keyboard. Only rows of
+    // the model are signalled (never -1 or a row past the end), so handlers need no range checks.
     void rowClicked(int row);
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);

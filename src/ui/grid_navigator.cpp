@@ -11,7 +11,7 @@
 
 namespace vz {
 
-QSqlTableModel *makeEditableTable(AppContext &ctx, const QString &table, QObject *parent)
+QSqlTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObject *parent)
 {
     auto *m = new QSqlTableModel(parent, ctx.db.handle());
     m->setEditStrategy(QSqlTableModel::OnManualSubmit);
@@ -21,7 +21,7 @@ QSqlTableModel *makeEditableTable(AppContext &ctx, const QString &table, QObject
     return m;
 }
 
-GridNavigator::GridNavigator(AppContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent) :
+GridNavigator::GridNavigator(ScreenContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent) :
     QWidget(parent), m_ctx(ctx), m_grid(grid), m_model(model)
 {
     auto *lay = new QHBoxLayout(this);

@@ -2,7 +2,7 @@
 // The navigator bar of the screens that edit a table in place: first, previous, next, last,
 // insert, delete (after a Yes/No question), edit, post, cancel, refresh. The grid edits a
 // QSqlTableModel on the program's connection; changes are written by "post".
-#include "app/app_context.h"
+#include "ui/screen_context.h"
 
 #include <QSqlTableModel>
 #include <QTableView>
@@ -12,12 +12,12 @@
 namespace vz {
 
 // A table model on the program's connection that writes only when posted.
-QSqlTableModel *makeEditableTable(AppContext &ctx, const QString &table, QObject *parent);
+QSqlTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObject *parent);
 
 class GridNavigator : public QWidget {
     Q_OBJECT
 public:
-    GridNavigator(AppContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent = nullptr);
+    GridNavigator(ScreenContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent = nullptr);
 
     // The actions, also reachable by objectName: navFirst, navPrior, navNext, navLast, navInsert,
     // navDelete, navEdit, navPost, navCancel, navRefresh.
@@ -40,7 +40,7 @@ private:
                            void (GridNavigator::*slot)());
     void moveTo(int row);
 
-    AppContext &m_ctx;
+    ScreenContext &m_ctx;
     QTableView *m_grid;
     QSqlTableModel *m_model;
 };

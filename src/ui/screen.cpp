@@ -1,9 +1,19 @@
 #include "ui/screen.h"
 
+#include <QApplication>
+#include <QEvent>
+
 namespace vz {
 
-Screen::Screen(AppContext &context, QWidget *parent) : QWidget(parent), ctx(context)
-{}
+Screen::Screen(ScreenContext &context, const QString &caption, QWidget *parent) : QWidget(parent), ctx(context)
+{
+    setWindowTitle(caption);
+}
+
+QString Screen::bandText(const QString &caption)
+{
+    return QStringLiteral(" -= %1 =- ").arg(caption);
+}
 
 void Screen::setTitleBand(const QString &text)
 {
@@ -18,7 +28,7 @@ QString Screen::titleBandText() const
 
 QLabel *Screen::makeTitleBand(const QString &initialText)
 {
-    m_titleBand = new QLabel(initialText, this);
+    m_titleBand = new QLabel(initialText.isEmpty() ? bandText(windowTitle()) : initialText, this);
     m_titleBand->setObjectName(QStringLiteral("titleBand"));
     m_titleBand->setAlignment(Qt::AlignCenter);
     QFont f = m_titleBand->font();
@@ -32,6 +42,42 @@ QLabel *Screen::makeTitleBand(const QString &initialText)
     m_titleBand->setPalette(p);
     m_titleBand->setMargin(6);
     return m_titleBand;
+}
+
+bool Screen::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::WindowDeactivate: {
+        // A modal dialog of this screen (a message box, a file dialog) takes the focus: coming back
+        // from it is not the user returning to the window.
+        const QWidget *modal = QApplication::activeModalWidget();
+        m_leftForOwnDialog = modal && modal != this && isAncestorOf(modal);
+        break;
+    }
+    case QEvent::WindowActivate:
+        if (std::exchange(m_leftForOwnDialog, false))
+            break;
+        activated();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void Screen::activated()
+{
+    try {
+        onActivated();
+        m_activationErrorShown = false;
+        return;
+    } catch (const Error &e) {
+        if (!std::exchange(m_activationErrorShown, true))
+            ctx.dialogs.error(this, e.text());
+    } catch (const std::exception &e) {
+        if (!std::exchange(m_activationErrorShown, true))
+            ctx.dialogs.error(this, QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace vz

@@ -1,6 +1,6 @@
 // The admin tool as an administrator runs it: the built vezerlopult-admin against a config.ini
 // that names a database of the private test server; the results are read back from the tables.
-#include "app/passwords.h"
+#include "data/passwords.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "demo_data.h"

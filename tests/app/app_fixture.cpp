@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
-#include "app/passwords.h"
+#include "data/passwords.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,12 +14,13 @@
 
 namespace vz::test {
 
-TestScreen::TestScreen(AppContext &ctx, const QString &k, const QVariantMap &a) : Screen(ctx), key(k), args(a)
+TestScreen::TestScreen(ScreenContext &ctx, const QString &k, const QVariantMap &a) :
+    Screen(ctx, QStringLiteral("design:") + k), key(k), args(a)
 {
     setObjectName(QStringLiteral("testScreen:") + k);
-    setWindowTitle(QStringLiteral("design:") + k);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(makeTitleBand());
+    setTitleBand(QString()); // only what the ribbon sets
     resize(300, 120);
 }
 
@@ -75,7 +76,7 @@ void AppFixture::registerTestScreens(const QStringList &except)
     for (const QString &key : keys) {
         if (key.isEmpty() || key == loginWindowSlot() || except.contains(key) || registry->has(key))
             continue;
-        registry->add(key, [key](AppContext &ctx, const QVariantMap &args) -> QWidget * {
+        registry->add(key, [key](ScreenContext &ctx, const QVariantMap &args) -> QWidget * {
             return new TestScreen(ctx, key, args);
         });
     }

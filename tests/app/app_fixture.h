@@ -4,7 +4,7 @@
 #include "app/app_context.h"
 #include "app/control_panel.h"
 #include "app/ribbon_commands.h"
-#include "app/screen_registry.h"
+#include "ui/screen_registry.h"
 #include "app/update_service.h"
 #include "support/peer_process.h"
 #include "support/test_db.h"
@@ -21,7 +21,7 @@ namespace vz::test {
 class TestScreen : public Screen {
     Q_OBJECT
 public:
-    TestScreen(AppContext &ctx, const QString &key, const QVariantMap &args);
+    TestScreen(ScreenContext &ctx, const QString &key, const QVariantMap &args);
     QString key;
     QVariantMap args;
     int appliedArguments = 0;

@@ -1,4 +1,5 @@
 // Login and access levels: the ribbon each level shows, refused passwords, hashed and legacy rows.
+#include "intake/intake_screens.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/ribbon_bar.h"

@@ -172,7 +172,10 @@ private slots:
         QVERIFY(first->isVisible());
         QCOMPARE(first->windowTitle(), caption);
         QCOMPARE(screen->titleBandText(), band);
-        QCOMPARE(first->windowModality(), modal ? Qt::ApplicationModal : Qt::NonModal);
+        // A modal screen blocks only the main window that opened it, so windows it opens itself stay usable.
+        QCOMPARE(first->windowModality(), modal ? Qt::WindowModal : Qt::NonModal);
+        if (modal)
+            QCOMPARE(first->parentWidget(), static_cast<QWidget *>(&fx->main()));
         QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
 
         first->close();
@@ -355,7 +358,7 @@ private slots:
         QWidget *messenger = findNewest("messaging.messenger");
         QVERIFY(messenger);
         QCOMPARE(messenger->windowTitle(), QStringLiteral("Egy rém egyszerű Üzenetküldő"));
-        QCOMPARE(messenger->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(messenger->windowModality(), Qt::WindowModal);
         messenger->close();
     }
 

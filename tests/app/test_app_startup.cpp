@@ -186,7 +186,7 @@ private slots:
         QVERIFY(!fx->main().isEnabled());
         QVERIFY(fx->main().messagePoll().isActive());
         fx->stop();
-        fx->env.db.open(ConnectionSettings::fromConfig(fx->env.config));
+        fx->env.db.open(connectionSettings(fx->env.config));
     }
 
     void pollRunsOnEverySixthTick()

@@ -19,7 +19,7 @@ private slots:
         QVERIFY(c.sqlHost.isEmpty() && c.sqlPort.isEmpty() && c.sqlDb.isEmpty() && c.chatUsername.isEmpty());
         Database db(QStringLiteral("cfg_missing"));
         try {
-            db.open(ConnectionSettings::fromConfig(c));
+            db.open(connectionSettings(c));
             QFAIL("opened without a port");
         } catch (const ConversionError &e) {
             QCOMPARE(e.text(), QStringLiteral("„” nem érvényes egész szám."));
@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(c.chatUsername, QStringLiteral("Portás Pál"));
         QCOMPARE(c.mailPortNumber(), 2465);
         QCOMPARE(c.closingStaff, (QStringList{"Gábor", "Zoltán", "István"}));
-        QCOMPARE(ConnectionSettings::fromConfig(c).clientLibrary, QDir(dir.path()).filePath("libmariadb.so.3"));
+        QCOMPARE(connectionSettings(c).clientLibrary, QDir(dir.path()).filePath("libmariadb.so.3"));
     }
     void writingKeepsOtherLines()
     {
@@ -77,7 +77,7 @@ private slots:
         c.sqlLib = QStringLiteral("libnincsilyen.so");
         Database db(QStringLiteral("cfg_lib"));
         try {
-            db.open(ConnectionSettings::fromConfig(c));
+            db.open(connectionSettings(c));
             QFAIL("opened with a missing client library");
         } catch (const DbError &e) {
             QVERIFY2(e.text().contains(dir.filePath("libnincsilyen.so")), qPrintable(e.text()));
@@ -88,7 +88,7 @@ private slots:
         junk.write("not a library");
         junk.close();
         c.sqlLib = QStringLiteral("junk.so");
-        QVERIFY_THROWS_EXCEPTION(DbError, db.open(ConnectionSettings::fromConfig(c)));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.open(connectionSettings(c)));
     }
 };
 

@@ -1,5 +1,6 @@
 // The delivery browser and the delivery sheet driven through their widgets.
-#include "app/screen_registry.h"
+#include "intake/intake_screens.h"
+#include "ui/screen_registry.h"
 #include "data/result_model.h"
 #include "intake/delivery_browser_screen.h"
 #include "intake/delivery_sheet_screen.h"

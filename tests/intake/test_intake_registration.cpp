@@ -1,6 +1,7 @@
 // The intake registration screen driven through its widgets against the real server; the tag is
 // printed into PDF files and read back with pdftotext.
-#include "app/screen_registry.h"
+#include "intake/intake_screens.h"
+#include "ui/screen_registry.h"
 #include "intake/delivery_sheet_screen.h"
 #include "intake/intake_screen.h"
 #include "intake/traces_mail_screen.h"
@@ -97,6 +98,7 @@ private slots:
                                   QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         QDir(pdfDir).removeRecursively();
         env->config.printPdfDir = pdfDir;
+        env->ctx.applyConfig();
         if (auto *m = mailScreen())
             m->close();
     }
@@ -499,6 +501,7 @@ private slots:
         // Prints go to a folder that cannot be created (below a plain file).
         writeFile(workDir.filePath("not-a-folder"), "x");
         env->config.printPdfDir = workDir.filePath("not-a-folder/pdf");
+        env->ctx.applyConfig();
         openScreen();
         clickRow(w<DataGrid>("ownSuppliersGrid"), 0);
         typeText(w<QLineEdit>("serial"), "321");
@@ -519,6 +522,7 @@ private slots:
 
         // The tag can be printed later with the reprint button.
         env->config.printPdfDir = pdfDir;
+        env->ctx.applyConfig();
         QVERIFY(w<QPushButton>("reprintTagButton")->isEnabled());
         click(w<QPushButton>("reprintTagButton"));
         QCOMPARE(pdfFiles(pdfDir).size(), 1);

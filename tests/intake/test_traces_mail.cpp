@@ -57,6 +57,7 @@ private slots:
         smtp.applyTo(env->config);
         env->config.mailSender = "traces@kovaret.test";
         env->config.mailRecipient = "ugyintezo@hatosag.test";
+        env->ctx.applyConfig();
     }
     void cleanup() { screen.reset(); }
 
@@ -108,6 +109,7 @@ private slots:
     void unreachableServer()
     {
         env->config.mailPort = QString::number(PeerProcess::freePort());
+        env->ctx.applyConfig();
         openScreen();
         click(w<QPushButton>("sendButton"));
         QCOMPARE(env->dialogs.messages, QStringList({"FIGYELEM!!!!   Hiba történt az email küldése során!!!"}));

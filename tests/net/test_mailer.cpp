@@ -1,3 +1,4 @@
+#include "app/app_context.h"
 #include "app/config.h"
 #include "data/errors.h"
 #include "net/mailer.h"
@@ -109,7 +110,7 @@ private slots:
         // Through the [mail] settings of the configuration, as the screens do.
         Config config;
         m_smtp.applyTo(config);
-        const MailResult r = sendMail(MailSettings::fromConfig(config), m);
+        const MailResult r = sendMail(vz::mailSettings(config), m);
         QCOMPARE(r.outcome, MailOutcome::Sent);
 
         QJsonObject envelope;
@@ -384,10 +385,10 @@ private slots:
         f.close();
         const Config c = Config::load(dir.path());
         if (expected < 0) {
-            QVERIFY_THROWS_EXCEPTION(ConversionError, MailSettings::fromConfig(c));
+            QVERIFY_THROWS_EXCEPTION(ConversionError, vz::mailSettings(c));
             return;
         }
-        const MailSettings s = MailSettings::fromConfig(c);
+        const MailSettings s = vz::mailSettings(c);
         QCOMPARE(s.host, QStringLiteral("smtp.vagohid.test"));
         QCOMPARE(s.port, expected);
         QCOMPARE(s.user, QStringLiteral("kuldo@vagohid.test"));

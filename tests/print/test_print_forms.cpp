@@ -1,13 +1,14 @@
 // One-page printed forms: placed items painted to PDF through the print output, read back with
 // pdftotext, pdffonts and pdfinfo; copies, the PDF folder setting, missing printers, paper sizes.
 #include "app/app_context.h"
+#include "app/app_context.h"
 #include "app/config.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "pdf_reader.h"
 #include "print/page_layout.h"
 #include "print/print_output.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "support/recording_dialogs.h"
 
 #include <QApplication>
@@ -97,11 +98,12 @@ private slots:
         dialogs.clear();
         config.printPdfDir = path(
             QStringLiteral("pdf-%1-%2").arg(QTest::currentTestFunction(), QString::fromUtf8(QTest::currentDataTag())));
+        ctx.applyConfig();
     }
 
     void formToPdfFolder()
     {
-        const PrintOutput out(config);
+        const PrintOutput out(printSettings(config));
         QVERIFY(out.redirectsToPdf());
         const QStringList files = out.print({sampleForm()}, QStringLiteral("Élőállat bárca"), 1);
         QCOMPARE(files.size(), 1);
@@ -164,7 +166,7 @@ private slots:
     {
         QFETCH(int, copies);
         QFETCH(int, files);
-        const QStringList written = PrintOutput(config).print({sampleForm()}, QStringLiteral("Mérlegjegy"), copies);
+        const QStringList written = PrintOutput(printSettings(config)).print({sampleForm()}, QStringLiteral("Mérlegjegy"), copies);
         QCOMPARE(written.size(), files);
         QCOMPARE(QDir(config.printPdfDir).entryList(QDir::Files).size(), files);
         for (int n = 1; n <= files; ++n) {
@@ -172,7 +174,7 @@ private slots:
             QVERIFY(pdfText(written[n - 1]).contains(QStringLiteral("K-1234")));
         }
         // A second print never overwrites the first.
-        PrintOutput(config).print({sampleForm()}, QStringLiteral("Mérlegjegy"), copies);
+        PrintOutput(printSettings(config)).print({sampleForm()}, QStringLiteral("Mérlegjegy"), copies);
         QCOMPARE(QDir(config.printPdfDir).entryList(QDir::Files).size(), 2 * files);
     }
 
@@ -246,7 +248,8 @@ private slots:
         if (!QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("this machine has a printer installed");
         config.printPdfDir.clear();
-        const PrintOutput out(config);
+        ctx.applyConfig();
+        const PrintOutput out(printSettings(config));
         QVERIFY(!out.redirectsToPdf());
         try {
             out.print({sampleForm()}, QStringLiteral("Bárca"), 1);
@@ -260,7 +263,7 @@ private slots:
     void relativePdfFolderIsBesideTheProgram()
     {
         config.printPdfDir = QStringLiteral("PDF/nyomtatasok");
-        const QStringList files = PrintOutput(config).print({sampleForm()}, QStringLiteral("lap"), 1);
+        const QStringList files = PrintOutput(printSettings(config)).print({sampleForm()}, QStringLiteral("lap"), 1);
         QCOMPARE(files.size(), 1);
         QCOMPARE(QFileInfo(files.first()).absolutePath(), QDir(work.path()).filePath("PDF/nyomtatasok"));
     }
@@ -280,7 +283,7 @@ private slots:
     void qtPreviewDialogPrintsToFolder()
     {
         QPointer<QPrintPreviewDialog> dialog =
-            PrintOutput(config).previewDialog(ctx, nullptr, {sampleForm()}, QStringLiteral("bárca"), 2);
+            showPrintPreviewDialog(ctx, nullptr, {sampleForm()}, QStringLiteral("bárca"), 2);
         QVERIFY(dialog->isVisible());
         QAction *printAction = nullptr;
         for (QAction *a : dialog->findChildren<QAction *>())

@@ -5,7 +5,7 @@
 #include "pdf_reader.h"
 #include "print/print_output.h"
 #include "print/report_engine.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "print/report_template.h"
 #include "support/test_db.h"
 #include "ui/guard.h"
@@ -170,6 +170,7 @@ private slots:
     {
         env.config.programDir = programDir.path();
         env.config.printPdfDir.clear();
+        env.ctx.applyConfig();
         env.dialogs.clear();
         asked.clear();
     }
@@ -253,6 +254,7 @@ private slots:
     {
         QFETCH(QString, name);
         env.config.programDir = TestServer::buildDir();
+        env.ctx.applyConfig();
         QStandardItemModel empty;
         const ReportTemplate tpl = loadReportTemplate(env.ctx, name);
         const QString pdf = tempFile(name + QStringLiteral(".pdf"));
@@ -276,6 +278,7 @@ private slots:
     void shippedTemplateWithRows()
     {
         env.config.programDir = TestServer::buildDir();
+        env.ctx.applyConfig();
         ResultModel daily;
         env.db.fill(daily,
                     QStringLiteral("Select bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas,sorszam,bervagas from vagas "
@@ -328,6 +331,7 @@ private slots:
         if (!content.isEmpty())
             writeFile(path, content);
         env.config.printPdfDir = tempFile("nyomtatas-" + file);
+        env.ctx.applyConfig();
 
         QWidget screen;
         screen.show();
@@ -357,6 +361,7 @@ private slots:
     void previewWindow()
     {
         env.config.printPdfDir = tempFile("elonezet");
+        env.ctx.applyConfig();
         QWidget screen;
         screen.show();
         QPointer<ReportPreview> preview = showReport(env.ctx, &screen, QStringLiteral("proba"), slaughter, answers());

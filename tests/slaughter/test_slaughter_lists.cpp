@@ -3,7 +3,7 @@
 #include "data/convert.h"
 #include "data/result_model.h"
 #include "print/pdf_reader.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "slaughter/head_count_chart.h"
 #include "slaughter/slaughter_lists_screen.h"
 #include "slaughter/slaughter_store.h"
@@ -294,6 +294,7 @@ private slots:
     {
         QTemporaryDir pdfDir;
         env->config.printPdfDir = pdfDir.path();
+        env->ctx.applyConfig();
         open();
         typeYear("yearCombo", "2023");
         option("yearlyOption")->setChecked(true);
@@ -302,6 +303,7 @@ private slots:
         QVERIFY(lastPreview());
         const QStringList files = lastPreview()->view()->print();
         env->config.printPdfDir.clear();
+        env->ctx.applyConfig();
         QCOMPARE(files.size(), 1);
         const QString text = squeezed(pdfText(files.first()));
         QVERIFY2(text.contains(QStringLiteral("Év: 2023")), qPrintable(text));

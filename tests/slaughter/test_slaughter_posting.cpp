@@ -1,7 +1,7 @@
 // The daily slaughter posting screen: posting, the over-posting check, the shared list, printing
 // and the refresh countdown.
 #include "print/pdf_reader.h"
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "slaughter/daily_posting_screen.h"
 #include "slaughter_fixture.h"
 #include "support/test_db.h"
@@ -256,6 +256,7 @@ private slots:
     {
         QTemporaryDir pdfDir;
         env->config.printPdfDir = pdfDir.path();
+        env->ctx.applyConfig();
         child<QDateEdit>(screen.get(), "dateEdit")->setDate(QDate(2023, 6, 21));
         post("A100", "10");
         post("B200", "12");
@@ -263,6 +264,7 @@ private slots:
         QVERIFY(lastPreview());
         const QStringList files = lastPreview()->view()->print();
         env->config.printPdfDir.clear();
+        env->ctx.applyConfig();
         QCOMPARE(files.size(), 1);
         const QString text = squeezed(pdfText(files.first()));
         QVERIFY2(text.contains(QStringLiteral("Vágás napja: 2023. 06. 21.")), qPrintable(text));

@@ -1,5 +1,5 @@
 // Slaughter tracking and the weekend carry-over list, driven through their screens.
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 #include "slaughter/slaughter_tracking_screen.h"
 #include "slaughter/weekend_carry_over_screen.h"
 #include "slaughter_fixture.h"

@@ -2,7 +2,7 @@
 #include "data/errors.h"
 #include "data/result_model.h"
 #include "sheet_reader.h"
-#include "spreadsheet/grid_export.h"
+#include "ui/grid_export.h"
 #include "support/test_db.h"
 #include "ui/guard.h"
 

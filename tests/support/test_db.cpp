@@ -80,7 +80,8 @@ TestEnv::TestEnv(const QString &databaseName) : dbName(databaseName), db(QString
     config.sqlSocket = TestServer::socket();
     config.sqlDb = dbName;
     config.sqlUser = QStringLiteral("root");
-    db.open(ConnectionSettings::fromConfig(config));
+    db.open(connectionSettings(config));
+    ctx.applyConfig();
 }
 
 TestEnv::~TestEnv()

@@ -39,7 +39,7 @@ struct TestEnv {
     Config config;
     Database db;
     RecordingDialogs dialogs;
-    AppContext ctx{config, db, dialogs};
+    AppContext ctx{config, db, dialogs}; // call ctx.applyConfig() after changing config
 };
 
 } // namespace vz::test

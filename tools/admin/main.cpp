@@ -1,7 +1,7 @@
 // vezerlopult-admin: creates the schema, manages login users and writes demo data, on the
 // database that a config.ini names.
 #include "app/config.h"
-#include "app/passwords.h"
+#include "data/passwords.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/schema.h"
@@ -51,7 +51,7 @@ int run(QStringList args)
     const QString cmd = args.takeFirst();
     const Config config = Config::loadFile(configPath, QFileInfo(configPath).absolutePath());
     Database db(QStringLiteral("admin"));
-    db.open(ConnectionSettings::fromConfig(config));
+    db.open(connectionSettings(config));
 
     if (cmd == QLatin1String("init-db")) {
         createSchema(db);

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace vz {
 
-struct AppContext;
+struct ScreenContext;
 
 enum class ExportConfirmation {
     Plain, // "XLS mentése sikerült!"
@@ -40,11 +40,11 @@ QString exportConfirmationText(ExportConfirmation style, const QString &writtenF
 
 // Excel 97-2003 (.xls; the save dialog's default extension is "xls"). True when a file was written,
 // false when the dialog was cancelled.
-bool exportGridToXls(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model,
+bool exportGridToXls(ScreenContext &ctx, QWidget *parent, const QAbstractItemModel &model,
                      ExportConfirmation style = ExportConfirmation::Plain, const ExportOptions &options = {});
 
 // Office Open XML (.xlsx; default extension "xlsx") on one sheet named sheetName.
-bool exportGridToXlsx(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QString &sheetName,
+bool exportGridToXlsx(ScreenContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QString &sheetName,
                       ExportConfirmation style = ExportConfirmation::WithFileName, const ExportOptions &options = {});
 
 } // namespace vz

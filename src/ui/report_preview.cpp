@@ -1,10 +1,14 @@
-#include "print/report_preview.h"
+#include "ui/report_preview.h"
 
 #include "print/print_output.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,7 +76,7 @@ void PageCanvas::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-ReportView::ReportView(AppContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
+ReportView::ReportView(ScreenContext &ctx, QWidget *parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("reportView"));
     auto *layout = new QVBoxLayout(this);
@@ -188,14 +192,14 @@ QStringList ReportView::print()
 {
     if (m_pages.empty())
         return {};
-    return PrintOutput(m_ctx.config).printWithDialog(this, m_pages, m_documentName, m_copies);
+    return PrintOutput(m_ctx.print).printWithDialog(this, m_pages, m_documentName, m_copies);
 }
 
 QString ReportView::savePdf()
 {
     if (m_pages.empty())
         return QString();
-    QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"), m_ctx.programDir(),
+    QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"), m_ctx.programDir,
                                               QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return QString();
@@ -221,7 +225,7 @@ void ReportView::updateState()
     m_save->setEnabled(any);
 }
 
-ReportPreview::ReportPreview(AppContext &ctx, PageList pages, const QString &documentName, int copies,
+ReportPreview::ReportPreview(ScreenContext &ctx, PageList pages, const QString &documentName, int copies,
                              QWidget *parent) :
     QWidget(parent, Qt::Window)
 {
@@ -243,7 +247,7 @@ ReportPreview::ReportPreview(AppContext &ctx, PageList pages, const QString &doc
     resize(900, 1000);
 }
 
-QString reportTemplatePath(const AppContext &ctx, const QString &templateName)
+QString reportTemplatePath(const ScreenContext &ctx, const QString &templateName)
 {
     QString name = templateName.trimmed();
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -254,12 +258,12 @@ QString reportTemplatePath(const AppContext &ctx, const QString &templateName)
     return ctx.programFile(name);
 }
 
-ReportTemplate loadReportTemplate(const AppContext &ctx, const QString &templateName)
+ReportTemplate loadReportTemplate(const ScreenContext &ctx, const QString &templateName)
 {
     return ReportTemplate::load(reportTemplatePath(ctx, templateName));
 }
 
-PageList renderReport(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+PageList renderReport(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                       const VariableProvider &vars, const QAbstractItemModel *second)
 {
     const ReportTemplate tpl = loadReportTemplate(ctx, templateName);
@@ -270,7 +274,7 @@ PageList renderReport(const AppContext &ctx, const QString &templateName, const 
     return buildReport(tpl, input);
 }
 
-ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
+ReportPreview *showReport(ScreenContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
                           VariableProvider vars, const QAbstractItemModel *second)
 {
     PageList pages = renderReport(ctx, templateName, data, vars, second);
@@ -278,27 +282,61 @@ ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templ
     return showPagesPreview(ctx, parent, std::move(pages), name, 1);
 }
 
-QStringList printReport(AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+QStringList printReport(ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                         VariableProvider vars, const QAbstractItemModel *second, int copies)
 {
     const PageList pages = renderReport(ctx, templateName, data, vars, second);
     const QString name = QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName();
-    return PrintOutput(ctx.config).print(pages, name, copies);
+    return PrintOutput(ctx.print).print(pages, name, copies);
 }
 
-void saveReportPdf(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+void saveReportPdf(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                    VariableProvider vars, const QString &path, const QAbstractItemModel *second)
 {
     const PageList pages = renderReport(ctx, templateName, data, vars, second);
     PrintOutput::savePdf(pages, path, QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName());
 }
 
-ReportPreview *showPagesPreview(AppContext &ctx, QWidget *parent, PageList pages, const QString &documentName,
+ReportPreview *showPagesPreview(ScreenContext &ctx, QWidget *parent, PageList pages, const QString &documentName,
                                 int copies)
 {
     auto *preview = new ReportPreview(ctx, std::move(pages), documentName, copies, parent);
     preview->showMaximized();
     return preview;
+}
+
+QPrintPreviewDialog *showPrintPreviewDialog(ScreenContext &ctx, QWidget *parent, const PageList &pages,
+                                            const QString &documentName, int copies)
+{
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    preparePrinter(*printer, pages, documentName);
+    printer->setCopyCount(qMax(1, copies));
+    auto *dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Nyomtatási kép"));
+    QObject::connect(dialog, &QObject::destroyed, dialog, [printer] { delete printer; });
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [pages](QPrinter *p) {
+        QPainter painter(p);
+        PageRenderer::paintAll(painter, *p, pages);
+    });
+    const PrintOutput output(ctx.print);
+    if (output.redirectsToPdf()) {
+        // The dialog's own print button would open the printer dialog: with redirected prints it
+        // writes the PDF files instead (the button is found by the text the dialog gives it).
+        const PrintOutput self = output;
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction *action : dialog->findChildren<QAction *>()) {
+            if (action->text() != printText)
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, dialog, [&ctx, self, pages, documentName, copies, dialog] {
+                if (guard(ctx, dialog, [&] { self.print(pages, documentName, copies); }))
+                    dialog->accept();
+            });
+        }
+    }
+    dialog->showMaximized();
+    return dialog;
 }
 
 } // namespace vz

@@ -1,5 +1,5 @@
-#include "app/screen_registry.h"
-#include "app/app_context.h"
+#include "ui/screen_registry.h"
+#include "ui/screen_context.h"
 #include "data/errors.h"
 
 namespace vz {
@@ -25,7 +25,7 @@ QStringList ScreenRegistry::keys() const
     return m_factories.keys();
 }
 
-QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, const QVariantMap &args) const
+QWidget *ScreenRegistry::create(const QString &key, ScreenContext &ctx, const QVariantMap &args) const
 {
     const auto it = m_factories.constFind(key);
     if (it == m_factories.constEnd())
@@ -33,7 +33,7 @@ QWidget *ScreenRegistry::create(const QString &key, AppContext &ctx, const QVari
     return (*it)(ctx, args);
 }
 
-QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx, const QVariantMap &args)
+QWidget *ScreenRegistry::instance(const QString &key, ScreenContext &ctx, const QVariantMap &args)
 {
     QPointer<QWidget> &w = m_instances[key];
     if (!w)
@@ -43,7 +43,7 @@ QWidget *ScreenRegistry::instance(const QString &key, AppContext &ctx, const QVa
     return w;
 }
 
-QWidget *ScreenRegistry::replaceInstance(const QString &key, AppContext &ctx, const QVariantMap &args)
+QWidget *ScreenRegistry::replaceInstance(const QString &key, ScreenContext &ctx, const QVariantMap &args)
 {
     QPointer<QWidget> &w = m_instances[key];
     if (w) {

@@ -5,13 +5,14 @@
 //  - ReportPreview: the stand-alone, non-modal preview window (a ReportView and "Bezárás").
 // And the entry points screens call to print through a template (see report_engine.h for the
 // variables and templates/README.md for the template format).
-#include "app/app_context.h"
+#include "ui/screen_context.h"
 #include "print/page_layout.h"
 #include "print/report_engine.h"
 
 #include <QWidget>
 
 class QAbstractItemModel;
+class QPrintPreviewDialog;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -39,7 +40,7 @@ private:
 class ReportView : public QWidget {
     Q_OBJECT
 public:
-    explicit ReportView(AppContext &ctx, QWidget *parent = nullptr);
+    explicit ReportView(ScreenContext &ctx, QWidget *parent = nullptr);
 
     // Shows pages built elsewhere; documentName names print jobs and PDF files, copies is the
     // number of copies a print makes.
@@ -80,7 +81,7 @@ signals:
 private:
     void updateState();
 
-    AppContext &m_ctx;
+    ScreenContext &m_ctx;
     PageList m_pages;
     QString m_documentName;
     int m_copies = 1;
@@ -98,7 +99,7 @@ private:
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
-    ReportPreview(AppContext &ctx, PageList pages, const QString &documentName, int copies = 1,
+    ReportPreview(ScreenContext &ctx, PageList pages, const QString &documentName, int copies = 1,
                   QWidget *parent = nullptr);
     ReportView *view() const { return m_view; }
 
@@ -108,29 +109,35 @@ private:
 
 // The template file of a name as screens give it: "napivagas.lrf", "napivagas" or
 // "\templates\napivagas.lrf" all mean templates/napivagas.lrf in the program directory.
-QString reportTemplatePath(const AppContext &ctx, const QString &templateName);
-ReportTemplate loadReportTemplate(const AppContext &ctx, const QString &templateName);
+QString reportTemplatePath(const ScreenContext &ctx, const QString &templateName);
+ReportTemplate loadReportTemplate(const ScreenContext &ctx, const QString &templateName);
 
 // Loads the template and builds the report's pages (throws vz::FileError for the template).
-PageList renderReport(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+PageList renderReport(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                       const VariableProvider &vars, const QAbstractItemModel *second = nullptr);
 
 // Builds the report and opens it in a new preview window (shown, not modal). Nothing is opened
 // when the template is missing or broken: the vz::FileError goes to the caller's guard.
-ReportPreview *showReport(AppContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
+ReportPreview *showReport(ScreenContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
                           VariableProvider vars, const QAbstractItemModel *second = nullptr);
 
 // Builds the report and prints it on the default printer without a dialog (or into the pdf_dir
 // folder, returning the files written).
-QStringList printReport(AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+QStringList printReport(ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                         VariableProvider vars, const QAbstractItemModel *second = nullptr, int copies = 1);
 
 // Builds the report and writes it as a PDF file.
-void saveReportPdf(const AppContext &ctx, const QString &templateName, const QAbstractItemModel &data,
+void saveReportPdf(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                    VariableProvider vars, const QString &path, const QAbstractItemModel *second = nullptr);
 
 // A printed form (or any page list) in the preview window, printed with `copies` copies.
-ReportPreview *showPagesPreview(AppContext &ctx, QWidget *parent, PageList pages, const QString &documentName,
+ReportPreview *showPagesPreview(ScreenContext &ctx, QWidget *parent, PageList pages, const QString &documentName,
                                 int copies = 1);
+
+// Qt's print preview window, maximised and not blocking (deleted when closed). Its print button
+// opens the printer dialog; when prints are redirected it writes the PDFs instead, and a failed
+// redirected print is shown through ctx.dialogs.
+QPrintPreviewDialog *showPrintPreviewDialog(ScreenContext &ctx, QWidget *parent, const PageList &pages,
+                                            const QString &documentName, int copies = 1);
 
 } // namespace vz

@@ -1,5 +1,5 @@
-#include "spreadsheet/grid_export.h"
-#include "app/app_context.h"
+#include "ui/grid_export.h"
+#include "ui/screen_context.h"
 #include "spreadsheet/cell_typing.h"
 #include "spreadsheet/xls_writer.h"
 #include "spreadsheet/xlsx_writer.h"
@@ -59,7 +59,7 @@ private:
 
 using Writer = std::function<void(const QString &, const QAbstractItemModel &, const ExportOptions &)>;
 
-bool exportGrid(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, ExportConfirmation style,
+bool exportGrid(ScreenContext &ctx, QWidget *parent, const QAbstractItemModel &model, ExportConfirmation style,
                 const ExportOptions &options, const QString &extension, const QString &filter, const Writer &write)
 {
     const bool append = style == ExportConfirmation::AppendXlsToName;
@@ -102,7 +102,7 @@ QString exportConfirmationText(ExportConfirmation style, const QString &writtenF
     return exporttexts::savedBeforeName + QLatin1Char('\n') + writtenFile;
 }
 
-bool exportGridToXls(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, ExportConfirmation style,
+bool exportGridToXls(ScreenContext &ctx, QWidget *parent, const QAbstractItemModel &model, ExportConfirmation style,
                      const ExportOptions &options)
 {
     return exportGrid(
@@ -110,7 +110,7 @@ bool exportGridToXls(AppContext &ctx, QWidget *parent, const QAbstractItemModel 
         [](const QString &path, const QAbstractItemModel &m, const ExportOptions &o) { writeXls(path, m, o); });
 }
 
-bool exportGridToXlsx(AppContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QString &sheetName,
+bool exportGridToXlsx(ScreenContext &ctx, QWidget *parent, const QAbstractItemModel &model, const QString &sheetName,
                       ExportConfirmation style, const ExportOptions &options)
 {
     return exportGrid(ctx, parent, model, style, options, QStringLiteral("xlsx"), exporttexts::xlsxFilter,

@@ -1,0 +1,69 @@
+#pragma once
+// The form builder every screen makes its inputs with, so that each input has an English
+// objectName (tests and the screen conventions find it by that), a caption label set as its buddy
+// (Alt+letter and screen readers), and an accessible name taken from its caption.
+//
+//   auto *serial = form::lineEdit(this, "serial");
+//   form::addRow(grid, 0, 0, "Sorszám:", serial);      // label, buddy and accessible name
+//   auto *save = form::button(this, "Mentés", "save");
+//
+// Inputs without a caption label of their own (a check box, a radio button, a grid) carry their
+// text or a given accessible name instead.
+#include <QString>
+
+class QAbstractItemModel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFormLayout;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+
+namespace vz {
+
+class DataGrid;
+
+namespace form {
+
+struct Style {
+    bool readOnly = false;
+    bool red = false;
+    bool bold = false;
+    int pointSizeIncrease = 0;
+};
+
+QLineEdit *lineEdit(QWidget *parent, const QString &objectName, Style style = {});
+// Editable by default; typing does not add items to the list.
+QComboBox *comboBox(QWidget *parent, const QString &objectName, bool editable = true);
+QSpinBox *spinBox(QWidget *parent, const QString &objectName, int minimum, int maximum);
+// A date picker with a drop-down calendar, on today.
+QDateEdit *dateEdit(QWidget *parent, const QString &objectName);
+QPlainTextEdit *textEdit(QWidget *parent, const QString &objectName, Style style = {});
+QCheckBox *checkBox(QWidget *parent, const QString &text, const QString &objectName, Style style = {});
+QRadioButton *radioButton(QWidget *parent, const QString &text, const QString &objectName);
+QPushButton *button(QWidget *parent, const QString &text, const QString &objectName);
+// A read-only grid showing model; accessibleName names it for screen readers.
+DataGrid *grid(QWidget *parent, const QString &objectName, QAbstractItemModel *model,
+               const QString &accessibleName = QString());
+// A label for totals and notices (large red figures by default).
+QLabel *totalLabel(QWidget *parent, const QString &objectName, Style style = {.red = true, .bold = true,
+                                                                              .pointSizeIncrease = 6});
+
+// Applies red text, bold and a larger font to any widget.
+void applyStyle(QWidget *widget, const Style &style);
+
+// A caption label for input: its buddy, and the input's accessible name (the caption without a
+// trailing colon) unless it has one already.
+QLabel *caption(const QString &text, QWidget *input);
+// Caption at (row, column), input at (row, column + 1); returns the caption label.
+QLabel *addRow(QGridLayout *grid, int row, int column, const QString &text, QWidget *input, int inputColumnSpan = 1);
+QLabel *addRow(QFormLayout *layout, const QString &text, QWidget *input);
+
+} // namespace form
+} // namespace vz
