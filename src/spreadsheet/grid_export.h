@@ -1,6 +1,7 @@
 #pragma once
 // "XLS mentés": the export every grid screen offers. Asks for a file name, writes the model the grid
-// shows (values with Qt::EditRole, titles from the horizontal header, rows in model order), then
+// shows (values with Qt::EditRole, titles from the horizontal header, rows in model order; only the
+// columns the model offers, so a result's added key stays out as it does in the grid), then
 // confirms. Cancelling the dialog writes nothing and shows nothing. A file that cannot be written
 // throws FileError naming the file (the caller's guard shows it). Long exports (more than
 // progressThresholdRows rows) show a progress window.

@@ -122,6 +122,32 @@ private slots:
         QCOMPARE(s.cell(1, 5).type, QStringLiteral("s"));
     }
 
+    // A `SELECT *` of a table whose key the schema added: the sheet has the table's own columns, as
+    // the grid shows them, and no "id".
+    void addedKeyIsNotExported_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("read by Qt's driver") << "Select * from temp_hetvege";
+        QTest::newRow("read by a native statement") << "Select * from temp_hetvege WHERE hkod LIKE :pkod";
+    }
+    void addedKeyIsNotExported()
+    {
+        QFETCH(QString, sql);
+        env->db.exec("INSERT INTO temp_hetvege (hkod, htenyeszto, hcim, hdb, hbervagas) VALUES "
+                     "('12', 'Kovács Állattartó Kft.', 'Mezőtúr', '15', 'Bérvágás'), ('7', 'Nagy', 'Szeged', '', '')");
+        ResultModel carryOver;
+        env->db.fill(carryOver, sql, sql.contains(":pkod") ? Params{{"pkod", "%"}} : Params{});
+        env->dialogs.saveNames.enqueue(dir->filePath("hetvege.xls"));
+        QVERIFY(exportGridToXls(env->ctx, screen, carryOver));
+        const ReadBook book = readSpreadsheet(dir->filePath("hetvege.xls"));
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &s = book.sheets.value(0);
+        QCOMPARE(s.columnCount, 5);
+        QCOMPARE(s.texts(0), QStringList({"hkod", "htenyeszto", "hcim", "hdb", "hbervagas"}));
+        QCOMPARE(s.texts(1), QStringList({"12", "Kovács Állattartó Kft.", "Mezőtúr", "15", "Bérvágás"}));
+        QCOMPARE(s.rowCount, 3);
+    }
+
     void xlsxWithSheetNameAndSpacedDates()
     {
         env->dialogs.saveNames.enqueue(dir->filePath("nebih.xlsx"));
