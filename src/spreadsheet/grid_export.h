@@ -21,8 +21,10 @@ enum class ExportConfirmation {
     WithFileName, // "XLS mentése sikerült! " + line break + the chosen file name
     AppendXlsToName // the format's extension (".xls" / ".xlsx") is added to the chosen name even when
                     // it already ends so (maj.xls becomes maj.xls.xls; the dialog adds no
-                    // extension of its own), then "XLS mentése sikerült! " + line break + the name
-                    // of the written file
+                    // extension of its own); a file of that name is replaced only after a Yes to
+                    // "A(z) <name> fájl már létezik. Felülírja?" (No writes nothing and shows
+                    // nothing); then "XLS mentése sikerült! " + line break + the name of the
+                    // written file
 };
 
 namespace exporttexts {
@@ -32,6 +34,7 @@ inline const QString dialogCaption = QStringLiteral("Mentés másként");
 inline const QString xlsFilter = QStringLiteral("Excel 97-2003 munkafüzet (*.xls);;Minden fájl (*)");
 inline const QString xlsxFilter = QStringLiteral("Excel munkafüzet (*.xlsx);;Minden fájl (*)");
 inline const QString progressLabel = QStringLiteral("Táblázat mentése folyamatban...");
+inline const QString replaceQuestion = QStringLiteral("A(z) %1 fájl már létezik. Felülírja?");
 } // namespace exporttexts
 
 inline constexpr int progressThresholdRows = 5000;
