@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(vagas,
                  (QStringList{"Rögzít:Rögzítés", "Kobzás:Felvitel", "Keres:Nyomonkövetés", "Listák:Listázás",
                               "Hétvégére:Hétvégére marad"}));
-        QCOMPARE(ribbonCommands().size(), size_t(44));
+        // 38 fixed buttons and one year pane of the deliveries from 2018 to the current year.
+        QCOMPARE(ribbonCommands().size(), size_t(38 + QDate::currentDate().year() - 2018 + 1));
         // Before any login: hidden, the design's hidden tabs and pane hidden, "ATEV kitöltő" selected.
         QVERIFY(ribbon->isHidden());
         QVERIFY(!ribbon->tabShown("Adatlap kitöltő"));
