@@ -174,7 +174,7 @@ int main(int argc, char **argv)
         const QList<Case> cases = {
             {QStringLiteral("open deliveries (recording)"), [&] { store.openDeliveries(model); },
              QStringLiteral("Select datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas from beszallitasok WHERE "
-                            "levagott= 'N' ORDER BY datum DESC, ora DESC;\n")},
+                            "levagott= 'N' ORDER BY datum DESC, CAST(ora AS SIGNED) DESC, ora DESC;\n")},
             {QStringLiteral("handed-over sum of a delivery"), [&] { store.handedOverSum(key); },
              QStringLiteral("Select SUM(db) as kiadott from vagas Where sorsz_intra= %1;\n").arg(quoted(key))},
             {QStringLiteral("slaughter list of a year (list + total)"),

@@ -1,5 +1,8 @@
 #include "app/ribbon_commands.h"
 
+#include <QDate>
+#include <algorithm>
+
 namespace vz {
 
 namespace {
@@ -38,10 +41,22 @@ ScreenOpening dataSheet(const char *customer, const char *vat, const char *count
 
 // The delivery browser gets only its scope's title band; its caption stays its own. Its scope
 // argument is the year, or empty for every delivery.
-ScreenOpening deliveries(const char *band, const char *year)
+ScreenOpening deliveries(const QString &band, const QString &year)
 {
-    return open(Deliveries, std::nullopt, s(band), ScreenLifetime::Fresh, ScreenMode::Modal,
-                {{QStringLiteral("scope"), s(year)}});
+    return open(Deliveries, std::nullopt, band, ScreenLifetime::Fresh, ScreenMode::Modal,
+                {{QStringLiteral("scope"), year}});
+}
+
+// The browser's year panes: one for each year from 2018 to the current one.
+std::vector<RibbonCommand> deliveryYearCommands()
+{
+    std::vector<RibbonCommand> years;
+    for (int y = 2018; y <= std::max(2018, QDate::currentDate().year()); ++y) {
+        const QString year = QString::number(y);
+        years.push_back({s("Beszállítások"), year, s("Betölt"), QStringLiteral("load"),
+                         deliveries(QStringLiteral("-= %1 =-").arg(year), year)});
+    }
+    return years;
 }
 
 std::vector<RibbonCommand> buildCommands()
@@ -57,7 +72,7 @@ std::vector<RibbonCommand> buildCommands()
     drv.caption = QStringLiteral("DRV-OKS adatlap kitöltő");
     drv.titleBand = QStringLiteral(" -= DRV-OKS adatlap kitöltő =- ");
 
-    return {
+    std::vector<RibbonCommand> commands{
         {s("Adatlap kitöltő"), s("DRV kitöltő"), s("Rögzít"), "datasheet", drv},
         {s("Adatlap kitöltő"), s("Mirel kitöltő"), s("Rögzít"), "datasheet",
          dataSheet("Mirel s.r.o", "SK4096385521", "SZLOVÁKIA")},
@@ -86,13 +101,9 @@ std::vector<RibbonCommand> buildCommands()
         {s("Egyéb adatlapok"), s("Nyomonkövetés"), s("Csomagolóanyag"), "box",
          open(Packaging, s("Csomagolóanyag nyomonkövetés"), none, Replaces)},
 
-        {s("Beszállítások"), s("Összes"), s("Betölt"), "load", deliveries("-= Összes beszállítás =-", "")},
-        {s("Beszállítások"), s("2018"), s("Betölt"), "load", deliveries("-= 2018 =-", "2018")},
-        {s("Beszállítások"), s("2019"), s("Betölt"), "load", deliveries("-= 2019 =-", "2019")},
-        {s("Beszállítások"), s("2020"), s("Betölt"), "load", deliveries("-= 2020 =-", "2020")},
-        {s("Beszállítások"), s("2021"), s("Betölt"), "load", deliveries("-= 2021 =-", "2021")},
-        {s("Beszállítások"), s("2022"), s("Betölt"), "load", deliveries("-= 2022 =-", "2022")},
-        {s("Beszállítások"), s("2023"), s("Betölt"), "load", deliveries("-= 2023 =-", "2023")},
+        {s("Beszállítások"), s("Összes"), s("Betölt"), "load",
+         deliveries(QStringLiteral("-= Összes beszállítás =-"), QString())},
+        // then one pane per year (deliveryYearCommands)
         {s("Beszállítások"), s("Statisztikák"), s("Megnyit"), "chart", banded(DeliveryStatistics, "Statisztikák")},
 
         {s("Szállítólevél - Bárca"), s("Bárca"), s("Rögzít"), "tag", banded(Registration, "Bárca rögzítés")},
@@ -146,6 +157,12 @@ std::vector<RibbonCommand> buildCommands()
         {s("Üzenetküldő"), s("Üzenetek"), s("Belépés"), "chat",
          open(Messenger, s("Egy rém egyszerű Üzenetküldő"), none, Fresh, Modal)},
     };
+    const auto all = std::find_if(commands.begin(), commands.end(), [](const RibbonCommand &c) {
+        return c.tab == QStringLiteral("Beszállítások") && c.pane == QStringLiteral("Összes");
+    });
+    const std::vector<RibbonCommand> years = deliveryYearCommands();
+    commands.insert(all + 1, years.begin(), years.end());
+    return commands;
 }
 
 } // namespace

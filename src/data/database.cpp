@@ -382,7 +382,7 @@ void Database::fill(ResultModel &model, const QString &sql, const Params &params
     if (NativeStatement *st = runNative(sql, params)) {
         // Every row is read before the model's signals can run other statements.
         QStringList columns = st->columns();
-        model.setRows(std::move(columns), st->takeCells());
+        model.setRows(std::move(columns), st->takeCells(), st->autoIncrement());
         return;
     }
     const QueryPtr q = run(sql, params, true, true);

@@ -223,6 +223,7 @@ void NativeStatement::execute(const std::vector<QByteArray> &values)
 {
     MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
     m_columns.clear();
+    m_autoIncrement.clear();
     m_cells.clear();
     m_affected = 0;
     const unsigned long count = m_client.stmtParamCount(stmt);
@@ -249,6 +250,7 @@ void NativeStatement::execute(const std::vector<QByteArray> &values)
     } catch (...) {
         m_client.stmtFreeResult(stmt);
         m_columns.clear();
+        m_autoIncrement.clear();
         m_cells.clear();
         throw;
     }
@@ -277,6 +279,7 @@ void NativeStatement::readRows()
         Column &c = cols[i];
         describe(c, fields[i]);
         m_columns << QString::fromUtf8(fields[i].name, static_cast<qsizetype>(fields[i].name_length));
+        m_autoIncrement.push_back((fields[i].flags & AUTO_INCREMENT_FLAG) != 0);
         switch (c.kind) {
         case Kind::Integer:
         case Kind::Bits:

@@ -38,6 +38,8 @@ public:
 
     // The result of the last execute.
     const QStringList &columns() const { return m_columns; }
+    // Per column: whether it is an auto-increment column of its table.
+    const std::vector<bool> &autoIncrement() const { return m_autoIncrement; }
     // Row-major cells; a text equal to the one above it in the same column is shared.
     std::vector<QVariant> takeCells() { return std::move(m_cells); }
     const std::vector<QVariant> &cells() const { return m_cells; }
@@ -50,6 +52,7 @@ private:
     const NativeClient &m_client;
     void *m_stmt = nullptr;
     QStringList m_columns;
+    std::vector<bool> m_autoIncrement;
     std::vector<QVariant> m_cells;
     qint64 m_affected = 0;
     size_t m_lastRowCount = 0;

@@ -17,6 +17,7 @@ void ResultModel::load(QSqlQuery &query)
     const int n = rec.count();
     for (int i = 0; i < n; ++i)
         m_columns << rec.fieldName(i);
+    m_hidesAddedKey = n > 0 && isAddedKeyColumn(m_columns.last(), n - 1, n, rec.field(n - 1).isAutoValue());
     const int size = query.size();
     if (size > 0)
         m_cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
@@ -38,11 +39,14 @@ void ResultModel::load(QSqlQuery &query)
     endResetModel();
 }
 
-void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells)
+void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells, const std::vector<bool> &autoIncrement)
 {
     beginResetModel();
     m_columns = std::move(columns);
     m_cells = std::move(cells);
+    const int n = static_cast<int>(m_columns.size());
+    m_hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
+        isAddedKeyColumn(m_columns.last(), n - 1, n, autoIncrement.back());
     endResetModel();
 }
 
@@ -51,7 +55,13 @@ void ResultModel::clear()
     beginResetModel();
     m_columns.clear();
     m_cells.clear();
+    m_hidesAddedKey = false;
     endResetModel();
+}
+
+bool isAddedKeyColumn(const QString &name, int column, int count, bool autoIncrement)
+{
+    return autoIncrement && count > 1 && column == count - 1 && name == QLatin1String("id");
 }
 
 int ResultModel::rowCount(const QModelIndex &parent) const
@@ -63,7 +73,7 @@ int ResultModel::rowCount(const QModelIndex &parent) const
 
 int ResultModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size()) - (m_hidesAddedKey ? 1 : 0);
 }
 
 QVariant ResultModel::value(int row, int column) const
@@ -112,7 +122,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < m_columns.size() ? QVariant(m_columns[section]) : QVariant();
+        return section >= 0 && section < columnCount() ? QVariant(m_columns[section]) : QVariant();
     return QVariant(section + 1);
 }
 

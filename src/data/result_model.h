@@ -1,6 +1,11 @@
 #pragma once
 // All rows of one statement held in memory, shown by read-only grids, reports and exports.
 // Column titles are the statement's column names or aliases; numbers show without exponent form.
+//
+// A table without a key of its own has an auto-increment `id` added as its last column
+// (db/schema.sql). When a result ends with that column (a `SELECT *` of such a table), the model
+// keeps its values but does not offer it as a column: grids, exports and reports see only the
+// table's own columns, while value(row, "id") still reads the key.
 #include <QAbstractTableModel>
 #include <QSqlQuery>
 #include <QStringList>
@@ -16,8 +21,9 @@ public:
 
     // Replaces the content with every row of an executed query.
     void load(QSqlQuery &query);
-    // Replaces the content with rows already read (row-major cells, columns.size() per row).
-    void setRows(QStringList columns, std::vector<QVariant> cells);
+    // Replaces the content with rows already read (row-major cells, columns.size() per row);
+    // autoIncrement tells, per column, whether it is an auto-increment column of its table.
+    void setRows(QStringList columns, std::vector<QVariant> cells, const std::vector<bool> &autoIncrement = {});
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -25,8 +31,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Every column of the result, the added key included (it is the last one).
     const QStringList &columns() const { return m_columns; }
     int columnIndex(const QString &name) const; // -1 when absent (case-insensitive)
+    // Whether the last column of the result is the added key, left out of columnCount().
+    bool hidesAddedKey() const { return m_hidesAddedKey; }
     // Raw value (as the server returned it) and its display text.
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &column) const;
@@ -36,6 +45,11 @@ public:
 private:
     QStringList m_columns;
     std::vector<QVariant> m_cells; // row-major
+    bool m_hidesAddedKey = false;
 };
+
+// Whether the result column `name` at `column` of `count` columns is the key the schema added:
+// exactly "id", auto-increment, and the last of several columns.
+bool isAddedKeyColumn(const QString &name, int column, int count, bool autoIncrement);
 
 } // namespace vz

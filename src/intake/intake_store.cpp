@@ -6,9 +6,12 @@ namespace vz {
 
 namespace {
 
+// `ora` is text: the hours are ordered by their number ("9" before "14"; "7:30" by its 7, then as
+// text after "7"; an empty hour counts as 0), the dates as they are.
+
 // Registration.
-constexpr const char *kDeliveriesOfYear =
-    "Select * from beszallitasok Where datum like :pdatum ORDER BY datum DESC, ora DESC ";
+constexpr const char *kDeliveriesOfYear = "Select * from beszallitasok Where datum like :pdatum ORDER BY datum DESC, "
+                                          "CAST(ora AS SIGNED) DESC, ora DESC ";
 constexpr const char *kContractSuppliers = "Select kod, beszallito, helyseg, megye from bervagas ORDER BY kod";
 constexpr const char *kOwnSuppliers = "Select kod, beszallito, helyseg, megye from sajatvagas ORDER BY kod";
 constexpr const char *kFindContractSupplier =
@@ -24,8 +27,8 @@ constexpr const char *kInsertDelivery =
 // Browser: the statement is the base, the year filter for a year scope, and one of the orders.
 constexpr const char *kBrowseBase = "Select * from beszallitasok";
 constexpr const char *kBrowseYear = " WHERE datum like :pdatum";
-constexpr const char *kOrderDateAsc = " ORDER BY datum ASC, ora ASC";
-constexpr const char *kOrderDateDesc = " ORDER BY datum DESC, ora DESC";
+constexpr const char *kOrderDateAsc = " ORDER BY datum ASC, CAST(ora AS SIGNED) ASC, ora ASC";
+constexpr const char *kOrderDateDesc = " ORDER BY datum DESC, CAST(ora AS SIGNED) DESC, ora DESC";
 constexpr const char *kOrderSupplierAsc = " ORDER BY tenyeszet";
 constexpr const char *kOrderSupplierDesc = " ORDER BY tenyeszet DESC";
 constexpr const char *kOrderPlateAsc = " ORDER BY rendszam";

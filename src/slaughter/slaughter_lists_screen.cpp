@@ -30,8 +30,7 @@ QComboBox *SlaughterListsScreen::yearBox(const QString &objectName)
     box->setObjectName(objectName);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    for (int y = 2018; y <= 2025; ++y)
-        box->addItem(QString::number(y));
+    box->addItems(listYears(QDate::currentDate().year()));
     // The current year as the workstation writes today's date (its first four characters).
     box->setEditText(workstationDateText(QDate::currentDate()).left(4));
     return box;

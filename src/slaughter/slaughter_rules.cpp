@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -87,6 +88,15 @@ QString listTemplate(ListGroup group, bool optionTicked)
         return QStringLiteral("evesnaponta.lrf");
     }
     return QString();
+}
+
+QStringList listYears(int currentYear)
+{
+    constexpr int firstYear = 2018;
+    QStringList years;
+    for (int y = firstYear; y <= std::max(firstYear, currentYear); ++y)
+        years << QString::number(y);
+    return years;
 }
 
 namespace {

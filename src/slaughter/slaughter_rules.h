@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
@@ -66,6 +67,8 @@ enum class ListGroup {
     YearlyPerDay
 };
 QString listTemplate(ListGroup group, bool optionTicked);
+// The items of the lists' year drop-downs: "2018" up to the current year (never fewer than "2018").
+QStringList listYears(int currentYear);
 
 // One bar of a head-count chart.
 struct HeadCountBar {

@@ -11,9 +11,10 @@ namespace vz {
 namespace {
 
 // --- deliveries ---
+// `ora` is text: latest hour first by its number ("14" before "9"), an empty hour last.
 constexpr const char *kOpenDeliveries =
     "Select datum,kod,sorsz_intra,tenyeszet,cim,db,szallas,bervagas from beszallitasok WHERE levagott= :plevagott "
-    "ORDER BY datum DESC, ora DESC";
+    "ORDER BY datum DESC, CAST(ora AS SIGNED) DESC, ora DESC";
 constexpr const char *kOpenDeliveriesForPosting =
     "Select kod,datum,db,tenyeszet,cim, bervagas, sorsz_intra from beszallitasok Where levagott= :plevagott ORDER BY "
     "datum DESC";

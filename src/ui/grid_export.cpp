@@ -6,6 +6,7 @@
 #include "ui/dialogs.h"
 
 #include <QAbstractTableModel>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
 #include <functional>
@@ -68,6 +69,10 @@ bool exportGrid(ScreenContext &ctx, QWidget *parent, const QAbstractItemModel &m
     if (chosen.isEmpty())
         return false;
     const QString target = append ? chosen + QLatin1Char('.') + extension : chosen;
+    // The save dialog asked about the name it returned, not about the one with the extension added.
+    if (append && QFileInfo::exists(target) &&
+        !ctx.dialogs.ask(parent, exporttexts::replaceQuestion.arg(QFileInfo(target).fileName())))
+        return false;
 
     if (model.rowCount() <= progressThresholdRows) {
         write(target, model, options);

@@ -1,6 +1,7 @@
 #pragma once
 // "XLS mentés": the export every grid screen offers. Asks for a file name, writes the model the grid
-// shows (values with Qt::EditRole, titles from the horizontal header, rows in model order), then
+// shows (values with Qt::EditRole, titles from the horizontal header, rows in model order; only the
+// columns the model offers, so a result's added key stays out as it does in the grid), then
 // confirms. Cancelling the dialog writes nothing and shows nothing. A file that cannot be written
 // throws FileError naming the file (the caller's guard shows it). Long exports (more than
 // progressThresholdRows rows) show a progress window.
@@ -20,8 +21,10 @@ enum class ExportConfirmation {
     WithFileName, // "XLS mentése sikerült! " + line break + the chosen file name
     AppendXlsToName // the format's extension (".xls" / ".xlsx") is added to the chosen name even when
                     // it already ends so (maj.xls becomes maj.xls.xls; the dialog adds no
-                    // extension of its own), then "XLS mentése sikerült! " + line break + the name
-                    // of the written file
+                    // extension of its own); a file of that name is replaced only after a Yes to
+                    // "A(z) <name> fájl már létezik. Felülírja?" (No writes nothing and shows
+                    // nothing); then "XLS mentése sikerült! " + line break + the name of the
+                    // written file
 };
 
 namespace exporttexts {
@@ -31,6 +34,7 @@ inline const QString dialogCaption = QStringLiteral("Mentés másként");
 inline const QString xlsFilter = QStringLiteral("Excel 97-2003 munkafüzet (*.xls);;Minden fájl (*)");
 inline const QString xlsxFilter = QStringLiteral("Excel munkafüzet (*.xlsx);;Minden fájl (*)");
 inline const QString progressLabel = QStringLiteral("Táblázat mentése folyamatban...");
+inline const QString replaceQuestion = QStringLiteral("A(z) %1 fájl már létezik. Felülírja?");
 } // namespace exporttexts
 
 inline constexpr int progressThresholdRows = 5000;

@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(vagas,
                  (QStringList{"Rögzít:Rögzítés", "Kobzás:Felvitel", "Keres:Nyomonkövetés", "Listák:Listázás",
                               "Hétvégére:Hétvégére marad"}));
-        QCOMPARE(ribbonCommands().size(), size_t(44));
+        // 38 fixed buttons and one year pane of the deliveries from 2018 to the current year.
+        QCOMPARE(ribbonCommands().size(), size_t(38 + QDate::currentDate().year() - 2018 + 1));
         // Before any login: hidden, the design's hidden tabs and pane hidden, "ATEV kitöltő" selected.
         QVERIFY(ribbon->isHidden());
         QVERIFY(!ribbon->tabShown("Adatlap kitöltő"));
@@ -210,6 +211,22 @@ private slots:
         w->close();
         w = click("Beszállítások", "2019", "Betölt");
         QCOMPARE(qobject_cast<TestScreen *>(w)->args.value("scope").toString(), QStringLiteral("2019"));
+        w->close();
+
+        // One year pane for every year from 2018 to the current one, between "Összes" and
+        // "Statisztikák"; the last opens the current year.
+        const QString thisYear = QString::number(QDate::currentDate().year());
+        QStringList panes;
+        for (const RibbonCommand &c : ribbonCommands())
+            if (c.tab == QStringLiteral("Beszállítások"))
+                panes << c.pane;
+        QCOMPARE(panes.size(), QDate::currentDate().year() - 2018 + 3);
+        QCOMPARE(panes.mid(0, 2), (QStringList{"Összes", "2018"}));
+        QCOMPARE(panes.mid(panes.size() - 2), (QStringList{thisYear, "Statisztikák"}));
+        w = click("Beszállítások", thisYear, "Betölt");
+        QVERIFY(w);
+        QCOMPARE(qobject_cast<TestScreen *>(w)->args.value("scope").toString(), thisYear);
+        QCOMPARE(qobject_cast<TestScreen *>(w)->titleBandText(), "-= " + thisYear + " =-");
         w->close();
     }
 

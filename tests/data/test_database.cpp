@@ -183,6 +183,51 @@ private slots:
         QCOMPARE(m.text(0, "NAPIVAGAS"), QStringLiteral("600000"));
     }
 
+    // A table without a key of its own has an auto-increment `id` added as its last column; a
+    // `SELECT *` result leaves it out of the columns it offers (grids, exports and reports) but can
+    // still read it by name. Statements with parameters are read through the native statements,
+    // those without through Qt's driver: both tell the model which column is auto-increment.
+    void resultModelLeavesOutTheAddedKey_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<bool>("keyReadable");
+        const QStringList own{"hkod", "htenyeszto", "hcim", "hdb", "hbervagas"};
+        QTest::newRow("select *") << "Select * from temp_hetvege" << own << true;
+        QTest::newRow("select * with a parameter") << "Select * from temp_hetvege WHERE hkod LIKE :pkod" << own << true;
+        QTest::newRow("named last, auto-increment: left out as well")
+            << "Select hkod, hdb, id from temp_hetvege WHERE hkod LIKE :pkod" << QStringList{"hkod", "hdb"} << true;
+        QTest::newRow("a key the table names itself stays")
+            << "Select * from chatdb" << QStringList{"id", "time", "sender", "delim", "receiver", "message"} << true;
+        QTest::newRow("not auto-increment: a computed id stays")
+            << "Select hkod, CONCAT(id, '') AS id from temp_hetvege" << QStringList{"hkod", "id"} << true;
+        QTest::newRow("another title stays")
+            << "Select hkod, id AS ID from temp_hetvege WHERE hkod LIKE :pkod" << QStringList{"hkod", "ID"} << true;
+        QTest::newRow("the key alone stays") << "Select id from temp_hetvege" << QStringList{"id"} << true;
+        QTest::newRow("without the key") << "Select hkod, hdb from temp_hetvege" << QStringList{"hkod", "hdb"} << false;
+    }
+    void resultModelLeavesOutTheAddedKey()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, offered);
+        QFETCH(bool, keyReadable);
+        env->db.exec("INSERT INTO temp_hetvege (hkod, htenyeszto, hcim, hdb, hbervagas) VALUES "
+                     "('12', 'Kovács', 'Mezőtúr', '15', '')");
+        env->db.exec("INSERT INTO chatdb (time, sender, delim, receiver, message) VALUES ('8:00', 'a', '', 'b', 'c')");
+        ResultModel m;
+        env->db.fill(m, sql, sql.contains(":pkod") ? Params{{"pkod", "12"}} : Params{});
+        QStringList titles;
+        for (int c = 0; c < m.columnCount(); ++c)
+            titles << m.headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, offered);
+        QCOMPARE(m.headerData(m.columnCount(), Qt::Horizontal), QVariant());
+        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.hidesAddedKey(), m.columns().size() > m.columnCount());
+        QCOMPARE(m.value(0, "id").isValid(), keyReadable);
+        if (keyReadable)
+            QVERIFY(m.text(0, "id").toInt() > 0);
+    }
+
     void transactionRollsBackOnError()
     {
         auto &db = env->db;

@@ -6,6 +6,7 @@
 #include "support/test_db.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace vz;
 using namespace vz::test;
@@ -139,6 +140,42 @@ private slots:
         ResultModel m;
         store->browseDeliveries(m, year, DeliveryOrder(order));
         QCOMPARE(::column(m, column), expected);
+    }
+
+    // `ora` is text: within a date the hours go by their number, so "9" is not above "14"; an hour
+    // with minutes follows its whole hour, an empty one counts as 0. A later date still comes first
+    // whatever its hours.
+    void hoursOrderByTheirNumber_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("expected"); // "MM-DD hour"
+        const QStringList latestFirst{"05-01 14", "05-01 9", "05-01 7:30", "05-01 7", "05-01 ", "04-30 23"};
+        QStringList earliestFirst = latestFirst;
+        std::reverse(earliestFirst.begin(), earliestFirst.end());
+        const int registration = -1;
+        QTest::newRow("registration, deliveries of the year") << "2023" << registration << latestFirst;
+        QTest::newRow("browser, one year, date descending") << "2023" << int(DeliveryOrder::DateDesc) << latestFirst;
+        QTest::newRow("browser, all years, date descending") << "" << int(DeliveryOrder::DateDesc) << latestFirst;
+        QTest::newRow("browser, one year, date ascending") << "2023" << int(DeliveryOrder::DateAsc) << earliestFirst;
+        QTest::newRow("browser, all years, date ascending") << "" << int(DeliveryOrder::DateAsc) << earliestFirst;
+    }
+    void hoursOrderByTheirNumber()
+    {
+        QFETCH(QString, scope);
+        QFETCH(int, order);
+        for (const char *hour : {"9", "", "14", "7", "7:30"})
+            addDelivery(env->db, "2023-05-01", hour, "", "");
+        addDelivery(env->db, "2023-04-30", "23", "", "");
+        ResultModel m;
+        if (order < 0)
+            store->deliveriesOfYear(m, scope);
+        else
+            store->browseDeliveries(m, scope, DeliveryOrder(order));
+        QStringList shown;
+        for (int r = 0; r < m.rowCount(); ++r)
+            shown << m.text(r, "datum").mid(5) + " " + m.text(r, "ora");
+        QTEST(shown, "expected");
     }
 
     void slaughterRecordsMatchKeyAsPattern()

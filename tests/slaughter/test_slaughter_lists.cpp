@@ -157,8 +157,12 @@ private slots:
         QCOMPARE(screen->titleBandText(), QStringLiteral(" -= VágásListák =- "));
         const QString year = QString::number(QDate::currentDate().year());
         QCOMPARE(child<QComboBox>(screen.get(), "yearCombo")->currentText(), year);
-        QCOMPARE(child<QComboBox>(screen.get(), "yearPerDayCombo")->count(), 8);
-        QCOMPARE(child<QComboBox>(screen.get(), "yearPerDayCombo")->itemText(0), QStringLiteral("2018"));
+        for (const char *name : {"yearCombo", "yearPerDayCombo"}) {
+            const QComboBox *box = child<QComboBox>(screen.get(), name);
+            QCOMPARE(box->count(), QDate::currentDate().year() - 2018 + 1);
+            QCOMPARE(box->itemText(0), QStringLiteral("2018"));
+            QCOMPARE(box->itemText(box->count() - 1), year); // the list ends at the current year
+        }
         QCOMPARE(child<QDateEdit>(screen.get(), "dayEdit")->date(), QDate::currentDate());
         for (const char *name :
              {"dailyPrintButton", "monthlyPrintButton", "yearlyPrintButton", "yearlyPerDayPrintButton"})

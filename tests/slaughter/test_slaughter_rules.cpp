@@ -129,6 +129,24 @@ private slots:
         QTEST(listTemplate(static_cast<ListGroup>(group), option), "templateName");
     }
 
+    // The year drop-downs run from 2018 to the current year, whatever year that is.
+    void listYearsEndAtTheCurrentYear_data()
+    {
+        QTest::addColumn<int>("currentYear");
+        QTest::addColumn<QStringList>("years");
+        QTest::newRow("2025") << 2025 << QStringList{"2018", "2019", "2020", "2021", "2022", "2023", "2024", "2025"};
+        QTest::newRow("2031, after the old last year")
+            << 2031 << QStringList{"2018", "2019", "2020", "2021", "2022", "2023", "2024",
+                                   "2025", "2026", "2027", "2028", "2029", "2030", "2031"};
+        QTest::newRow("2018 alone") << 2018 << QStringList{"2018"};
+        QTest::newRow("a clock set before 2018") << 2016 << QStringList{"2018"};
+    }
+    void listYearsEndAtTheCurrentYear()
+    {
+        QFETCH(int, currentYear);
+        QTEST(listYears(currentYear), "years");
+    }
+
     void workstationDate()
     {
         QCOMPARE(workstationDateText(QDate(2023, 6, 2)), QStringLiteral("2023. 06. 02."));

@@ -322,6 +322,24 @@ private slots:
         QCOMPARE(int(a.outcome.complete) + int(b.outcome.complete), 1);
     }
 
+    // The open-delivery list of recording and of the weekend carry-over: newest date first and,
+    // within a date, the latest hour by its number ("14" above "9"), an empty hour last.
+    void openDeliveriesLatestHourFirst()
+    {
+        SlaughterStore store(env->db);
+        int n = 0;
+        for (const char *hour : {"9", "", "14", "7"})
+            insertDelivery(env->db, {.datum = "2023-06-20", .ora = hour, .sorszIntra = QString("K%1").arg(++n)});
+        insertDelivery(env->db, {.datum = "2023-06-19", .ora = "23", .sorszIntra = "K0"});
+        insertDelivery(env->db, {.datum = "2023-06-21", .ora = "6", .sorszIntra = "Done", .levagott = "Y"});
+        ResultModel m;
+        store.openDeliveries(m);
+        QStringList keys;
+        for (int r = 0; r < m.rowCount(); ++r)
+            keys << m.text(r, "sorsz_intra");
+        QCOMPARE(keys, (QStringList{"K3", "K1", "K4", "K2", "K0"}));
+    }
+
     void postingListIsSharedAndTrimmed()
     {
         SlaughterStore store(env->db);

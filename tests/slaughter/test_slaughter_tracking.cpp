@@ -137,6 +137,23 @@ private slots:
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM temp_hetvege").toInt(), 0);
         QCOMPARE(child<DataGrid>(s.get(), "carryOverGrid")->model()->rowCount(), 0);
     }
+
+    // "Select * from temp_hetvege" ends with the key the schema added; the grid shows only the
+    // list's own five columns, and fitting the columns brings none back.
+    void weekendCarryOverGridShowsNoAddedKey()
+    {
+        env->db.exec("INSERT INTO temp_hetvege (hkod, htenyeszto, hcim, hdb, hbervagas) VALUES "
+                     "('12', 'Kovács Állattartó Kft.', 'Mezőtúr', '15', 'Bérvágás')");
+        auto s = open<WeekendCarryOverScreen>();
+        auto *grid = child<DataGrid>(s.get(), "carryOverGrid");
+        grid->fitColumns();
+        QStringList shown;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c) && grid->columnWidth(c) > 0)
+                shown << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(shown, (QStringList{"hkod", "htenyeszto", "hcim", "hdb", "hbervagas"}));
+        QCOMPARE(cell(grid, 0, "hbervagas"), QStringLiteral("Bérvágás"));
+    }
 };
 
 QTEST_MAIN(SlaughterTrackingTest)

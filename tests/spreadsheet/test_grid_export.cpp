@@ -122,6 +122,93 @@ private slots:
         QCOMPARE(s.cell(1, 5).type, QStringLiteral("s"));
     }
 
+    // The save dialog asks before replacing the file it returns, but not about the name with the
+    // extension added afterwards: that one is asked here. No leaves the old file as it was and shows
+    // nothing.
+    void appendedNameAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<ExportConfirmation>("style");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing"); // a file written beforehand, or none
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("written");
+        const QString question = QStringLiteral("A(z) %1 fájl már létezik. Felülírja?");
+        QTest::newRow("no such file: no question") << ExportConfirmation::AppendXlsToName << "maj"
+                                                   << "" << QList<bool>{} << QStringList{} << true;
+        QTest::newRow("exists, Yes replaces it")
+            << ExportConfirmation::AppendXlsToName << "maj"
+            << "maj.xls" << QList<bool>{true} << QStringList{question.arg("maj.xls")} << true;
+        QTest::newRow("exists, No keeps it")
+            << ExportConfirmation::AppendXlsToName << "maj"
+            << "maj.xls" << QList<bool>{false} << QStringList{question.arg("maj.xls")} << false;
+        QTest::newRow("typed with the extension, the doubled name exists")
+            << ExportConfirmation::AppendXlsToName << "maj.xls"
+            << "maj.xls.xls" << QList<bool>{false} << QStringList{question.arg("maj.xls.xls")} << false;
+        QTest::newRow("the dialog's own name: it asked already") << ExportConfirmation::WithFileName << "maj.xls"
+                                                                 << "maj.xls" << QList<bool>{} << QStringList{} << true;
+    }
+    void appendedNameAsksBeforeReplacing()
+    {
+        QFETCH(ExportConfirmation, style);
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, written);
+        const QString target = dir->filePath(style == ExportConfirmation::AppendXlsToName ? typed + ".xls" : typed);
+        const QByteArray old("korábbi tartalom");
+        if (!existing.isEmpty()) {
+            QFile f(dir->filePath(existing));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        for (bool a : answers)
+            env->dialogs.answers.enqueue(a);
+        env->dialogs.saveNames.enqueue(dir->filePath(typed));
+
+        QCOMPARE(exportGridToXls(env->ctx, screen, list, style), written);
+        QTEST(env->dialogs.questions, "questions");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        if (written) {
+            QCOMPARE(env->dialogs.messages, QStringList{"XLS mentése sikerült! \n" + target});
+            const ReadBook book = readSpreadsheet(target);
+            QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+            QCOMPARE(book.sheets.value(0).rowCount, 3);
+        } else {
+            QCOMPARE(env->dialogs.messages, QStringList());
+            QCOMPARE(f.readAll(), old);
+            QCOMPARE(filesWritten(), QStringList{existing});
+        }
+    }
+
+    // A `SELECT *` of a table whose key the schema added: the sheet has the table's own columns, as
+    // the grid shows them, and no "id".
+    void addedKeyIsNotExported_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("read by Qt's driver") << "Select * from temp_hetvege";
+        QTest::newRow("read by a native statement") << "Select * from temp_hetvege WHERE hkod LIKE :pkod";
+    }
+    void addedKeyIsNotExported()
+    {
+        QFETCH(QString, sql);
+        env->db.exec("INSERT INTO temp_hetvege (hkod, htenyeszto, hcim, hdb, hbervagas) VALUES "
+                     "('12', 'Kovács Állattartó Kft.', 'Mezőtúr', '15', 'Bérvágás'), ('7', 'Nagy', 'Szeged', '', '')");
+        ResultModel carryOver;
+        env->db.fill(carryOver, sql, sql.contains(":pkod") ? Params{{"pkod", "%"}} : Params{});
+        env->dialogs.saveNames.enqueue(dir->filePath("hetvege.xls"));
+        QVERIFY(exportGridToXls(env->ctx, screen, carryOver));
+        const ReadBook book = readSpreadsheet(dir->filePath("hetvege.xls"));
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &s = book.sheets.value(0);
+        QCOMPARE(s.columnCount, 5);
+        QCOMPARE(s.texts(0), QStringList({"hkod", "htenyeszto", "hcim", "hdb", "hbervagas"}));
+        QCOMPARE(s.texts(1), QStringList({"12", "Kovács Állattartó Kft.", "Mezőtúr", "15", "Bérvágás"}));
+        QCOMPARE(s.rowCount, 3);
+    }
+
     void xlsxWithSheetNameAndSpacedDates()
     {
         env->dialogs.saveNames.enqueue(dir->filePath("nebih.xlsx"));
