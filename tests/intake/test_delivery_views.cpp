@@ -4,7 +4,7 @@
 #include "data/result_model.h"
 #include "intake/delivery_browser_screen.h"
 #include "intake/delivery_sheet_screen.h"
-#include "intake_test_util.h"
+#include "support/screen_fixture.h"
 #include "spreadsheet/sheet_reader.h"
 #include "support/test_db.h"
 

@@ -5,7 +5,7 @@
 #include "intake/delivery_sheet_screen.h"
 #include "intake/intake_screen.h"
 #include "intake/traces_mail_screen.h"
-#include "intake_test_util.h"
+#include "support/screen_fixture.h"
 #include "print/pdf_reader.h"
 #include "support/test_db.h"
 

@@ -1,6 +1,6 @@
 // Shipment weights driven through the widgets.
 #include "intake/shipment_weights_screen.h"
-#include "intake_test_util.h"
+#include "support/screen_fixture.h"
 #include "support/test_db.h"
 
 #include <QPushButton>

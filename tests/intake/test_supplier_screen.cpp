@@ -1,7 +1,7 @@
 // Supplier base data: adding by hand, the CSV import (UTF-8 and Windows-1250 files, short lines,
 // lines without ";"), emptying a table; driven through the widgets.
 #include "intake/supplier_screen.h"
-#include "intake_test_util.h"
+#include "support/screen_fixture.h"
 #include "support/test_db.h"
 
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // Known data for the slaughter tests: deliveries and slaughter records written straight into the
 // test database, and small helpers to find and drive the screens' controls.
 #include "data/database.h"
+#include "support/screen_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,31 +45,4 @@ struct RecordData {
 
 void insertRecord(Database &db, const RecordData &r);
 
-// The control with this objectName, failing the test when absent.
-template <typename T> T *child(QWidget *screen, const QString &objectName)
-{
-    T *w = screen->findChild<T *>(objectName);
-    if (!w)
-        qFatal("no control named %s", qPrintable(objectName));
-    return w;
-}
-
-// The button with this caption.
-QPushButton *buttonByCaption(QWidget *screen, const QString &caption);
-// Replaces the text of an edit as a user would (select all, type).
-void typeInto(QLineEdit *edit, const QString &text);
-
-} // namespace vz::test
-
-namespace vz {
-class DataGrid;
-}
-
-namespace vz::test {
-// Clicks a row of a grid as a user would (the screen must be shown).
-void clickRow(DataGrid *grid, int row);
-// The row whose column `column` shows `text`, or -1.
-int rowOf(DataGrid *grid, const QString &column, const QString &text);
-// The text of one cell, by column title.
-QString cell(DataGrid *grid, int row, const QString &column);
 } // namespace vz::test

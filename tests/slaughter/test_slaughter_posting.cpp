@@ -42,7 +42,7 @@ class SlaughterPostingTest : public QObject {
     void post(const QString &key, const QString &n)
     {
         select(key);
-        typeInto(count(), n);
+        replaceText(count(), n);
         QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
     }
     void clickButton(const QString &caption)
@@ -116,7 +116,7 @@ private slots:
         QVERIFY(postings().isEmpty());
         // One head more than the remainder is refused too.
         env->dialogs.clear();
-        typeInto(count(), "11");
+        replaceText(count(), "11");
         QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
         QCOMPARE(env->dialogs.messages.size(), 1);
         QVERIFY(postings().isEmpty());
@@ -148,7 +148,7 @@ private slots:
     void enterInTheCountPosts()
     {
         select("B200");
-        typeInto(count(), "5");
+        replaceText(count(), "5");
         QTest::keyClick(count(), Qt::Key_Return);
         QCOMPARE(postings(), (QList<QStringList>{{"5", "B200", "1 - 5"}}));
     }
@@ -157,7 +157,7 @@ private slots:
     {
         post("B200", "5");
         env->dialogs.clear();
-        typeInto(count(), "3");
+        replaceText(count(), "3");
         QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
         QCOMPARE(env->dialogs.messages, QStringList{QStringLiteral("Előbb válasszon egy szállítást a listából!")});
         QCOMPARE(postings().size(), 1);

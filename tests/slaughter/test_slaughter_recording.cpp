@@ -36,7 +36,7 @@ class SlaughterRecordingTest : public QObject {
     void record(const QString &key, const QString &count)
     {
         select(key);
-        typeInto(edit("countEdit"), count);
+        replaceText(edit("countEdit"), count);
         QTest::mouseClick(recordButton(), Qt::LeftButton);
     }
     QStringList ranges()
@@ -177,7 +177,7 @@ private slots:
     {
         QFETCH(QString, key);
         open();
-        typeInto(edit("penEdit"), "x"); // disabled before a selection: nothing typed
+        replaceText(edit("penEdit"), "x"); // disabled before a selection: nothing typed
         select(key);
         QTEST(edit("penEdit")->text(), "pen");
         QCOMPARE(edit("pensEdit")->text(), key == "A100" ? QStringLiteral("3") : QStringLiteral("3,4"));
@@ -187,7 +187,7 @@ private slots:
     {
         open();
         select("A100");
-        typeInto(edit("penEdit"), "9");
+        replaceText(edit("penEdit"), "9");
         QCOMPARE(records()->model()->rowCount(), 0);
         insertRecord(env->db, {.datum = "2023-06-20", .sorszIntra = "INTRA.EU.778", .db = "4"});
         deliveries()->setFocus();
@@ -317,7 +317,7 @@ private slots:
         record("A100", "10");
         env->dialogs.clear();
         // The entry controls stay enabled after recording, but no delivery is selected.
-        typeInto(edit("countEdit"), "5");
+        replaceText(edit("countEdit"), "5");
         QTest::mouseClick(recordButton(), Qt::LeftButton);
         QCOMPARE(env->dialogs.messages, QStringList{QStringLiteral("Előbb válasszon egy szállítást a listából!")});
         QCOMPARE(ranges().size(), 1);

@@ -126,7 +126,7 @@ private slots:
 
         // Enter in the period runs the search with the class chosen at that moment.
         classes()->setCurrentIndex(1);
-        typeInto(period(), "2023-06");
+        replaceText(period(), "2023-06");
         QTest::keyClick(period(), Qt::Key_Return);
         QCOMPARE(keys(), (QStringList{"S3", "S2"}));
         QVERIFY(total()->isVisible());
@@ -154,7 +154,7 @@ private slots:
     void activationResetsThePeriod()
     {
         open();
-        typeInto(period(), "2023");
+        replaceText(period(), "2023");
         QTest::mouseClick(child<QPushButton>(screen.get(), "periodSearchButton"), Qt::LeftButton);
         QCOMPARE(total()->text(), QStringLiteral("117"));
         QEvent activate(QEvent::WindowActivate);
@@ -180,7 +180,7 @@ private slots:
         QFETCH(QString, written);
         QTemporaryDir dir;
         open();
-        typeInto(period(), "2023-06");
+        replaceText(period(), "2023-06");
         QTest::keyClick(period(), Qt::Key_Return);
         env->dialogs.saveNames.enqueue(dir.filePath(typed));
         QTest::mouseClick(child<QPushButton>(screen.get(), "exportButton"), Qt::LeftButton);

@@ -76,13 +76,13 @@ private slots:
     {
         auto s = open<SlaughterTrackingScreen>();
         auto *deliveries = child<DataGrid>(s.get(), "deliveryGrid");
-        typeInto(child<QLineEdit>(s.get(), "keySearchEdit"), "A100");
+        replaceText(child<QLineEdit>(s.get(), "keySearchEdit"), "A100");
         click(s.get(), "keySearchButton");
         QCOMPARE(deliveries->model()->rowCount(), 1); // exact: not A1001
-        typeInto(child<QLineEdit>(s.get(), "keySearchEdit"), "A10");
+        replaceText(child<QLineEdit>(s.get(), "keySearchEdit"), "A10");
         click(s.get(), "keySearchButton");
         QCOMPARE(deliveries->model()->rowCount(), 0);
-        typeInto(child<QLineEdit>(s.get(), "dateSearchEdit"), "2023");
+        replaceText(child<QLineEdit>(s.get(), "dateSearchEdit"), "2023");
         click(s.get(), "dateSearchButton");
         QCOMPARE(deliveries->model()->rowCount(), 2);
         clickRow(deliveries, 0);

@@ -1,0 +1,50 @@
+#pragma once
+// Driving screens as a user would, for every screen test: find controls by objectName or caption,
+// type, click buttons and grid rows, read cells; and the files a screen writes.
+#include "ui/data_grid.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <QtTest>
+
+namespace vz::test {
+
+// The control with this objectName, failing the test run when absent.
+template <typename T> T *child(QWidget *root, const QString &objectName)
+{
+    T *w = root->findChild<T *>(objectName);
+    if (!w)
+        qFatal("no control named %s", qPrintable(objectName));
+    return w;
+}
+
+// The button with this caption, failing the test run when absent.
+QPushButton *buttonByCaption(QWidget *root, const QString &caption);
+
+// Types text the way a user does, accented letters one by one (keyClicks cannot send them).
+void typeText(QWidget *w, const QString &text);
+// Replaces the text of an edit as a user would: focus, select all, delete, type.
+void replaceText(QLineEdit *edit, const QString &text);
+
+// Clicks a button; check boxes and radio buttons on their indicator (their middle may lie beyond
+// the caption, where a click does nothing).
+void click(QAbstractButton *button);
+
+// Clicks a row of a grid (scrolled into view; the screen must be shown), or double-clicks it.
+void clickRow(DataGrid *grid, int row, bool doubleClick = false);
+// The row whose column titled `column` shows `text`, or -1.
+int rowOf(DataGrid *grid, const QString &column, const QString &text);
+// The text of one cell by column title; "<no cell>" when there is none.
+QString cell(DataGrid *grid, int row, const QString &column);
+
+void writeFile(const QString &path, const QByteArray &bytes);
+// PDF files in a folder, oldest name first.
+QStringList pdfFiles(const QString &dir);
+
+} // namespace vz::test
