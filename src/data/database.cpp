@@ -217,7 +217,9 @@ struct StatementWords {
 
 StatementWords wordsOf(const QString &sql)
 {
-    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    const auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
     StatementWords w;
     bool afterSemicolon = false;
     const qsizetype n = sql.size();
@@ -421,8 +423,10 @@ void Database::checkBeforeSending(const QString &sql)
         return;
     }
     if (m_inTransaction) {
-        // The server rolls the transaction back; its remaining statements must not run outside it.
+        // The server rolls the transaction back; its remaining statements must not run outside it
+        // (they fail until transaction() ends), and later ones get a new connection.
         m_transactionLost = true;
+        reconnectQuietly();
         throwLost(closedBeforeSending());
     }
     // Nothing has been sent: the statement runs on a new connection.
@@ -453,6 +457,7 @@ template <typename Body> auto Database::withReconnect(const QString &sql, Body &
             // The server rolls back a transaction whose connection is gone; only a COMMIT that
             // reached it may have been carried out.
             m_transactionLost = true;
+            reconnectQuietly();
             if (m_sent && isCommit(sql))
                 throwOutcomeUnknown(e.text(), e.nativeCode());
             throwLost(e.text());

@@ -65,8 +65,8 @@ bool runScript(const QStringList &args)
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-const QString unknownOutcome = QStringLiteral(
-    "A kapcsolat megszakadt a művelet közben; nem tudható, hogy a változás mentésre került-e. Ellenőrizze az adatokat.");
+const QString unknownOutcome = QStringLiteral("A kapcsolat megszakadt a művelet közben; nem tudható, hogy a változás "
+                                              "mentésre került-e. Ellenőrizze az adatokat.");
 const QString notRun = QStringLiteral("Az adatbázis-kiszolgáló nem érhető el, a művelet nem történt meg.");
 
 QString connectionId(Database &db)
@@ -79,8 +79,9 @@ bool killWhileIdle(Database &admin, const QString &id)
 {
     admin.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
     for (int i = 0; i < 3000; ++i) {
-        if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :pid"),
-                         {{"pid", id}})
+        if (admin
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :pid"),
+                        {{"pid", id}})
                 .toInt() == 0)
             return true;
         QThread::msleep(10);
@@ -92,8 +93,8 @@ bool killWhileIdle(Database &admin, const QString &id)
 // SLEEP()), while the test thread waits inside that statement.
 class WhenItSleeps {
 public:
-    WhenItSleeps(const ConnectionSettings &settings, const QString &id, std::function<void(Database &)> act)
-        : m_thread(QThread::create([this, settings, id, act] { watch(settings, id, act); }))
+    WhenItSleeps(const ConnectionSettings &settings, const QString &id, std::function<void(Database &)> act) :
+        m_thread(QThread::create([this, settings, id, act] { watch(settings, id, act); }))
     {
         m_thread->start();
     }
@@ -363,8 +364,7 @@ private slots:
         QTest::addColumn<bool>("native");
         // The first row is stored before the second one sleeps.
         const QString bound = "INSERT INTO probe (v) SELECT IF(seq = 1, :pv, SLEEP(30)) FROM seq_1_to_2";
-        QTest::newRow("text") << "INSERT INTO probe (v) SELECT IF(seq = 1, 'első', SLEEP(30)) FROM seq_1_to_2"
-                              << true;
+        QTest::newRow("text") << "INSERT INTO probe (v) SELECT IF(seq = 1, 'első', SLEEP(30)) FROM seq_1_to_2" << true;
         QTest::newRow("driver") << bound << false;
         QTest::newRow("native") << bound << true;
     }
@@ -473,8 +473,8 @@ private slots:
             db.transaction([&] {
                 db.exec(insert, {{"pb", "Első"}});
                 if (midStatement)
-                    killer = std::make_unique<WhenItSleeps>(TestServer::settings(env->dbName), id,
-                                                            WhenItSleeps::kill(id));
+                    killer =
+                        std::make_unique<WhenItSleeps>(TestServer::settings(env->dbName), id, WhenItSleeps::kill(id));
                 else
                     killedIdle = killWhileIdle(*admin, id);
                 for (const QString name : {"Második", "Harmadik"}) {

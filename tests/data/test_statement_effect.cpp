@@ -26,7 +26,8 @@ private slots:
         QTest::newRow("INTO inside a comment") << "SELECT 1 # INTO @x\n FROM bolt" << nothing;
         QTest::newRow("INTO and @ inside quotes") << "SELECT 'INSERT INTO x', `into`, \"a@b\" FROM bolt" << nothing;
         QTest::newRow("escaped quote") << "SELECT 'it\\'s INTO' FROM bolt" << nothing;
-        QTest::newRow("locking read") << "SELECT ID FROM beszallitasok WHERE sorsz_intra= :psorszi FOR UPDATE" << nothing;
+        QTest::newRow("locking read") << "SELECT ID FROM beszallitasok WHERE sorsz_intra= :psorszi FOR UPDATE"
+                                      << nothing;
         QTest::newRow("system variable") << "SELECT @@SESSION.sql_mode" << nothing;
         QTest::newRow("show") << "SHOW TABLES" << nothing;
         QTest::newRow("describe") << "DESCRIBE bolt" << nothing;
