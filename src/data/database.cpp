@@ -94,6 +94,7 @@ void Database::close()
             db.close();
     }
     m_inTransaction = false;
+    m_transactionLost = false;
 }
 
 void Database::open(const ConnectionSettings &settings)
@@ -139,9 +140,15 @@ void Database::connectNow()
     db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!db.open())
         throw DbError(serverText(db.lastError()), db.lastError().nativeErrorCode());
-    applySessionSettings();
+    try {
+        applySessionSettings();
+    } catch (const DbError &) {
+        db.close(); // never left open without its session settings
+        throw;
+    }
     m_nativeConnection = NativeStatement::connectionOf(db);
     m_nativeClient = m_nativeConnection ? NativeStatement::clientFor(db) : nullptr;
+    m_idle.restart();
 }
 
 void Database::applySessionSettings()
@@ -183,7 +190,103 @@ template <typename Found> void scanPlaceholders(const QString &sql, Found &&foun
     }
 }
 
+// The words of a statement that decide what running it again would do; text inside quotes and
+// comments is skipped.
+struct StatementWords {
+    QStringList leading; // the first two words, upper case
+    bool into = false; // the word INTO
+    bool session = false; // a user variable or a function reading the connection's last statement
+    bool executableComment = false; // /*! ... */ or /*M! ... */, whose text the server runs
+    bool several = false; // a word after a ";"
+};
+
+StatementWords wordsOf(const QString &sql)
+{
+    const auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
+    StatementWords w;
+    bool afterSemicolon = false;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            for (++i; i < n && sql[i] != c; ++i)
+                if (sql[i] == QLatin1Char('\\') && c != QLatin1Char('`'))
+                    ++i;
+            ++i;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const QStringView rest = QStringView(sql).mid(i + 2);
+            if (rest.startsWith(QLatin1Char('!')) || rest.startsWith(QLatin1String("M!")))
+                w.executableComment = true;
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == QLatin1Char('#') ||
+                   (c == QLatin1Char('-') && next == QLatin1Char('-') && (i + 2 >= n || sql[i + 2].isSpace()))) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (c == QLatin1Char('@')) {
+            if (next == QLatin1Char('@')) { // a system variable: set again on every new connection
+                for (i += 2; i < n && (isWordChar(sql[i]) || sql[i] == QLatin1Char('.')); ++i) {
+                }
+            } else {
+                w.session = true;
+                ++i;
+            }
+        } else if (c == QLatin1Char(';')) {
+            afterSemicolon = true;
+            ++i;
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            const QString word = sql.mid(i, j - i).toUpper();
+            if (w.leading.size() < 2)
+                w.leading << word;
+            if (word == QLatin1String("INTO"))
+                w.into = true;
+            else if (word == QLatin1String("LAST_INSERT_ID") || word == QLatin1String("FOUND_ROWS") ||
+                     word == QLatin1String("ROW_COUNT"))
+                w.session = true;
+            w.several = w.several || afterSemicolon;
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return w;
+}
+
+bool isCommit(const QString &sql)
+{
+    return wordsOf(sql).leading.value(0) == QLatin1String("COMMIT");
+}
+
+// The detail of an error raised when the connection was found closed before a statement was sent.
+QString closedBeforeSending()
+{
+    return QStringLiteral("A kiszolgáló lezárta a kapcsolatot.");
+}
+
 } // namespace
+
+Database::StatementEffect Database::statementEffect(const QString &sql)
+{
+    const StatementWords w = wordsOf(sql);
+    if (w.session)
+        return StatementEffect::ReadsSession;
+    if (w.into || w.executableComment || w.several || w.leading.isEmpty())
+        return StatementEffect::MayStore;
+    const QString &first = w.leading.first();
+    if (first == QLatin1String("SELECT") || first == QLatin1String("SHOW") || first == QLatin1String("DESCRIBE") ||
+        first == QLatin1String("DESC"))
+        return StatementEffect::StoresNothing;
+    if (first == QLatin1String("START") && w.leading.value(1) == QLatin1String("TRANSACTION"))
+        return StatementEffect::StoresNothing;
+    return StatementEffect::MayStore;
+}
 
 QStringList Database::placeholders(const QString &sql)
 {
@@ -219,6 +322,7 @@ Database::QueryPtr Database::runOnce(const QString &sql, const Params &params, b
     if (names.isEmpty()) {
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(forwardOnly);
+        m_sent = true;
         if (!q->exec(sql))
             throw DbError(serverText(q->lastError()), q->lastError().nativeErrorCode());
         return q;
@@ -249,6 +353,7 @@ Database::QueryPtr Database::runOnce(const QString &sql, const Params &params, b
     for (const auto &p : params.items())
         if (names.contains(p.first))
             q->bindValue(QLatin1Char(':') + p.first, boundText(p.second));
+    m_sent = true;
     if (!q->exec()) {
         const QSqlError e = q->lastError();
         // A kept statement that failed is prepared afresh next time.
@@ -268,38 +373,112 @@ void Database::throwLost(const QString &text)
                               QStringLiteral("2006"));
 }
 
-template <typename Body> auto Database::withReconnect(Body &&body) -> decltype(body())
+void Database::throwOutcomeUnknown(const QString &detail, const QString &nativeCode)
 {
+    throw OutcomeUnknownError(QStringLiteral("A kapcsolat megszakadt a művelet közben; nem tudható, hogy a változás "
+                                             "mentésre került-e. Ellenőrizze az adatokat.\n\n%1")
+                                  .arg(detail),
+                              nativeCode);
+}
+
+bool Database::connectionAlive()
+{
+    if (!m_nativeClient || !m_nativeConnection)
+        return true; // cannot be told without the client library; the statement finds out
+    if (!m_idle.isValid() || m_idle.elapsed() >= m_pingAfterIdle.count())
+        return pingConnection(*m_nativeClient, m_nativeConnection);
+    return !connectionClosed(*m_nativeClient, m_nativeConnection);
+}
+
+void Database::reconnectQuietly()
+{
+    try {
+        connectNow();
+    } catch (const DbError &) {
+        // The connection stays closed; the next statement tries again and reports the failure.
+    }
+}
+
+void Database::checkBeforeSending(const QString &sql)
+{
+    if (m_transactionLost)
+        throwLost(closedBeforeSending());
+    if (isOpen() && connectionAlive()) {
+        m_idle.restart();
+        return;
+    }
+    if (m_inTransaction) {
+        // The server rolls the transaction back; its remaining statements must not run outside it
+        // (they fail until transaction() ends), and later ones get a new connection.
+        m_transactionLost = true;
+        reconnectQuietly();
+        throwLost(closedBeforeSending());
+    }
+    // Nothing has been sent: the statement runs on a new connection.
+    try {
+        connectNow();
+    } catch (const DbError &e) {
+        throwLost(e.text());
+    }
+    if (statementEffect(sql) == StatementEffect::ReadsSession)
+        throwOutcomeUnknown(closedBeforeSending(), QStringLiteral("2006"));
+}
+
+template <typename Body> auto Database::withReconnect(const QString &sql, Body &&body) -> decltype(body())
+{
+    if (!m_configured)
+        return body(); // fails with "no connection"
+    checkBeforeSending(sql);
+    m_sent = false;
     try {
         return body();
     } catch (const ConnectionLostError &) {
         throw;
     } catch (const DbError &e) {
-        if (!m_configured || !isConnectionLostCode(e.nativeCode()))
+        if (!isConnectionLostCode(e.nativeCode()))
             throw;
+        const StatementEffect effect = statementEffect(sql);
         if (m_inTransaction) {
-            m_inTransaction = false;
+            // The server rolls back a transaction whose connection is gone; only a COMMIT that
+            // reached it may have been carried out.
+            m_transactionLost = true;
+            reconnectQuietly();
+            if (m_sent && isCommit(sql))
+                throwOutcomeUnknown(e.text(), e.nativeCode());
             throwLost(e.text());
         }
-        // The connection is gone (server restart, idle time-out): reconnect once and retry.
+        if (m_sent && effect != StatementEffect::StoresNothing) {
+            // The server may have carried it out: never sent again.
+            reconnectQuietly();
+            throwOutcomeUnknown(e.text(), e.nativeCode());
+        }
+        // It did not run (the connection failed while it was prepared), or running it again
+        // changes nothing: once more on a new connection.
         try {
             connectNow();
         } catch (const DbError &again) {
             throwLost(again.text());
         }
+        if (effect == StatementEffect::ReadsSession)
+            throwOutcomeUnknown(e.text(), e.nativeCode()); // what it would read went with the old session
+        m_sent = false;
         try {
             return body();
         } catch (const DbError &again) {
-            if (isConnectionLostCode(again.nativeCode()))
-                throwLost(again.text());
-            throw;
+            if (!isConnectionLostCode(again.nativeCode()))
+                throw;
+            if (m_sent && effect != StatementEffect::StoresNothing) {
+                reconnectQuietly();
+                throwOutcomeUnknown(again.text(), again.nativeCode());
+            }
+            throwLost(again.text());
         }
     }
 }
 
 Database::QueryPtr Database::run(const QString &sql, const Params &params, bool forwardOnly, bool reuse)
 {
-    return withReconnect([&] { return runOnce(sql, params, forwardOnly, reuse); });
+    return withReconnect(sql, [&] { return runOnce(sql, params, forwardOnly, reuse); });
 }
 
 NativeStatement *Database::runNativeOnce(const QString &sql, const Params &params)
@@ -336,6 +515,7 @@ NativeStatement *Database::runNativeOnce(const QString &sql, const Params &param
         auto statement = std::make_unique<NativeStatement>(*m_nativeClient, m_nativeConnection, text);
         kept = m_native.emplace(sql, Native{std::move(statement), scanned}).first;
     }
+    m_sent = true;
     try {
         kept->second.statement->execute(values);
     } catch (const DbError &) {
@@ -347,7 +527,7 @@ NativeStatement *Database::runNativeOnce(const QString &sql, const Params &param
 
 NativeStatement *Database::runNative(const QString &sql, const Params &params)
 {
-    return withReconnect([&] { return runNativeOnce(sql, params); });
+    return withReconnect(sql, [&] { return runNativeOnce(sql, params); });
 }
 
 QSqlQuery Database::select(const QString &sql, const Params &params)
@@ -412,6 +592,7 @@ void Database::transaction(const std::function<void()> &body)
     // Starting the transaction is an ordinary statement, so a dead connection is mended here.
     run(QStringLiteral("START TRANSACTION"), {});
     m_inTransaction = true;
+    m_transactionLost = false;
     try {
         body();
         // Still marked as inside the transaction: a COMMIT that meets a dead connection must
@@ -419,9 +600,11 @@ void Database::transaction(const std::function<void()> &body)
         run(QStringLiteral("COMMIT"), {});
         m_inTransaction = false;
     } catch (...) {
-        const bool wasIn = m_inTransaction;
+        // A transaction whose connection is gone was rolled back by the server.
+        const bool rollBack = m_inTransaction && !m_transactionLost;
         m_inTransaction = false;
-        if (wasIn && isOpen()) {
+        m_transactionLost = false;
+        if (rollBack && isOpen()) {
             QSqlQuery rb(handle());
             rb.exec(QStringLiteral("ROLLBACK"));
         }

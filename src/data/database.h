@@ -2,15 +2,25 @@
 // The program's one database connection and its statement helper.
 //
 // Every statement is SQL text with named parameters (":pdatum"); every value is bound as text and
-// every placeholder must be bound (an unbound one is an error, never a silent NULL). A statement
-// that finds the connection gone reconnects once and runs again; a server that cannot be reached
-// gives one ConnectionLostError with a clear message.
+// every placeholder must be bound (an unbound one is an error, never a silent NULL).
+//
+// A lost connection never makes a change twice. Before a statement is sent the connection is
+// checked without running anything (after a pause of pingAfterIdle a ping, otherwise a look at the
+// socket, which shows a connection the server has closed); one found dead is renewed and the
+// statement runs on the new one. A statement that loses the connection on its way runs again
+// only when it certainly did not run (it failed while being prepared) or when running it again
+// changes nothing (statementEffect() == StoresNothing). Any other statement gives an
+// OutcomeUnknownError and the connection is renewed for the next one. Nothing inside a
+// transaction is run again: the server rolls the transaction back, and every further statement of
+// it fails. A server that cannot be reached gives one ConnectionLostError with a clear message.
 #include "data/errors.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -83,6 +93,26 @@ public:
     void transaction(const std::function<void()> &body);
     bool inTransaction() const { return m_inTransaction; }
 
+    // What running a statement a second time, on a new connection, would do. Decided on the text
+    // outside quotes and comments:
+    //  - ReadsSession: it names a user variable (@name) or LAST_INSERT_ID, FOUND_ROWS or ROW_COUNT,
+    //    whose values belong to the connection that is gone;
+    //  - StoresNothing: otherwise, when its first word is SELECT, SHOW, DESCRIBE or DESC (or it is
+    //    START TRANSACTION) and the word INTO and executable comments do not occur in it;
+    //  - MayStore: every other statement.
+    // A SELECT that changes data through a stored function would be taken for StoresNothing; the
+    // schema has no such function.
+    enum class StatementEffect {
+        StoresNothing,
+        ReadsSession,
+        MayStore
+    };
+    static StatementEffect statementEffect(const QString &sql);
+
+    // A statement sent after at least this long a pause is preceded by a ping; 0 pings before
+    // every statement. Without a ping the socket alone is looked at (no round trip).
+    void setPingAfterIdle(std::chrono::milliseconds pause) { m_pingAfterIdle = pause; }
+
     // Named placeholders of a statement, in order of appearance (text inside quotes is skipped).
     static QStringList placeholders(const QString &sql);
     // The statement with every named placeholder replaced by "?"; `names` gets them in order.
@@ -104,9 +134,17 @@ private:
     using QueryPtr = std::shared_ptr<QSqlQuery>;
     QueryPtr runOnce(const QString &sql, const Params &params, bool forwardOnly, bool reuse);
     QueryPtr run(const QString &sql, const Params &params, bool forwardOnly = true, bool reuse = false);
-    // Runs body; a connection found gone is reopened once and body runs again (never inside a
-    // transaction).
-    template <typename Body> auto withReconnect(Body &&body) -> decltype(body());
+    // Runs body, which runs `sql`, by the rules at the top of this file. Body sets m_sent just
+    // before it hands the statement to the server for execution.
+    template <typename Body> auto withReconnect(const QString &sql, Body &&body) -> decltype(body());
+    // Before a statement is sent: a connection found dead is renewed (or, inside a transaction,
+    // the transaction is given up).
+    void checkBeforeSending(const QString &sql);
+    // Whether the open connection still works, found out without running a statement.
+    bool connectionAlive();
+    // Renews the connection after a failure; a failure now is left to the next statement.
+    void reconnectQuietly();
+    [[noreturn]] void throwOutcomeUnknown(const QString &detail, const QString &nativeCode);
     // Runs a statement with parameters as a kept native statement; nullptr when the statement
     // has no parameters or the native path is not available (the caller uses QSqlQuery then).
     NativeStatement *runNativeOnce(const QString &sql, const Params &params);
@@ -122,6 +160,10 @@ private:
     ConnectionSettings m_settings;
     bool m_configured = false;
     bool m_inTransaction = false;
+    bool m_transactionLost = false; // the connection of the running transaction is gone
+    bool m_sent = false; // the statement of the current attempt has been handed to the server
+    QElapsedTimer m_idle; // since the last statement was sent or the connection was made
+    std::chrono::milliseconds m_pingAfterIdle{30000};
     struct Prepared {
         QueryPtr query;
         bool reading = false;

@@ -28,8 +28,16 @@ private:
     QString m_code;
 };
 
-// The server could not be reached even after one reconnect attempt.
+// The server could not be reached even after one reconnect attempt; the statement did not run.
 class ConnectionLostError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The connection broke after a statement that may change data had been sent: the server may or
+// may not have carried it out, so it is not sent again. The connection is renewed for the next
+// statement; the user has to look at the data.
+class OutcomeUnknownError : public DbError {
 public:
     using DbError::DbError;
 };

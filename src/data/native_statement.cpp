@@ -6,9 +6,11 @@
 #include <QSqlDriver>
 #include <QTime>
 
+#include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
 #include <mysql.h>
+#include <poll.h>
 #include <string>
 #include <type_traits>
 
@@ -37,6 +39,8 @@ struct NativeClient {
     decltype(&mysql_free_result) freeResult = nullptr;
     decltype(&mysql_errno) connErrno = nullptr;
     decltype(&mysql_error) connError = nullptr;
+    decltype(&mysql_get_socket) getSocket = nullptr;
+    decltype(&mysql_ping) ping = nullptr;
 };
 
 namespace {
@@ -75,6 +79,8 @@ const NativeClient *loadClient()
     get(c.freeResult, "mysql_free_result");
     get(c.connErrno, "mysql_errno");
     get(c.connError, "mysql_error");
+    get(c.getSocket, "mysql_get_socket");
+    get(c.ping, "mysql_ping");
     return ok ? &c : nullptr;
 }
 
@@ -184,6 +190,27 @@ void *NativeStatement::connectionOf(const QSqlDatabase &db)
     if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
         return nullptr;
     return *static_cast<MYSQL *const *>(h.constData());
+}
+
+bool connectionClosed(const NativeClient &client, void *connection)
+{
+    MYSQL *mysql = static_cast<MYSQL *>(connection);
+    const my_socket fd = client.getSocket(mysql);
+    if (fd == MARIADB_INVALID_SOCKET) // the library already closed it after an error
+        return true;
+    pollfd p{};
+    p.fd = fd;
+    p.events = POLLIN | POLLRDHUP;
+    int rc;
+    do {
+        rc = ::poll(&p, 1, 0);
+    } while (rc < 0 && errno == EINTR);
+    return rc != 0;
+}
+
+bool pingConnection(const NativeClient &client, void *connection)
+{
+    return client.ping(static_cast<MYSQL *>(connection)) == 0;
 }
 
 NativeStatement::NativeStatement(const NativeClient &client, void *connection, const QString &sql) : m_client(client)

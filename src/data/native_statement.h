@@ -18,6 +18,14 @@ namespace vz {
 
 struct NativeClient;
 
+// Checks of an open connection through the same client library; neither runs a statement.
+// True when the server has closed the connection, found out without sending anything: between
+// statements nothing is due from the server, so anything waiting on the socket is the end of the
+// connection (or the notice the server sends just before closing it).
+bool connectionClosed(const NativeClient &client, void *connection);
+// One round trip to the server (no statement); false when it did not answer.
+bool pingConnection(const NativeClient &client, void *connection);
+
 class NativeStatement {
 public:
     // The client library behind `db`'s driver, or nullptr when it cannot be used directly.
