@@ -1,5 +1,6 @@
 #include "ui/date_range.h"
 #include "data/convert.h"
+#include "ui/form.h"
 
 #include <QHBoxLayout>
 
@@ -20,10 +21,8 @@ DateRangePicker::DateRangePicker(const QString &fromCaption, const QString &toCa
     m_to->setObjectName(QStringLiteral("dateTo"));
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *l1 = new QLabel(fromCaption, this);
-    auto *l2 = new QLabel(toCaption, this);
-    l1->setBuddy(m_from);
-    l2->setBuddy(m_to);
+    QLabel *l1 = form::caption(fromCaption, m_from);
+    QLabel *l2 = form::caption(toCaption, m_to);
     lay->addWidget(l1);
     lay->addWidget(m_from);
     lay->addWidget(l2);

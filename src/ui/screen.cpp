@@ -50,8 +50,12 @@ bool Screen::event(QEvent *e)
     case QEvent::WindowDeactivate: {
         // A modal dialog of this screen (a message box, a file dialog) takes the focus: coming back
         // from it is not the user returning to the window.
+        // (isAncestorOf() stops at window boundaries, and a dialog is a window of its own.)
         const QWidget *modal = QApplication::activeModalWidget();
-        m_leftForOwnDialog = modal && modal != this && isAncestorOf(modal);
+        m_leftForOwnDialog = false;
+        for (const QWidget *w = modal ? modal->parentWidget() : nullptr; w; w = w->parentWidget())
+            if (w == this)
+                m_leftForOwnDialog = true;
         break;
     }
     case QEvent::WindowActivate:
