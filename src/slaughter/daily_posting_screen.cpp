@@ -1,20 +1,20 @@
 #include "slaughter/daily_posting_screen.h"
 #include "data/convert.h"
-#include "ui/report_preview.h"
-#include "slaughter/screen_parts.h"
 #include "ui/data_grid.h"
-#include "ui/date_range.h"
-#include "ui/guard.h"
+#include "ui/form.h"
+#include "ui/report_preview.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace vz {
-
-using namespace slaughter_ui;
 
 namespace {
 // Lives for the whole run of the program: closing the screen does not reset it.
@@ -49,13 +49,9 @@ void DailyPostingScreen::buildUi()
     auto *group = new QGroupBox(QStringLiteral("Már kiadott vágási adatok:"), this);
     group->setObjectName(QStringLiteral("postedGroup"));
     auto *groupLayout = new QGridLayout(group);
-    m_deliveryGrid = new DataGrid(group);
-    m_deliveryGrid->setObjectName(QStringLiteral("deliveryGrid"));
-    m_deliveryGrid->setModel(&m_deliveries);
+    m_deliveryGrid = form::grid(group, QStringLiteral("deliveryGrid"), &m_deliveries);
     m_deliveryGrid->installEventFilter(this);
-    m_recordGrid = new DataGrid(group);
-    m_recordGrid->setObjectName(QStringLiteral("recordGrid"));
-    m_recordGrid->setModel(&m_records);
+    m_recordGrid = form::grid(group, QStringLiteral("recordGrid"), &m_records);
     groupLayout->addWidget(m_deliveryGrid, 0, 0, 1, 4);
     groupLayout->addWidget(m_recordGrid, 0, 4, 1, 2);
 
@@ -63,47 +59,41 @@ void DailyPostingScreen::buildUi()
     m_received->setObjectName(QStringLiteral("receivedLabel"));
     m_issued = new QLabel(group);
     m_issued->setObjectName(QStringLiteral("issuedLabel"));
-    m_receivedCaption = new QLabel(QStringLiteral("Beérkezett összesen:"), group);
-    m_issuedCaption = new QLabel(QStringLiteral("Levágott összesen:"), group);
-    m_receivedCaption->setBuddy(m_received);
-    m_issuedCaption->setBuddy(m_issued);
+    m_receivedCaption = form::caption(QStringLiteral("Beérkezett összesen:"), m_received);
+    m_issuedCaption = form::caption(QStringLiteral("Levágott összesen:"), m_issued);
     groupLayout->addWidget(m_receivedCaption, 1, 0);
     groupLayout->addWidget(m_received, 1, 1);
     groupLayout->addWidget(m_issuedCaption, 1, 2);
     groupLayout->addWidget(m_issued, 1, 3);
 
-    m_count = field(group, QStringLiteral("countEdit"), false);
-    m_post = button(group, QStringLiteral("Rögzít"), QStringLiteral("postButton"));
-    addCaptioned(groupLayout, 2, 0, QStringLiteral("Kiadható: "), m_count);
+    m_count = form::lineEdit(group, QStringLiteral("countEdit"));
+    m_post = form::button(group, QStringLiteral("Rögzít"), QStringLiteral("postButton"));
+    form::addRow(groupLayout, 2, 0, QStringLiteral("Kiadható: "), m_count);
     groupLayout->addWidget(m_post, 2, 2);
     root->addWidget(group, 1);
 
-    m_postingGrid = new DataGrid(this);
-    m_postingGrid->setObjectName(QStringLiteral("postingGrid"));
-    m_postingGrid->setModel(&m_postings);
+    m_postingGrid = form::grid(this, QStringLiteral("postingGrid"), &m_postings);
     root->addWidget(m_postingGrid, 1);
 
     auto *bottom = new QHBoxLayout;
-    m_date = makeDatePicker(this);
-    m_date->setObjectName(QStringLiteral("dateEdit"));
+    // The date printed on the posting list; it has no caption of its own.
+    m_date = form::dateEdit(this, QStringLiteral("dateEdit"));
+    m_date->setDisplayFormat(QStringLiteral("yyyy. MM. dd.")); // the workstation's short date form
+    m_date->setAccessibleName(QStringLiteral("Dátum"));
     bottom->addWidget(m_date);
-    m_postedTotal = totalLabel(this, QStringLiteral("postedTotalLabel"));
+    m_postedTotal = form::totalLabel(this, QStringLiteral("postedTotalLabel"));
     bottom->addWidget(m_postedTotal);
-    auto *dbCaption = new QLabel(QStringLiteral("db összesen."), this);
-    dbCaption->setBuddy(m_postedTotal);
-    bottom->addWidget(dbCaption);
+    bottom->addWidget(form::caption(QStringLiteral("db összesen."), m_postedTotal));
     bottom->addStretch(1);
-    auto *printButton = button(this, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
-    auto *clearButton = button(this, QStringLiteral("Törlés"), QStringLiteral("clearButton"));
-    auto *refreshButton = button(this, QStringLiteral("Frissít..."), QStringLiteral("refreshButton"));
+    auto *printButton = form::button(this, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
+    auto *clearButton = form::button(this, QStringLiteral("Törlés"), QStringLiteral("clearButton"));
+    auto *refreshButton = form::button(this, QStringLiteral("Frissít..."), QStringLiteral("refreshButton"));
     bottom->addWidget(printButton);
     bottom->addWidget(clearButton);
     bottom->addWidget(refreshButton);
-    auto *countdownCaption = new QLabel(QStringLiteral("Frissítésig: "), this);
     m_countdownLabel = new QLabel(this);
     m_countdownLabel->setObjectName(QStringLiteral("countdownLabel"));
-    countdownCaption->setBuddy(m_countdownLabel);
-    bottom->addWidget(countdownCaption);
+    bottom->addWidget(form::caption(QStringLiteral("Frissítésig: "), m_countdownLabel));
     bottom->addWidget(m_countdownLabel);
     root->addLayout(bottom);
 
@@ -145,27 +135,19 @@ void DailyPostingScreen::loadPostingList()
 
 void DailyPostingScreen::selectDelivery(int row)
 {
-    if (row < 0 || row >= m_deliveries.rowCount())
-        return;
     m_count->setEnabled(true);
-    m_key = m_deliveries.text(row, QStringLiteral("sorsz_intra"));
-    m_datum = m_deliveries.text(row, QStringLiteral("datum"));
-    m_db = m_deliveries.text(row, QStringLiteral("db"));
-    m_tenyeszet = m_deliveries.text(row, QStringLiteral("tenyeszet"));
-    m_cim = m_deliveries.text(row, QStringLiteral("cim"));
-    m_bervagas = m_deliveries.text(row, QStringLiteral("bervagas"));
-    m_kod = m_deliveries.text(row, QStringLiteral("kod"));
+    m_selected = m_store.openDelivery(m_deliveries, row);
+    const OpenDelivery &d = *m_selected;
 
-    m_store.recordsForPosting(m_records, m_key);
-    m_received->setText(m_db);
+    m_store.recordsForPosting(m_records, d.sorszIntra);
+    m_received->setText(d.db);
     m_receivedCaption->setVisible(true);
     m_received->setVisible(true);
-    const int issued = m_store.handedOverTotal(m_key);
-    m_issued->setText(QString::number(issued));
+    m_issued->setText(QString::number(d.handedOver()));
     m_issuedCaption->setVisible(true);
     m_issued->setVisible(true);
 
-    const Availability a{toInt(m_db), issued};
+    const Availability a = d.availability();
     m_count->setText(QString::number(a.remaining()));
     if (a.open()) {
         m_count->setFocus();
@@ -178,7 +160,7 @@ void DailyPostingScreen::selectDelivery(int row)
 
 void DailyPostingScreen::post()
 {
-    if (m_key.isEmpty()) {
+    if (!m_selected || m_selected->sorszIntra.isEmpty()) {
         ctx.dialogs.message(this, noDeliverySelectedMessage());
         return;
     }
@@ -197,20 +179,21 @@ void DailyPostingScreen::post()
         return;
     }
 
+    const OpenDelivery &d = *m_selected;
     PostingRow row;
-    row.ktenyeszto = m_tenyeszet;
-    row.kcim = m_cim;
+    row.ktenyeszto = d.tenyeszet;
+    row.kcim = d.cim;
     row.kdb = typed;
-    row.bervagas = m_bervagas;
-    row.sorszIntra = m_key;
-    row.kod = m_kod;
+    row.bervagas = d.bervagas;
+    row.sorszIntra = d.sorszIntra;
+    row.kod = d.kod;
     row.sorszam = m_serials.rangeFor(count);
     m_store.addPosting(row);
 
     g_postedTotal += count;
     m_postedTotal->setText(QString::number(g_postedTotal));
     m_serials.advance(count);
-    m_key.clear();
+    m_selected.reset();
     loadPostingList();
     m_postingGrid->fitColumns();
 }

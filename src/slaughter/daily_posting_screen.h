@@ -8,6 +8,8 @@
 #include "slaughter/slaughter_store.h"
 #include "ui/screen.h"
 
+#include <optional>
+
 class QDateEdit;
 class QTimer;
 class QLabel;
@@ -51,8 +53,8 @@ private:
     RefreshCountdown m_countdown;
     QTimer *m_timer = nullptr; // objectName "refreshTimer"
 
-    // The selected delivery (the key is forgotten after each post).
-    QString m_key, m_datum, m_db, m_tenyeszet, m_cim, m_bervagas, m_kod;
+    // The selected delivery; forgotten after each post.
+    std::optional<OpenDelivery> m_selected;
 
     DataGrid *m_deliveryGrid = nullptr;
     DataGrid *m_recordGrid = nullptr;

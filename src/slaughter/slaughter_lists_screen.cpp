@@ -1,22 +1,21 @@
 #include "slaughter/slaughter_lists_screen.h"
 #include "data/convert.h"
-#include "ui/report_preview.h"
 #include "slaughter/head_count_chart.h"
-#include "slaughter/screen_parts.h"
-#include "ui/grid_export.h"
 #include "ui/data_grid.h"
-#include "ui/date_range.h"
-#include "ui/guard.h"
+#include "ui/form.h"
+#include "ui/grid_export.h"
+#include "ui/report_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vz {
-
-using namespace slaughter_ui;
 
 SlaughterListsScreen::SlaughterListsScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Listák"), parent), m_store(context.db)
@@ -26,10 +25,7 @@ SlaughterListsScreen::SlaughterListsScreen(ScreenContext &context, QWidget *pare
 
 QComboBox *SlaughterListsScreen::yearBox(const QString &objectName)
 {
-    auto *box = new QComboBox(this);
-    box->setObjectName(objectName);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    auto *box = form::comboBox(this, objectName);
     box->addItems(listYears(QDate::currentDate().year()));
     // The current year as the workstation writes today's date (its first four characters).
     box->setEditText(workstationDateText(QDate::currentDate()).left(4));
@@ -49,18 +45,19 @@ void SlaughterListsScreen::buildUi()
         auto *box = new QGroupBox(caption, lists);
         box->setObjectName(name + QStringLiteral("Group"));
         auto *layout = new QVBoxLayout(box);
+        // The period field has no caption of its own: its group's caption names it.
         periodField->setParent(box);
+        periodField->setAccessibleName(caption.trimmed());
         layout->addWidget(periodField);
         Group g;
         g.id = id;
         if (!optionCaption.isEmpty()) {
-            g.option = new QCheckBox(optionCaption, box);
-            g.option->setObjectName(name + QStringLiteral("Option"));
+            g.option = form::checkBox(box, optionCaption, name + QStringLiteral("Option"));
             layout->addWidget(g.option);
         }
         auto *buttons = new QHBoxLayout;
-        g.search = button(box, QStringLiteral("Keres"), name + QStringLiteral("SearchButton"));
-        g.print = button(box, QStringLiteral("Nyomtat"), name + QStringLiteral("PrintButton"));
+        g.search = form::button(box, QStringLiteral("Keres"), name + QStringLiteral("SearchButton"));
+        g.print = form::button(box, QStringLiteral("Nyomtat"), name + QStringLiteral("PrintButton"));
         g.print->setVisible(false);
         buttons->addWidget(g.search);
         buttons->addWidget(g.print);
@@ -70,14 +67,12 @@ void SlaughterListsScreen::buildUi()
         m_groups.append(g);
     };
 
-    m_day = makeDatePicker(this);
-    m_day->setObjectName(QStringLiteral("dayEdit"));
+    m_day = form::dateEdit(this, QStringLiteral("dayEdit"));
     m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     makeGroup(QStringLiteral(" Napi vágás "), QStringLiteral("daily"), ListGroup::Daily, m_day,
               QStringLiteral("Orvosi ellenőrzésre"));
 
-    m_month = new QLineEdit(this);
-    m_month->setObjectName(QStringLiteral("monthEdit"));
+    m_month = form::lineEdit(this, QStringLiteral("monthEdit"));
     m_month->setInputMask(QStringLiteral("0000-00;_"));
     m_month->setMaxLength(7);
     m_month->clear();
@@ -93,12 +88,12 @@ void SlaughterListsScreen::buildUi()
               m_yearPerDay, QString());
 
     auto *side = new QVBoxLayout;
-    m_totalCaption = new QLabel(QStringLiteral(" Összesen:"), lists);
-    m_total = totalLabel(lists, QStringLiteral("totalLabel"), 12);
-    m_totalCaption->setBuddy(m_total);
+    m_total =
+        form::totalLabel(lists, QStringLiteral("totalLabel"), {.red = true, .bold = true, .pointSizeIncrease = 12});
+    m_totalCaption = form::caption(QStringLiteral(" Összesen:"), m_total);
     m_totalCaption->setVisible(false);
     m_total->setVisible(false);
-    auto *exportButton = button(lists, QStringLiteral("XLS mentés"), QStringLiteral("exportButton"));
+    auto *exportButton = form::button(lists, QStringLiteral("XLS mentés"), QStringLiteral("exportButton"));
     side->addWidget(m_totalCaption);
     side->addWidget(m_total);
     side->addStretch(1);
@@ -106,9 +101,7 @@ void SlaughterListsScreen::buildUi()
     listsLayout->addLayout(side);
     root->addWidget(lists);
 
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("listGrid"));
-    m_grid->setModel(&m_list);
+    m_grid = form::grid(this, QStringLiteral("listGrid"), &m_list);
     root->addWidget(m_grid, 2);
     m_chart = new HeadCountChart(this);
     m_chart->setVisible(false);

@@ -1,19 +1,19 @@
 #include "slaughter/slaughter_recording_screen.h"
 #include "data/convert.h"
-#include "slaughter/screen_parts.h"
 #include "slaughter/slaughter_rules.h"
 #include "ui/data_grid.h"
-#include "ui/date_range.h"
-#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vz {
-
-using namespace slaughter_ui;
 
 SlaughterRecordingScreen::SlaughterRecordingScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Vágás rögzítése"), parent), m_store(context.db)
@@ -30,18 +30,18 @@ void SlaughterRecordingScreen::buildUi()
     auto *group = new QGroupBox(QStringLiteral("Vágási adatok: "), this);
     group->setObjectName(QStringLiteral("slaughterDataGroup"));
     auto *grid = new QGridLayout(group);
-    m_code = field(group, QStringLiteral("codeEdit"), true);
-    m_key = field(group, QStringLiteral("deliveryKeyEdit"), true);
-    m_arrival = field(group, QStringLiteral("arrivalDateEdit"), true);
-    m_address = field(group, QStringLiteral("addressEdit"), true);
-    m_pens = field(group, QStringLiteral("pensEdit"), true);
-    m_contract = field(group, QStringLiteral("contractEdit"), true);
-    m_received = field(group, QStringLiteral("receivedEdit"), true);
-    m_issued = field(group, QStringLiteral("issuedEdit"), true);
-    m_count = field(group, QStringLiteral("countEdit"), false);
-    m_pen = field(group, QStringLiteral("penEdit"), false);
-    m_slaughterDate = makeDatePicker(group);
-    m_slaughterDate->setObjectName(QStringLiteral("slaughterDateEdit"));
+    const form::Style shown{.readOnly = true};
+    m_code = form::lineEdit(group, QStringLiteral("codeEdit"), shown);
+    m_key = form::lineEdit(group, QStringLiteral("deliveryKeyEdit"), shown);
+    m_arrival = form::lineEdit(group, QStringLiteral("arrivalDateEdit"), shown);
+    m_address = form::lineEdit(group, QStringLiteral("addressEdit"), shown);
+    m_pens = form::lineEdit(group, QStringLiteral("pensEdit"), shown);
+    m_contract = form::lineEdit(group, QStringLiteral("contractEdit"), shown);
+    m_received = form::lineEdit(group, QStringLiteral("receivedEdit"), shown);
+    m_issued = form::lineEdit(group, QStringLiteral("issuedEdit"), shown);
+    m_count = form::lineEdit(group, QStringLiteral("countEdit"));
+    m_pen = form::lineEdit(group, QStringLiteral("penEdit"));
+    m_slaughterDate = form::dateEdit(group, QStringLiteral("slaughterDateEdit"));
     m_slaughterDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_supplier = new QLabel(QStringLiteral("nev"), group);
     m_supplier->setObjectName(QStringLiteral("supplierLabel"));
@@ -49,39 +49,35 @@ void SlaughterRecordingScreen::buildUi()
     underlined.setUnderline(true);
     underlined.setBold(true);
     m_supplier->setFont(underlined);
-    m_record = button(group, QStringLiteral("Rögzít"), QStringLiteral("recordButton"));
+    m_record = form::button(group, QStringLiteral("Rögzít"), QStringLiteral("recordButton"));
 
-    addCaptioned(grid, 0, 0, QStringLiteral("Kód: "), m_code);
-    addCaptioned(grid, 0, 2, QStringLiteral("Sorszám / Intra:"), m_key);
-    addCaptioned(grid, 0, 4, QStringLiteral("Dátum: "), m_arrival);
+    form::addRow(grid, 0, 0, QStringLiteral("Kód: "), m_code);
+    form::addRow(grid, 0, 2, QStringLiteral("Sorszám / Intra:"), m_key);
+    form::addRow(grid, 0, 4, QStringLiteral("Dátum: "), m_arrival);
     grid->addWidget(m_supplier, 1, 0, 1, 6);
-    addCaptioned(grid, 2, 0, QStringLiteral("Cím:"), m_address);
-    addCaptioned(grid, 2, 2, QStringLiteral("Szállás:"), m_pens);
-    addCaptioned(grid, 2, 4, QStringLiteral("Bérvágás:"), m_contract);
-    addCaptioned(grid, 3, 0, QStringLiteral("Összes beérkezés: "), m_received);
-    addCaptioned(grid, 3, 2, QStringLiteral("Eddig kiadott: "), m_issued);
-    addCaptioned(grid, 3, 4, QStringLiteral("Vágás ideje: "), m_slaughterDate);
-    addCaptioned(grid, 4, 0, QStringLiteral("Kiadható:"), m_count);
-    addCaptioned(grid, 4, 2, QStringLiteral("Szállás száma:"), m_pen);
+    form::addRow(grid, 2, 0, QStringLiteral("Cím:"), m_address);
+    form::addRow(grid, 2, 2, QStringLiteral("Szállás:"), m_pens);
+    form::addRow(grid, 2, 4, QStringLiteral("Bérvágás:"), m_contract);
+    form::addRow(grid, 3, 0, QStringLiteral("Összes beérkezés: "), m_received);
+    form::addRow(grid, 3, 2, QStringLiteral("Eddig kiadott: "), m_issued);
+    form::addRow(grid, 3, 4, QStringLiteral("Vágás ideje: "), m_slaughterDate);
+    form::addRow(grid, 4, 0, QStringLiteral("Kiadható:"), m_count);
+    form::addRow(grid, 4, 2, QStringLiteral("Szállás száma:"), m_pen);
     grid->addWidget(m_record, 4, 4, 1, 2);
 
     auto *daily = new QGroupBox(QStringLiteral(" Napi darabszám "), group);
     daily->setObjectName(QStringLiteral("dailyCountGroup"));
     auto *dailyLayout = new QVBoxLayout(daily);
-    m_running = totalLabel(daily, QStringLiteral("runningCountLabel"));
+    m_running = form::totalLabel(daily, QStringLiteral("runningCountLabel"));
     m_running->setText(QStringLiteral("0"));
     dailyLayout->addWidget(m_running);
     grid->addWidget(daily, 0, 6, 5, 1);
     root->addWidget(group);
 
     auto *grids = new QHBoxLayout;
-    m_deliveryGrid = new DataGrid(this);
-    m_deliveryGrid->setObjectName(QStringLiteral("deliveryGrid"));
-    m_deliveryGrid->setModel(&m_deliveries);
+    m_deliveryGrid = form::grid(this, QStringLiteral("deliveryGrid"), &m_deliveries);
     m_deliveryGrid->installEventFilter(this);
-    m_recordGrid = new DataGrid(this);
-    m_recordGrid->setObjectName(QStringLiteral("recordGrid"));
-    m_recordGrid->setModel(&m_records);
+    m_recordGrid = form::grid(this, QStringLiteral("recordGrid"), &m_records);
     grids->addWidget(m_deliveryGrid, 3);
     grids->addWidget(m_recordGrid, 1);
     root->addLayout(grids, 1);
@@ -116,23 +112,12 @@ void SlaughterRecordingScreen::loadDeliveries()
 
 void SlaughterRecordingScreen::selectDelivery(int row, bool byKeyboard)
 {
-    if (row < 0 || row >= m_deliveries.rowCount())
-        return;
     if (!byKeyboard)
         m_pen->clear();
     m_count->clear();
 
-    Delivery d;
-    d.datum = m_deliveries.text(row, QStringLiteral("datum"));
-    d.kod = m_deliveries.text(row, QStringLiteral("kod"));
-    d.sorszIntra = m_deliveries.text(row, QStringLiteral("sorsz_intra"));
-    d.tenyeszet = m_deliveries.text(row, QStringLiteral("tenyeszet"));
-    d.cim = m_deliveries.text(row, QStringLiteral("cim"));
-    d.db = m_deliveries.text(row, QStringLiteral("db"));
-    d.szallas = m_deliveries.text(row, QStringLiteral("szallas"));
-    d.bervagas = m_deliveries.text(row, QStringLiteral("bervagas"));
-    m_selected = d;
-
+    m_selected = m_store.openDelivery(m_deliveries, row);
+    const OpenDelivery &d = *m_selected;
     m_arrival->setText(d.datum);
     m_code->setText(d.kod);
     m_key->setText(d.sorszIntra);
@@ -143,10 +128,8 @@ void SlaughterRecordingScreen::selectDelivery(int row, bool byKeyboard)
     m_pens->setText(d.szallas);
     m_contract->setText(d.bervagas);
     m_received->setText(d.db);
-
-    const int issued = m_store.handedOverTotal(d.sorszIntra);
-    m_issued->setText(QString::number(issued));
-    applyAvailability(toInt(d.db), issued, !byKeyboard);
+    m_issued->setText(QString::number(d.handedOver()));
+    applyAvailability(d.received(), d.handedOver(), !byKeyboard);
 
     if (!byKeyboard)
         m_store.recordsForRecording(m_records, d.sorszIntra);
@@ -187,7 +170,7 @@ void SlaughterRecordingScreen::recordSlaughter()
         confirmed = true;
     }
 
-    const Delivery &d = *m_selected;
+    const OpenDelivery &d = *m_selected;
     SlaughterRecord record;
     record.datum = dateText(m_slaughterDate->date());
     record.kod = d.kod;

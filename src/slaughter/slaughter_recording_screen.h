@@ -30,10 +30,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Delivery {
-        QString datum, kod, sorszIntra, tenyeszet, cim, db, szallas, bervagas;
-    };
-
     void buildUi();
     void loadDeliveries();
     void selectDelivery(int row, bool byKeyboard);
@@ -46,7 +42,7 @@ private:
     ResultModel m_records;
     SerialCounter m_serials;
     int m_runningHeadCount = 0;
-    std::optional<Delivery> m_selected;
+    std::optional<OpenDelivery> m_selected;
 
     QLineEdit *m_code = nullptr;
     QLineEdit *m_key = nullptr;

@@ -1,22 +1,22 @@
 #include "slaughter/slaughter_statistics_screen.h"
 #include "data/convert.h"
 #include "slaughter/head_count_chart.h"
-#include "slaughter/screen_parts.h"
 #include "slaughter/slaughter_rules.h"
-#include "ui/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
-#include "ui/guard.h"
+#include "ui/form.h"
+#include "ui/grid_export.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vz {
-
-using namespace slaughter_ui;
 
 SlaughterStatisticsScreen::SlaughterStatisticsScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Vágási statisztikák"), parent), m_store(context.db)
@@ -31,15 +31,15 @@ void SlaughterStatisticsScreen::buildUi()
     root->addWidget(makeTitleBand());
 
     auto *top = new QGridLayout;
-    m_period = field(this, QStringLiteral("periodEdit"), false);
-    addCaptioned(top, 0, 0, QStringLiteral("Időszak:"), m_period);
+    m_period = form::lineEdit(this, QStringLiteral("periodEdit"));
+    form::addRow(top, 0, 0, QStringLiteral("Időszak:"), m_period);
     auto *hint = new QLabel(hints::periodShort, this);
     top->addWidget(hint, 0, 2);
-    auto *periodSearch = button(this, QStringLiteral("Keres"), QStringLiteral("periodSearchButton"));
+    auto *periodSearch = form::button(this, QStringLiteral("Keres"), QStringLiteral("periodSearchButton"));
     top->addWidget(periodSearch, 0, 3);
 
-    m_class = new QComboBox(this);
-    m_class->setObjectName(QStringLiteral("classCombo"));
+    m_class = form::comboBox(this, QStringLiteral("classCombo"), false);
+    m_class->setAccessibleName(QStringLiteral("Vágás fajtája")); // no caption of its own
     m_class->addItems(SlaughterStore::statisticsClassCaptions());
     m_class->setCurrentIndex(0);
     top->addWidget(m_class, 1, 1);
@@ -48,23 +48,24 @@ void SlaughterStatisticsScreen::buildUi()
     m_range->setObjectName(QStringLiteral("dateRange"));
     m_range->fromEdit()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_range->toEdit()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_range->fromEdit()->setAccessibleName(QStringLiteral("Tól"));
+    m_range->toEdit()->setAccessibleName(QStringLiteral("-ig"));
     top->addWidget(m_range, 2, 0, 1, 3);
-    auto *rangeSearch = button(this, QStringLiteral("Keres"), QStringLiteral("rangeSearchButton"));
+    auto *rangeSearch = form::button(this, QStringLiteral("Keres"), QStringLiteral("rangeSearchButton"));
     top->addWidget(rangeSearch, 2, 3);
 
     auto *totalGroup = new QGroupBox(QStringLiteral("Összesen: "), this);
     totalGroup->setObjectName(QStringLiteral("totalGroup"));
     auto *totalLayout = new QVBoxLayout(totalGroup);
-    m_total = totalLabel(totalGroup, QStringLiteral("totalLabel"), 10);
+    m_total = form::totalLabel(totalGroup, QStringLiteral("totalLabel"),
+                               {.red = true, .bold = true, .pointSizeIncrease = 10});
     totalLayout->addWidget(m_total);
     top->addWidget(totalGroup, 0, 4, 3, 1);
-    auto *exportButton = button(this, QStringLiteral("XLS mentés"), QStringLiteral("exportButton"));
+    auto *exportButton = form::button(this, QStringLiteral("XLS mentés"), QStringLiteral("exportButton"));
     top->addWidget(exportButton, 2, 5);
     root->addLayout(top);
 
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("statisticsGrid"));
-    m_grid->setModel(&m_list);
+    m_grid = form::grid(this, QStringLiteral("statisticsGrid"), &m_list);
     root->addWidget(m_grid, 2);
     m_chart = new HeadCountChart(this);
     root->addWidget(m_chart, 1);
@@ -75,12 +76,10 @@ void SlaughterStatisticsScreen::buildUi()
     onEvent(exportButton, &QPushButton::clicked, [this] { exportList(); });
 }
 
-bool SlaughterStatisticsScreen::event(QEvent *e)
+void SlaughterStatisticsScreen::onActivated()
 {
-    // Each time the window becomes active the period is asked for again.
-    if (e->type() == QEvent::WindowActivate)
-        resetPeriod();
-    return Screen::event(e);
+    // Coming back to the window, the period is asked for again; the list shown stays.
+    resetPeriod();
 }
 
 void SlaughterStatisticsScreen::resetPeriod()

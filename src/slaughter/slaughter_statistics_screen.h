@@ -22,7 +22,7 @@ public:
     explicit SlaughterStatisticsScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
 protected:
-    bool event(QEvent *event) override;
+    void onActivated() override;
 
 private:
     void buildUi();

@@ -174,7 +174,25 @@ Params period(const QString &text)
     return {{QStringLiteral("pdatum"), periodParam(text)}};
 }
 
+// A handed-over SUM as a head count: 0 when there are no records.
+int headCount(const QVariant &sum)
+{
+    if (sum.isNull() || !sum.isValid())
+        return 0;
+    return static_cast<int>(std::llround(sum.toDouble()));
+}
+
 } // namespace
+
+int OpenDelivery::received() const
+{
+    return toInt(db);
+}
+
+int OpenDelivery::handedOver() const
+{
+    return headCount(handedOverSum);
+}
 
 void SlaughterStore::openDeliveries(ResultModel &model)
 {
@@ -186,6 +204,21 @@ void SlaughterStore::openDeliveriesForPosting(ResultModel &model)
     m_db.fill(model, sql(kOpenDeliveriesForPosting), open());
 }
 
+OpenDelivery SlaughterStore::openDelivery(const ResultModel &list, int row)
+{
+    OpenDelivery d;
+    d.sorszIntra = list.text(row, QStringLiteral("sorsz_intra"));
+    d.datum = list.text(row, QStringLiteral("datum"));
+    d.kod = list.text(row, QStringLiteral("kod"));
+    d.tenyeszet = list.text(row, QStringLiteral("tenyeszet"));
+    d.cim = list.text(row, QStringLiteral("cim"));
+    d.szallas = list.text(row, QStringLiteral("szallas"));
+    d.bervagas = list.text(row, QStringLiteral("bervagas"));
+    d.db = list.text(row, QStringLiteral("db"));
+    d.handedOverSum = handedOverSum(d.sorszIntra);
+    return d;
+}
+
 QVariant SlaughterStore::handedOverSum(const QString &sorszIntra)
 {
     return m_db.scalar(sql(kHandedOverTotal), key(sorszIntra));
@@ -193,10 +226,7 @@ QVariant SlaughterStore::handedOverSum(const QString &sorszIntra)
 
 int SlaughterStore::handedOverTotal(const QString &sorszIntra)
 {
-    const QVariant v = handedOverSum(sorszIntra);
-    if (v.isNull() || !v.isValid())
-        return 0;
-    return static_cast<int>(std::llround(v.toDouble()));
+    return headCount(handedOverSum(sorszIntra));
 }
 
 void SlaughterStore::recordsForRecording(ResultModel &model, const QString &sorszIntra)

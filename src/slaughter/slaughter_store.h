@@ -1,6 +1,8 @@
 #pragma once
 // Every statement of the slaughter screens: recording, daily posting, tracking, lists, weekend
 // carry-over and statistics. Screens call these methods and show what they return.
+#include "slaughter/slaughter_rules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,6 +11,29 @@ namespace vz {
 
 class Database;
 class ResultModel;
+
+// One delivery picked from a delivery list (the open deliveries, or every delivery on the tracking
+// screen): the texts of its row as stored, and the handed-over total of its slaughter records read
+// when it was picked. A column the list does not select stays empty.
+struct OpenDelivery {
+    QString sorszIntra; // delivery key
+    QString datum; // arrival date
+    QString kod; // supplier code
+    QString tenyeszet; // supplier
+    QString cim; // locality
+    QString szallas; // pens
+    QString bervagas; // "Bérvágás" for contract slaughter
+    QString db; // received head count, as stored and shown
+    QVariant handedOverSum; // SUM(db) of its slaughter records: null when it has none
+
+    // The received head count; throws ConversionError when `db` is not a whole number.
+    int received() const;
+    // Head handed over so far: 0 when it has no slaughter records.
+    int handedOver() const;
+    Availability availability() const { return {received(), handedOver()}; }
+    // May be 0 or less for a complete or over-counted delivery.
+    int remaining() const { return availability().remaining(); }
+};
 
 // One handing-over to slaughter, in the column order of `vagas`.
 struct SlaughterRecord {
@@ -75,6 +100,9 @@ public:
     void openDeliveries(ResultModel &model);
     // The posting screen's list, by arrival date: kod,datum,db,tenyeszet,cim,bervagas,sorsz_intra.
     void openDeliveriesForPosting(ResultModel &model);
+    // The delivery at `row` of a delivery list filled by this store (open or all deliveries, or a
+    // tracking search), with its handed-over total read now.
+    OpenDelivery openDelivery(const ResultModel &list, int row);
 
     // --- slaughter records of one delivery ---
     // SUM(db) of the delivery's records: null when it has none.

@@ -1,17 +1,18 @@
 #include "slaughter/slaughter_tracking_screen.h"
 #include "data/convert.h"
-#include "ui/report_preview.h"
-#include "slaughter/screen_parts.h"
 #include "ui/data_grid.h"
-#include "ui/guard.h"
+#include "ui/form.h"
+#include "ui/report_preview.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vz {
-
-using namespace slaughter_ui;
 
 SlaughterTrackingScreen::SlaughterTrackingScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Vágásra adás nyomonkövetés"), parent), m_store(context.db)
@@ -27,37 +28,35 @@ void SlaughterTrackingScreen::buildUi()
 
     auto *group = new QGroupBox(QStringLiteral("Vágási adatok részletezése: "), this);
     auto *layout = new QGridLayout(group);
-    m_recordGrid = new DataGrid(group);
-    m_recordGrid->setObjectName(QStringLiteral("recordGrid"));
-    m_recordGrid->setModel(&m_records);
+    m_recordGrid = form::grid(group, QStringLiteral("recordGrid"), &m_records);
     layout->addWidget(m_recordGrid, 0, 0, 4, 1);
 
     auto *byKey = new QGroupBox(QStringLiteral("Keresés - szállítólevélszámra:"), group);
     auto *byKeyLayout = new QGridLayout(byKey);
-    m_keySearch = field(byKey, QStringLiteral("keySearchEdit"), false);
-    addCaptioned(byKeyLayout, 0, 0, QStringLiteral("Szállítólevél száma:"), m_keySearch);
-    auto *keySearchButton = button(byKey, QStringLiteral("Keres"), QStringLiteral("keySearchButton"));
+    m_keySearch = form::lineEdit(byKey, QStringLiteral("keySearchEdit"));
+    form::addRow(byKeyLayout, 0, 0, QStringLiteral("Szállítólevél száma:"), m_keySearch);
+    auto *keySearchButton = form::button(byKey, QStringLiteral("Keres"), QStringLiteral("keySearchButton"));
     byKeyLayout->addWidget(keySearchButton, 0, 2);
     layout->addWidget(byKey, 0, 1, 1, 2);
 
     auto *byDate = new QGroupBox(QStringLiteral("Keresés - dátumra:"), group);
     auto *byDateLayout = new QGridLayout(byDate);
-    m_dateSearch = field(byDate, QStringLiteral("dateSearchEdit"), false);
-    addCaptioned(byDateLayout, 0, 0, QStringLiteral("Dátum:"), m_dateSearch);
+    m_dateSearch = form::lineEdit(byDate, QStringLiteral("dateSearchEdit"));
+    form::addRow(byDateLayout, 0, 0, QStringLiteral("Dátum:"), m_dateSearch);
     byDateLayout->addWidget(new QLabel(QStringLiteral("YYYY-MM-DD"), byDate), 0, 2);
-    auto *dateSearchButton = button(byDate, QStringLiteral("Keres"), QStringLiteral("dateSearchButton"));
+    auto *dateSearchButton = form::button(byDate, QStringLiteral("Keres"), QStringLiteral("dateSearchButton"));
     byDateLayout->addWidget(dateSearchButton, 0, 3);
     layout->addWidget(byDate, 1, 1, 1, 2);
 
-    m_received = totalLabel(group, QStringLiteral("receivedLabel"), 4);
+    // The received count in blue, the handed-over total in red.
+    m_received = form::totalLabel(group, QStringLiteral("receivedLabel"), {.bold = true, .pointSizeIncrease = 4});
     QPalette blue = m_received->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     m_received->setPalette(blue);
-    m_issued = totalLabel(group, QStringLiteral("issuedLabel"), 4);
-    m_receivedCaption = new QLabel(QStringLiteral("Beérkezett összesen:"), group);
-    m_issuedCaption = new QLabel(QStringLiteral("Levágott összesen:"), group);
-    m_receivedCaption->setBuddy(m_received);
-    m_issuedCaption->setBuddy(m_issued);
+    m_issued =
+        form::totalLabel(group, QStringLiteral("issuedLabel"), {.red = true, .bold = true, .pointSizeIncrease = 4});
+    m_receivedCaption = form::caption(QStringLiteral("Beérkezett összesen:"), m_received);
+    m_issuedCaption = form::caption(QStringLiteral("Levágott összesen:"), m_issued);
     auto *counts = new QGridLayout;
     counts->addWidget(m_receivedCaption, 0, 0);
     counts->addWidget(m_received, 0, 1);
@@ -65,15 +64,13 @@ void SlaughterTrackingScreen::buildUi()
     counts->addWidget(m_issued, 1, 1);
     layout->addLayout(counts, 2, 1, 1, 2);
 
-    auto *resetButton = button(group, QStringLiteral("Töröl"), QStringLiteral("resetButton"));
-    auto *printButton = button(group, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
+    auto *resetButton = form::button(group, QStringLiteral("Töröl"), QStringLiteral("resetButton"));
+    auto *printButton = form::button(group, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
     layout->addWidget(resetButton, 3, 1);
     layout->addWidget(printButton, 3, 2);
     root->addWidget(group, 1);
 
-    m_deliveryGrid = new DataGrid(this);
-    m_deliveryGrid->setObjectName(QStringLiteral("deliveryGrid"));
-    m_deliveryGrid->setModel(&m_deliveries);
+    m_deliveryGrid = form::grid(this, QStringLiteral("deliveryGrid"), &m_deliveries);
     m_deliveryGrid->installEventFilter(this);
     root->addWidget(m_deliveryGrid, 2);
 
@@ -111,16 +108,11 @@ void SlaughterTrackingScreen::reset()
 
 void SlaughterTrackingScreen::selectDelivery(int row)
 {
-    if (row < 0 || row >= m_deliveries.rowCount())
-        return;
-    const QString key = m_deliveries.text(row, QStringLiteral("sorsz_intra"));
-    m_datum = m_deliveries.text(row, QStringLiteral("datum"));
-    m_szallas = m_deliveries.text(row, QStringLiteral("szallas"));
-    m_db = m_deliveries.text(row, QStringLiteral("db"));
-    m_store.recordsForTracking(m_records, key);
-    m_received->setText(m_db);
+    m_selected = m_store.openDelivery(m_deliveries, row);
+    m_store.recordsForTracking(m_records, m_selected.sorszIntra);
+    m_received->setText(m_selected.db);
     // Empty when the delivery has no slaughter records.
-    m_issued->setText(displayText(m_store.handedOverSum(key)));
+    m_issued->setText(displayText(m_selected.handedOverSum));
     setCountsVisible(true);
 }
 
@@ -138,7 +130,7 @@ void SlaughterTrackingScreen::searchByDate()
 void SlaughterTrackingScreen::print()
 {
     const QString total = m_issued->text();
-    const QString datum = m_datum, szallas = m_szallas, db = m_db;
+    const QString datum = m_selected.datum, szallas = m_selected.szallas, db = m_selected.db;
     showReport(ctx, this, QStringLiteral("vagas.lrf"), m_records,
                [total, datum, szallas, db](const QString &name) -> std::optional<QString> {
                    if (name == QLatin1String("osszesen"))

@@ -33,8 +33,8 @@ private:
     SlaughterStore m_store;
     ResultModel m_deliveries;
     ResultModel m_records;
-    // Kept from the last selected delivery for printing.
-    QString m_datum, m_szallas, m_db;
+    // The last selected delivery: its arrival date, pens and head count are printed.
+    OpenDelivery m_selected;
 
     DataGrid *m_recordGrid = nullptr;
     DataGrid *m_deliveryGrid = nullptr;

@@ -1,17 +1,17 @@
 #include "slaughter/weekend_carry_over_screen.h"
 #include "data/convert.h"
-#include "ui/report_preview.h"
-#include "slaughter/screen_parts.h"
 #include "slaughter/slaughter_rules.h"
 #include "ui/data_grid.h"
-#include "ui/guard.h"
+#include "ui/form.h"
+#include "ui/report_preview.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vz {
-
-using namespace slaughter_ui;
 
 WeekendCarryOverScreen::WeekendCarryOverScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Hétvégére maradó tételek"), parent), m_store(context.db)
@@ -30,23 +30,24 @@ void WeekendCarryOverScreen::buildUi()
 
     auto *group = new QGroupBox(QStringLiteral("Hétvégére maradó lista: "), this);
     auto *layout = new QGridLayout(group);
-    m_code = field(group, QStringLiteral("codeEdit"), true);
-    m_supplier = field(group, QStringLiteral("supplierEdit"), true);
-    m_address = field(group, QStringLiteral("addressEdit"), true);
-    m_contract = field(group, QStringLiteral("contractEdit"), true);
-    m_received = field(group, QStringLiteral("receivedEdit"), true);
-    m_issued = field(group, QStringLiteral("issuedEdit"), true);
-    m_remaining = field(group, QStringLiteral("remainingEdit"), true);
-    addCaptioned(layout, 0, 0, QStringLiteral("Kód: "), m_code);
-    addCaptioned(layout, 0, 2, QStringLiteral("Tenyésztő: "), m_supplier);
-    addCaptioned(layout, 1, 0, QStringLiteral("Cím:"), m_address);
-    addCaptioned(layout, 1, 2, QStringLiteral("Bérvágás:"), m_contract);
-    addCaptioned(layout, 2, 0, QStringLiteral("Összes beérkezés: "), m_received);
-    addCaptioned(layout, 2, 2, QStringLiteral("Eddig kiadott: "), m_issued);
-    addCaptioned(layout, 3, 0, QStringLiteral("Kiadható:"), m_remaining);
-    auto *addButton = button(group, QStringLiteral("Rögzít"), QStringLiteral("addButton"));
-    auto *clearButton = button(group, QStringLiteral("Töröl"), QStringLiteral("clearButton"));
-    auto *printButton = button(group, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
+    const form::Style shown{.readOnly = true};
+    m_code = form::lineEdit(group, QStringLiteral("codeEdit"), shown);
+    m_supplier = form::lineEdit(group, QStringLiteral("supplierEdit"), shown);
+    m_address = form::lineEdit(group, QStringLiteral("addressEdit"), shown);
+    m_contract = form::lineEdit(group, QStringLiteral("contractEdit"), shown);
+    m_received = form::lineEdit(group, QStringLiteral("receivedEdit"), shown);
+    m_issued = form::lineEdit(group, QStringLiteral("issuedEdit"), shown);
+    m_remaining = form::lineEdit(group, QStringLiteral("remainingEdit"), shown);
+    form::addRow(layout, 0, 0, QStringLiteral("Kód: "), m_code);
+    form::addRow(layout, 0, 2, QStringLiteral("Tenyésztő: "), m_supplier);
+    form::addRow(layout, 1, 0, QStringLiteral("Cím:"), m_address);
+    form::addRow(layout, 1, 2, QStringLiteral("Bérvágás:"), m_contract);
+    form::addRow(layout, 2, 0, QStringLiteral("Összes beérkezés: "), m_received);
+    form::addRow(layout, 2, 2, QStringLiteral("Eddig kiadott: "), m_issued);
+    form::addRow(layout, 3, 0, QStringLiteral("Kiadható:"), m_remaining);
+    auto *addButton = form::button(group, QStringLiteral("Rögzít"), QStringLiteral("addButton"));
+    auto *clearButton = form::button(group, QStringLiteral("Töröl"), QStringLiteral("clearButton"));
+    auto *printButton = form::button(group, QStringLiteral("Nyomtat"), QStringLiteral("printButton"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addButton);
     buttons->addWidget(clearButton);
@@ -55,17 +56,13 @@ void WeekendCarryOverScreen::buildUi()
 
     auto *weekend = new QGroupBox(QStringLiteral(" Hétvége"), group);
     auto *weekendLayout = new QVBoxLayout(weekend);
-    m_carryOverGrid = new DataGrid(weekend);
-    m_carryOverGrid->setObjectName(QStringLiteral("carryOverGrid"));
-    m_carryOverGrid->setModel(&m_carryOver);
+    m_carryOverGrid = form::grid(weekend, QStringLiteral("carryOverGrid"), &m_carryOver);
     weekendLayout->addWidget(m_carryOverGrid);
     layout->addWidget(weekend, 0, 4, 4, 1);
     layout->setColumnStretch(4, 1);
     root->addWidget(group, 1);
 
-    m_deliveryGrid = new DataGrid(this);
-    m_deliveryGrid->setObjectName(QStringLiteral("deliveryGrid"));
-    m_deliveryGrid->setModel(&m_deliveries);
+    m_deliveryGrid = form::grid(this, QStringLiteral("deliveryGrid"), &m_deliveries);
     root->addWidget(m_deliveryGrid, 1);
 
     onEvent(m_deliveryGrid, &DataGrid::rowClicked, [this](int row) { pickDelivery(row); });
@@ -76,18 +73,15 @@ void WeekendCarryOverScreen::buildUi()
 
 void WeekendCarryOverScreen::pickDelivery(int row)
 {
-    if (row < 0 || row >= m_deliveries.rowCount())
-        return;
+    const OpenDelivery d = m_store.openDelivery(m_deliveries, row);
     m_remaining->clear();
-    m_code->setText(m_deliveries.text(row, QStringLiteral("kod")));
-    m_supplier->setText(m_deliveries.text(row, QStringLiteral("tenyeszet")));
-    m_address->setText(m_deliveries.text(row, QStringLiteral("cim")));
-    m_contract->setText(m_deliveries.text(row, QStringLiteral("bervagas")));
-    const QString received = m_deliveries.text(row, QStringLiteral("db"));
-    m_received->setText(received);
-    const int issued = m_store.handedOverTotal(m_deliveries.text(row, QStringLiteral("sorsz_intra")));
-    m_issued->setText(QString::number(issued));
-    const Availability a{toInt(received), issued};
+    m_code->setText(d.kod);
+    m_supplier->setText(d.tenyeszet);
+    m_address->setText(d.cim);
+    m_contract->setText(d.bervagas);
+    m_received->setText(d.db);
+    m_issued->setText(QString::number(d.handedOver()));
+    const Availability a = d.availability();
     if (a.open())
         m_remaining->setText(QString::number(a.remaining()));
 }

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -163,6 +164,33 @@ private slots:
         QVERIFY(!total()->isVisible());
         QCOMPARE(total()->text(), QStringLiteral("0"));
         QCOMPARE(grid()->model()->rowCount(), 3); // the list stays
+    }
+
+    // A message box of the screen itself takes the window's focus; closing it is no return to the
+    // window, so the typed period stays. Coming back from another window empties it.
+    void returningFromOwnDialogKeepsThePeriod()
+    {
+        open();
+        replaceText(period(), "2023-06");
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QEvent activate(QEvent::WindowActivate);
+        {
+            QDialog box(screen.get());
+            box.setModal(true);
+            box.show();
+            QCOMPARE(QApplication::activeModalWidget(), &box);
+            QCoreApplication::sendEvent(screen.get(), &deactivate);
+        }
+        QCoreApplication::sendEvent(screen.get(), &activate);
+        // Screen::event() looks for the dialog with isAncestorOf(), which stops at the dialog's own
+        // window, so the screen base still counts this as an activation.
+        QEXPECT_FAIL("", "the screen base does not recognise its own dialogs yet", Continue);
+        QCOMPARE(period()->text(), QStringLiteral("2023-06"));
+
+        replaceText(period(), "2023-07");
+        QCoreApplication::sendEvent(screen.get(), &deactivate);
+        QCoreApplication::sendEvent(screen.get(), &activate);
+        QCOMPARE(period()->text(), QString());
     }
 
     void exportAppendsXls_data()

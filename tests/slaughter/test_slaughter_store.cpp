@@ -17,6 +17,8 @@
 using namespace vz;
 using namespace vz::test;
 
+Q_DECLARE_METATYPE(vz::test::DeliveryData)
+
 namespace {
 
 SlaughterRecord recordOf(const QString &key, int count, const QString &range = QStringLiteral("1 - 1"))
@@ -320,6 +322,96 @@ private slots:
         QTEST(SlaughterStore(env->db).handedOverTotal("A100"), "expectedTotal");
         QCOMPARE(flag("A100"), QStringLiteral("Y"));
         QCOMPARE(int(a.outcome.complete) + int(b.outcome.complete), 1);
+    }
+
+    // A delivery picked from any of the delivery lists: its texts as stored, and its received,
+    // handed-over and remaining head counted from its own slaughter records only.
+    void pickedDelivery_data()
+    {
+        QTest::addColumn<DeliveryData>("delivery");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<int>("handedOver");
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<bool>("open");
+        const DeliveryData contract{.datum = "2023-06-20",
+                                    .tenyeszet = "Kovács Állattartó Kft.",
+                                    .cim = "Mezőtúr",
+                                    .db = "40",
+                                    .bervagas = "Bérvágás",
+                                    .kod = "12",
+                                    .sorszIntra = "A100",
+                                    .szallas = "3,4"};
+        const DeliveryData own{.datum = "2023-06-21",
+                               .tenyeszet = "Nagy Béla",
+                               .cim = "Túrkeve",
+                               .db = "30",
+                               .bervagas = "",
+                               .kod = "7",
+                               .sorszIntra = "B200",
+                               .szallas = "5"};
+        QTest::newRow("two records") << contract << QStringList{"25", "10"} << 35 << 5 << true;
+        QTest::newRow("no records") << own << QStringList{} << 0 << 30 << true;
+        QTest::newRow("records cover it exactly") << own << QStringList{"30"} << 30 << 0 << false;
+        QTest::newRow("over-counted") << contract << QStringList{"30", "15"} << 45 << -5 << false;
+    }
+    void pickedDelivery()
+    {
+        QFETCH(DeliveryData, delivery);
+        QFETCH(QStringList, records);
+        QFETCH(int, handedOver);
+        QFETCH(int, remaining);
+        QFETCH(bool, open);
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, delivery);
+        for (const QString &count : records)
+            insertRecord(env->db, {.datum = "2023-06-22", .sorszIntra = delivery.sorszIntra, .db = count});
+        // Another delivery whose key begins with this one's, with records of its own.
+        insertDelivery(env->db, {.datum = "2023-06-19", .db = "50", .sorszIntra = delivery.sorszIntra + "0"});
+        insertRecord(env->db, {.datum = "2023-06-22", .sorszIntra = delivery.sorszIntra + "0", .db = "9"});
+
+        const std::pair<const char *, void (SlaughterStore::*)(ResultModel &)> lists[] = {
+            {"open deliveries", &SlaughterStore::openDeliveries},
+            {"posting list", &SlaughterStore::openDeliveriesForPosting},
+            {"every delivery", &SlaughterStore::allDeliveries},
+        };
+        for (const auto &[name, fill] : lists) {
+            ResultModel list;
+            (store.*fill)(list);
+            int row = -1;
+            for (int r = 0; r < list.rowCount(); ++r)
+                if (list.text(r, "sorsz_intra") == delivery.sorszIntra)
+                    row = r;
+            QVERIFY2(row >= 0, name);
+            const OpenDelivery d = store.openDelivery(list, row);
+            QCOMPARE(d.sorszIntra, delivery.sorszIntra);
+            QCOMPARE(d.datum, delivery.datum);
+            QCOMPARE(d.kod, delivery.kod);
+            QCOMPARE(d.tenyeszet, delivery.tenyeszet);
+            QCOMPARE(d.cim, delivery.cim);
+            QCOMPARE(d.bervagas, delivery.bervagas);
+            QCOMPARE(d.db, delivery.db);
+            // The posting list does not select the pens.
+            QCOMPARE(d.szallas, list.columnIndex("szallas") >= 0 ? delivery.szallas : QString());
+            QCOMPARE(d.received(), delivery.db.toInt());
+            QCOMPARE(d.handedOver(), handedOver);
+            QCOMPARE(d.remaining(), remaining);
+            QCOMPARE(d.availability().open(), open);
+            // The total as the tracking screen shows it: empty without records.
+            QCOMPARE(d.handedOverSum.isNull(), records.isEmpty());
+            QCOMPARE(displayText(d.handedOverSum), records.isEmpty() ? QString() : QString::number(handedOver));
+        }
+    }
+
+    void pickedDeliveryWithoutANumberOfHead()
+    {
+        SlaughterStore store(env->db);
+        insertDelivery(env->db, {.db = "", .sorszIntra = "A100"});
+        ResultModel list;
+        store.allDeliveries(list);
+        const OpenDelivery d = store.openDelivery(list, 0);
+        QCOMPARE(d.db, QString());
+        QCOMPARE(d.handedOver(), 0);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, d.received());
     }
 
     // The open-delivery list of recording and of the weekend carry-over: newest date first and,
