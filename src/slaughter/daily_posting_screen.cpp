@@ -79,7 +79,7 @@ void DailyPostingScreen::buildUi()
     // The date printed on the posting list; it has no caption of its own.
     m_date = form::dateEdit(this, QStringLiteral("dateEdit"));
     m_date->setDisplayFormat(QStringLiteral("yyyy. MM. dd.")); // the workstation's short date form
-    m_date->setAccessibleName(QStringLiteral("Dátum"));
+    form::uncaptioned(m_date, QStringLiteral("Dátum"));
     bottom->addWidget(m_date);
     m_postedTotal = form::totalLabel(this, QStringLiteral("postedTotalLabel"));
     bottom->addWidget(m_postedTotal);

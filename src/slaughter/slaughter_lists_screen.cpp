@@ -47,7 +47,7 @@ void SlaughterListsScreen::buildUi()
         auto *layout = new QVBoxLayout(box);
         // The period field has no caption of its own: its group's caption names it.
         periodField->setParent(box);
-        periodField->setAccessibleName(caption.trimmed());
+        form::uncaptioned(periodField, caption);
         layout->addWidget(periodField);
         Group g;
         g.id = id;

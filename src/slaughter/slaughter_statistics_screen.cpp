@@ -39,7 +39,7 @@ void SlaughterStatisticsScreen::buildUi()
     top->addWidget(periodSearch, 0, 3);
 
     m_class = form::comboBox(this, QStringLiteral("classCombo"), false);
-    m_class->setAccessibleName(QStringLiteral("Vágás fajtája")); // no caption of its own
+    form::uncaptioned(m_class, QStringLiteral("Vágás fajtája")); // no caption of its own
     m_class->addItems(SlaughterStore::statisticsClassCaptions());
     m_class->setCurrentIndex(0);
     top->addWidget(m_class, 1, 1);
@@ -48,8 +48,6 @@ void SlaughterStatisticsScreen::buildUi()
     m_range->setObjectName(QStringLiteral("dateRange"));
     m_range->fromEdit()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_range->toEdit()->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_range->fromEdit()->setAccessibleName(QStringLiteral("Tól"));
-    m_range->toEdit()->setAccessibleName(QStringLiteral("-ig"));
     top->addWidget(m_range, 2, 0, 1, 3);
     auto *rangeSearch = form::button(this, QStringLiteral("Keres"), QStringLiteral("rangeSearchButton"));
     top->addWidget(rangeSearch, 2, 3);

@@ -126,6 +126,17 @@ QLabel *totalLabel(QWidget *parent, const QString &objectName, Style style)
     return l;
 }
 
+void uncaptioned(QWidget *input, const QString &accessibleName)
+{
+    input->setAccessibleName(withoutColon(accessibleName));
+    input->setProperty("vzUncaptioned", true);
+}
+
+bool isUncaptioned(const QWidget *input)
+{
+    return input->property("vzUncaptioned").toBool();
+}
+
 QLabel *caption(const QString &text, QWidget *input)
 {
     auto *label = new QLabel(text, input->parentWidget());

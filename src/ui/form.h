@@ -58,6 +58,11 @@ QLabel *totalLabel(QWidget *parent, const QString &objectName, Style style = {.r
 // Applies red text, bold and a larger font to any widget.
 void applyStyle(QWidget *widget, const Style &style);
 
+// An input the screen shows without a caption label of its own (a period field inside a captioned
+// group box): it gets this accessible name, and the screen conventions accept it without a buddy.
+void uncaptioned(QWidget *input, const QString &accessibleName);
+bool isUncaptioned(const QWidget *input);
+
 // A caption label for input: its buddy, and the input's accessible name (the caption without a
 // trailing colon) unless it has one already.
 QLabel *caption(const QString &text, QWidget *input);

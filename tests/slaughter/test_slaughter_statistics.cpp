@@ -182,9 +182,6 @@ private slots:
             QCoreApplication::sendEvent(screen.get(), &deactivate);
         }
         QCoreApplication::sendEvent(screen.get(), &activate);
-        // Screen::event() looks for the dialog with isAncestorOf(), which stops at the dialog's own
-        // window, so the screen base still counts this as an activation.
-        QEXPECT_FAIL("", "the screen base does not recognise its own dialogs yet", Continue);
         QCOMPARE(period()->text(), QStringLiteral("2023-06"));
 
         replaceText(period(), "2023-07");

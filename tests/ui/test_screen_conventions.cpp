@@ -2,6 +2,7 @@
 // objectName, has a caption label as its buddy and an accessible name (screen readers and the
 // black-box tests rely on them); and the Screen base's rules for activation and events.
 #include "app/all_screens.h"
+#include "data/result_model.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/form.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -127,7 +129,7 @@ private slots:
                 faults << describe(w) + QStringLiteral(": no objectName");
             if (w->accessibleName().isEmpty() && !(selfCaptioned && !static_cast<QAbstractButton *>(w)->text().isEmpty()))
                 faults << describe(w) + QStringLiteral(": no accessible name");
-            if (captioned && !labelled.contains(w))
+            if (captioned && !labelled.contains(w) && !form::isUncaptioned(w))
                 faults << describe(w) + QStringLiteral(": no caption label as buddy");
         }
         for (DataGrid *g : screen->findChildren<DataGrid *>())
