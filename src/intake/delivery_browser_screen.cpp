@@ -1,8 +1,8 @@
 #include "intake/delivery_browser_screen.h"
 #include "data/result_model.h"
-#include "ui/grid_export.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
+#include "ui/grid_export.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

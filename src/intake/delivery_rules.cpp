@@ -41,12 +41,12 @@ namespace {
 // The fields of a record in the order of DeliveryRecord::columns().
 using DeliveryField = QString DeliveryRecord::*;
 constexpr DeliveryField deliveryFields[] = {
-    &DeliveryRecord::datum,    &DeliveryRecord::ora,       &DeliveryRecord::tenyeszet, &DeliveryRecord::cim,
-    &DeliveryRecord::rendszam, &DeliveryRecord::pot,       &DeliveryRecord::db,        &DeliveryRecord::bervagas,
-    &DeliveryRecord::kod,      &DeliveryRecord::sorsz_intra, &DeliveryRecord::szallas, &DeliveryRecord::integrator,
-    &DeliveryRecord::levagott, &DeliveryRecord::orszag,    &DeliveryRecord::ht,        &DeliveryRecord::kg,
-    &DeliveryRecord::megye,    &DeliveryRecord::fert,      &DeliveryRecord::tkod,      &DeliveryRecord::bizt,
-    &DeliveryRecord::okod,     &DeliveryRecord::kitkod,    &DeliveryRecord::kidatum,   &DeliveryRecord::impszall,
+    &DeliveryRecord::datum,    &DeliveryRecord::ora,         &DeliveryRecord::tenyeszet, &DeliveryRecord::cim,
+    &DeliveryRecord::rendszam, &DeliveryRecord::pot,         &DeliveryRecord::db,        &DeliveryRecord::bervagas,
+    &DeliveryRecord::kod,      &DeliveryRecord::sorsz_intra, &DeliveryRecord::szallas,   &DeliveryRecord::integrator,
+    &DeliveryRecord::levagott, &DeliveryRecord::orszag,      &DeliveryRecord::ht,        &DeliveryRecord::kg,
+    &DeliveryRecord::megye,    &DeliveryRecord::fert,        &DeliveryRecord::tkod,      &DeliveryRecord::bizt,
+    &DeliveryRecord::okod,     &DeliveryRecord::kitkod,      &DeliveryRecord::kidatum,   &DeliveryRecord::impszall,
     &DeliveryRecord::nemjel,   &DeliveryRecord::intrakabo};
 } // namespace
 

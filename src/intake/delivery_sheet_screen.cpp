@@ -112,7 +112,8 @@ DeliverySheetScreen::DeliverySheetScreen(ScreenContext &context, QWidget *parent
     slaughteredLine->addWidget(slaughtered);
     slaughteredLine->addStretch();
     right->addLayout(slaughteredLine);
-    m_slaughterGrid = form::grid(this, QStringLiteral("slaughterGrid"), m_slaughter, QStringLiteral("Eddig levágottak"));
+    m_slaughterGrid =
+        form::grid(this, QStringLiteral("slaughterGrid"), m_slaughter, QStringLiteral("Eddig levágottak"));
     QLabel *recordsCaption = form::caption(QStringLiteral("Eddig levágottak: "), m_slaughterGrid);
     recordsCaption->setFont(sheetFont(this, false));
     right->addWidget(recordsCaption);

@@ -1,8 +1,8 @@
 #pragma once
 // Small pieces the intake screens share.
+#include "data/errors.h"
 #include "ui/screen_context.h"
 #include "ui/screen_registry.h"
-#include "data/errors.h"
 
 #include <QComboBox>
 #include <QFile>
