@@ -1,8 +1,8 @@
 #include "intake/delivery_browser_screen.h"
 #include "data/result_model.h"
-#include "ui/grid_export.h"
 #include "ui/data_grid.h"
-#include "ui/guard.h"
+#include "ui/form.h"
+#include "ui/grid_export.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -40,14 +40,11 @@ DeliveryBrowserScreen::DeliveryBrowserScreen(ScreenContext &context, const QStri
                  DeliveryOrder::SupplierAsc, DeliveryOrder::SupplierDesc);
     addSortGroup(choices, QStringLiteral("Rendezés rendszám szerint:"), QStringLiteral("sortByPlate"),
                  DeliveryOrder::PlateAsc, DeliveryOrder::PlateDesc);
-    m_export = new QPushButton(QStringLiteral("XLS mentés"), this);
-    m_export->setObjectName(QStringLiteral("exportButton"));
+    m_export = form::button(this, QStringLiteral("XLS mentés"), QStringLiteral("exportButton"));
     choices->addWidget(m_export);
     onEvent(m_export, &QPushButton::clicked, [this] { saveSpreadsheet(); });
 
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("deliveriesGrid"));
-    m_grid->setModel(m_model);
+    m_grid = form::grid(this, QStringLiteral("deliveriesGrid"), m_model, windowTitle());
     root->addWidget(m_grid, 1);
 }
 
@@ -64,10 +61,8 @@ QButtonGroup *DeliveryBrowserScreen::addSortGroup(QLayout *layout, const QString
     auto *box = new QGroupBox(caption, this);
     box->setObjectName(name);
     auto *bl = new QVBoxLayout(box);
-    auto *asc = new QRadioButton(QStringLiteral("Növekvő"), box);
-    asc->setObjectName(name + QStringLiteral("Asc"));
-    auto *desc = new QRadioButton(QStringLiteral("Csökkenő"), box);
-    desc->setObjectName(name + QStringLiteral("Desc"));
+    auto *asc = form::radioButton(box, QStringLiteral("Növekvő"), name + QStringLiteral("Asc"));
+    auto *desc = form::radioButton(box, QStringLiteral("Csökkenő"), name + QStringLiteral("Desc"));
     bl->addWidget(asc);
     bl->addWidget(desc);
     auto *group = new QButtonGroup(box);

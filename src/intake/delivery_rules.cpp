@@ -1,6 +1,8 @@
 #include "intake/delivery_rules.h"
 #include "data/convert.h"
 
+#include <iterator>
+
 namespace vz::intake {
 
 bool isForeignCounty(const QString &county)
@@ -35,11 +37,33 @@ QStringList DeliveryRecord::columns()
             QStringLiteral("nemjel"),      QStringLiteral("intrakabo")};
 }
 
+namespace {
+// The fields of a record in the order of DeliveryRecord::columns().
+using DeliveryField = QString DeliveryRecord::*;
+constexpr DeliveryField deliveryFields[] = {
+    &DeliveryRecord::datum,    &DeliveryRecord::ora,         &DeliveryRecord::tenyeszet, &DeliveryRecord::cim,
+    &DeliveryRecord::rendszam, &DeliveryRecord::pot,         &DeliveryRecord::db,        &DeliveryRecord::bervagas,
+    &DeliveryRecord::kod,      &DeliveryRecord::sorsz_intra, &DeliveryRecord::szallas,   &DeliveryRecord::integrator,
+    &DeliveryRecord::levagott, &DeliveryRecord::orszag,      &DeliveryRecord::ht,        &DeliveryRecord::kg,
+    &DeliveryRecord::megye,    &DeliveryRecord::fert,        &DeliveryRecord::tkod,      &DeliveryRecord::bizt,
+    &DeliveryRecord::okod,     &DeliveryRecord::kitkod,      &DeliveryRecord::kidatum,   &DeliveryRecord::impszall,
+    &DeliveryRecord::nemjel,   &DeliveryRecord::intrakabo};
+} // namespace
+
 QStringList DeliveryRecord::values() const
 {
-    return {datum,       ora,     tenyeszet,  cim,      rendszam, pot,      db,     bervagas, kod,
-            sorsz_intra, szallas, integrator, levagott, orszag,   ht,       kg,     megye,    fert,
-            tkod,        bizt,    okod,       kitkod,   kidatum,  impszall, nemjel, intrakabo};
+    QStringList out;
+    for (DeliveryField f : deliveryFields)
+        out << this->*f;
+    return out;
+}
+
+DeliveryRecord DeliveryRecord::fromValues(const QStringList &values)
+{
+    DeliveryRecord r;
+    for (qsizetype i = 0; i < qsizetype(std::size(deliveryFields)) && i < values.size(); ++i)
+        r.*deliveryFields[i] = values.at(i);
+    return r;
 }
 
 DeliveryRecord makeDeliveryRecord(const IntakeInputs &in)

@@ -71,6 +71,8 @@ struct DeliveryRecord {
     // The 26 column names in the INSERT's order, and the values in the same order.
     static QStringList columns();
     QStringList values() const;
+    // The record of values in the order of columns() (missing values stay empty).
+    static DeliveryRecord fromValues(const QStringList &values);
 };
 
 DeliveryRecord makeDeliveryRecord(const IntakeInputs &in);

@@ -2,6 +2,7 @@
 #include "data/result_model.h"
 #include "intake/delivery_rules.h"
 #include "ui/data_grid.h"
+#include "ui/form.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -60,9 +61,8 @@ DeliverySheetScreen::DeliverySheetScreen(ScreenContext &context, QWidget *parent
             line->addWidget(l);
         }
         line->addStretch();
-        auto *c = captionLabel(caption);
-        if (first)
-            c->setBuddy(first);
+        QLabel *c = form::caption(caption, first); // every line shows at least one value
+        c->setFont(sheetFont(this, false));
         left->addWidget(c, row, 0);
         left->addLayout(line, row, 1);
         ++row;
@@ -105,19 +105,18 @@ DeliverySheetScreen::DeliverySheetScreen(ScreenContext &context, QWidget *parent
     m_infectedNotice = notice;
     right->addWidget(notice);
     auto *slaughteredLine = new QHBoxLayout;
-    auto *slaughteredCaption = captionLabel(QStringLiteral("Mind levágott:"));
     QLabel *slaughtered = valueLabel(QStringLiteral("slaughteredValue"));
-    slaughteredCaption->setBuddy(slaughtered);
+    QLabel *slaughteredCaption = form::caption(QStringLiteral("Mind levágott:"), slaughtered);
+    slaughteredCaption->setFont(sheetFont(this, false));
     slaughteredLine->addWidget(slaughteredCaption);
     slaughteredLine->addWidget(slaughtered);
     slaughteredLine->addStretch();
     right->addLayout(slaughteredLine);
-    auto *recordsCaption = captionLabel(QStringLiteral("Eddig levágottak: "));
+    m_slaughterGrid =
+        form::grid(this, QStringLiteral("slaughterGrid"), m_slaughter, QStringLiteral("Eddig levágottak"));
+    QLabel *recordsCaption = form::caption(QStringLiteral("Eddig levágottak: "), m_slaughterGrid);
+    recordsCaption->setFont(sheetFont(this, false));
     right->addWidget(recordsCaption);
-    m_slaughterGrid = new DataGrid(this);
-    m_slaughterGrid->setObjectName(QStringLiteral("slaughterGrid"));
-    m_slaughterGrid->setModel(m_slaughter);
-    recordsCaption->setBuddy(m_slaughterGrid);
     right->addWidget(m_slaughterGrid, 1);
 }
 
@@ -131,47 +130,45 @@ QLabel *DeliverySheetScreen::valueLabel(const QString &name)
     return l;
 }
 
-void DeliverySheetScreen::showDelivery(const QHash<QString, QString> &d)
+void DeliverySheetScreen::showDelivery(const StoredDelivery &delivery)
 {
+    const intake::DeliveryRecord &d = delivery.record;
     auto set = [this](const char *name, const QString &text) {
         m_values.value(QString::fromLatin1(name))->setText(text);
     };
-    set("idValue", d.value(QStringLiteral("ID")));
-    set("codeValue", d.value(QStringLiteral("kod")));
-    set("dateValue", d.value(QStringLiteral("datum")));
-    set("hourValue", d.value(QStringLiteral("ora")));
-    set("supplierValue", d.value(QStringLiteral("tenyeszet")));
-    set("localityValue", d.value(QStringLiteral("cim")));
-    if (const auto origin = intake::originText(d.value(QStringLiteral("orszag"))))
+    set("idValue", delivery.id);
+    set("codeValue", d.kod);
+    set("dateValue", d.datum);
+    set("hourValue", d.ora);
+    set("supplierValue", d.tenyeszet);
+    set("localityValue", d.cim);
+    if (const auto origin = intake::originText(d.orszag))
         set("originValue", *origin);
-    set("headCountValue", d.value(QStringLiteral("db")));
-    set("weightValue", d.value(QStringLiteral("kg")));
-    set("keyValue", d.value(QStringLiteral("sorsz_intra")));
-    set("pensValue", d.value(QStringLiteral("szallas")));
-    set("plateValue", d.value(QStringLiteral("rendszam")));
-    set("trailerValue", d.value(QStringLiteral("pot")));
-    if (const auto contract = intake::contractText(d.value(QStringLiteral("bervagas"))))
+    set("headCountValue", d.db);
+    set("weightValue", d.kg);
+    set("keyValue", d.sorsz_intra);
+    set("pensValue", d.szallas);
+    set("plateValue", d.rendszam);
+    set("trailerValue", d.pot);
+    if (const auto contract = intake::contractText(d.bervagas))
         set("contractValue", *contract);
-    if (const auto household =
-            intake::yesNoText(d.value(QStringLiteral("ht")), QStringLiteral("I"), QStringLiteral("N")))
+    if (const auto household = intake::yesNoText(d.ht, QStringLiteral("I"), QStringLiteral("N")))
         set("householdValue", *household);
-    set("countyValue", d.value(QStringLiteral("megye")));
-    set("integratorValue", d.value(QStringLiteral("integrator")));
+    set("countyValue", d.megye);
+    set("integratorValue", d.integrator);
 
-    const QString fert = d.value(QStringLiteral("fert"));
-    if (fert == QLatin1String("I"))
+    if (d.fert == QLatin1String("I"))
         m_infectedNotice->setVisible(true);
-    else if (fert == QLatin1String("N"))
+    else if (d.fert == QLatin1String("N"))
         m_infectedNotice->setVisible(false);
 
-    const QString levagott = d.value(QStringLiteral("levagott"));
-    if (const auto done = intake::yesNoText(levagott, QStringLiteral("Y"), QStringLiteral("N"))) {
+    if (const auto done = intake::yesNoText(d.levagott, QStringLiteral("Y"), QStringLiteral("N"))) {
         QLabel *l = m_values.value(QStringLiteral("slaughteredValue"));
         l->setText(*done);
-        setColour(l, levagott == QLatin1String("Y") ? QColor(Qt::darkGreen) : QColor(Qt::red));
+        setColour(l, d.levagott == QLatin1String("Y") ? QColor(Qt::darkGreen) : QColor(Qt::red));
     }
 
-    m_store.slaughterRecords(*m_slaughter, d.value(QStringLiteral("sorsz_intra")));
+    m_store.slaughterRecords(*m_slaughter, d.sorsz_intra);
     m_slaughterGrid->fitColumns();
     show();
     raise();

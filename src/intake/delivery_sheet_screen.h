@@ -16,9 +16,9 @@ class DeliverySheetScreen : public Screen {
 public:
     explicit DeliverySheetScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
-    // Copies the delivery's values (column name -> text, every column of `beszallitasok`), runs
-    // the slaughter records of its key and shows the window (not modal).
-    void showDelivery(const QHash<QString, QString> &delivery);
+    // Copies the delivery's values, runs the slaughter records of its key and shows the window
+    // (not modal).
+    void showDelivery(const StoredDelivery &delivery);
 
 private:
     QLabel *valueLabel(const QString &name);

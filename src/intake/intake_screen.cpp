@@ -1,11 +1,11 @@
 #include "intake/intake_screen.h"
+#include "data/result_model.h"
 #include "intake/delivery_sheet_screen.h"
 #include "intake/intake_ui.h"
 #include "intake/livestock_tag.h"
 #include "intake/traces_mail_screen.h"
 #include "ui/data_grid.h"
-#include "ui/date_range.h"
-#include "ui/guard.h"
+#include "ui/form.h"
 #include "ui/screen_keys.h"
 
 #include <QCheckBox>
@@ -25,42 +25,6 @@
 namespace vz {
 
 using namespace intake;
-
-namespace {
-QCheckBox *redCheckBox(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    QPalette p = box->palette();
-    p.setColor(QPalette::WindowText, Qt::red);
-    box->setPalette(p);
-    return box;
-}
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-QComboBox *editableCombo(const QString &name, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-DataGrid *grid(const QString &name, ResultModel *model, QWidget *parent)
-{
-    auto *g = new DataGrid(parent);
-    g->setObjectName(name);
-    g->setModel(model);
-    return g;
-}
-} // namespace
 
 IntakeScreen::IntakeScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Bárca rögzítés"), parent),
@@ -82,6 +46,7 @@ IntakeScreen::IntakeScreen(ScreenContext &context, QWidget *parent) :
 
 void IntakeScreen::buildUi()
 {
+    const form::Style red{.red = true};
     auto *root = new QVBoxLayout(this);
     root->addWidget(makeTitleBand());
 
@@ -91,179 +56,155 @@ void IntakeScreen::buildUi()
     auto *dataBox = new QGroupBox(QStringLiteral(" Adatok "), this);
     dataBox->setObjectName(QStringLiteral("dataGroup"));
     top->addWidget(dataBox, 0);
-    auto *form = new QGridLayout(dataBox);
+    auto *grid = new QGridLayout(dataBox);
     int row = 0;
-    auto addRow = [&](const QString &caption, QWidget *field, int col = 0, int span = 1) {
-        auto *label = new QLabel(caption, dataBox);
-        label->setBuddy(field);
-        form->addWidget(label, row, col);
-        form->addWidget(field, row, col + 1, 1, span);
-        return label;
+    auto addRow = [&](const QString &caption, QWidget *input, int column = 0, int span = 1) {
+        return form::addRow(grid, row, column, caption, input, span);
     };
 
-    m_holdingCode = lineEdit(QStringLiteral("holdingCode"), dataBox);
+    m_holdingCode = form::lineEdit(dataBox, QStringLiteral("holdingCode"), {.readOnly = true});
     m_holdingCode->setText(QStringLiteral("6038219"));
-    m_holdingCode->setReadOnly(true);
     addRow(QStringLiteral("Tenyészetkód:"), m_holdingCode);
-    m_documentType = new QComboBox(dataBox);
-    m_documentType->setObjectName(QStringLiteral("documentType"));
+    m_documentType = form::comboBox(dataBox, QStringLiteral("documentType"), false);
     m_documentType->addItems({QStringLiteral("BEJELENTES"), QStringLiteral("MODOSITAS"), QStringLiteral("TORLES")});
     addRow(QStringLiteral("Bizonylattípus:"), m_documentType, 2);
     ++row;
-    m_countryCode = editableCombo(QStringLiteral("countryCode"), dataBox);
+    m_countryCode = form::comboBox(dataBox, QStringLiteral("countryCode"));
     m_countryCode->addItems(
         {QStringLiteral("HU"), QStringLiteral("SK"), QStringLiteral("HR"), QStringLiteral("RO"), QStringLiteral("PL")});
     m_countryCode->setCurrentIndex(0);
     addRow(QStringLiteral("Országkód:"), m_countryCode);
-    m_dispatchHoldingCode = lineEdit(QStringLiteral("dispatchHoldingCode"), dataBox);
+    m_dispatchHoldingCode = form::lineEdit(dataBox, QStringLiteral("dispatchHoldingCode"));
     addRow(QStringLiteral("Tenyészetkód:"), m_dispatchHoldingCode, 2);
     ++row;
-    m_dispatchDate = makeDatePicker(dataBox);
-    m_dispatchDate->setObjectName(QStringLiteral("dispatchDate"));
+    m_dispatchDate = form::dateEdit(dataBox, QStringLiteral("dispatchDate"));
     addRow(QStringLiteral("Feladás dátuma:"), m_dispatchDate);
-    m_notReported = lineEdit(QStringLiteral("notReported"), dataBox);
+    m_notReported = form::lineEdit(dataBox, QStringLiteral("notReported"));
     m_notReported->setText(QStringLiteral("0"));
     addRow(QStringLiteral("Nem jelentett egyedek:"), m_notReported, 2);
     ++row;
 
-    auto *searchLabel = new QLabel(QStringLiteral("Keresés:"), dataBox);
-    m_searchContract = new QRadioButton(QStringLiteral("Bér"), dataBox);
-    m_searchContract->setObjectName(QStringLiteral("searchContract"));
-    m_searchOwn = new QRadioButton(QStringLiteral("Saját"), dataBox);
-    m_searchOwn->setObjectName(QStringLiteral("searchOwn"));
+    // "Keresés:" captions the search code; the two modes carry their own text.
+    m_searchContract = form::radioButton(dataBox, QStringLiteral("Bér"), QStringLiteral("searchContract"));
+    m_searchOwn = form::radioButton(dataBox, QStringLiteral("Saját"), QStringLiteral("searchOwn"));
     m_searchContract->setChecked(true);
-    searchLabel->setBuddy(m_searchContract);
-    m_searchCode = lineEdit(QStringLiteral("searchCode"), dataBox);
+    m_searchCode = form::lineEdit(dataBox, QStringLiteral("searchCode"));
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(m_searchContract);
     searchRow->addWidget(m_searchOwn);
     searchRow->addWidget(m_searchCode);
-    form->addWidget(searchLabel, row, 0);
-    form->addLayout(searchRow, row, 1, 1, 3);
+    grid->addWidget(form::caption(QStringLiteral("Keresés:"), m_searchCode), row, 0);
+    grid->addLayout(searchRow, row, 1, 1, 3);
     ++row;
 
-    m_supplierCode = lineEdit(QStringLiteral("supplierCode"), dataBox);
-    m_supplierCode->setReadOnly(true);
+    m_supplierCode = form::lineEdit(dataBox, QStringLiteral("supplierCode"), {.readOnly = true});
     addRow(QStringLiteral("Kód:"), m_supplierCode);
-    m_contract = redCheckBox(QStringLiteral("Bérvágás"), QStringLiteral("contractSlaughter"), dataBox);
-    m_household = redCheckBox(QStringLiteral("Háztáji"), QStringLiteral("household"), dataBox);
+    m_contract = form::checkBox(dataBox, QStringLiteral("Bérvágás"), QStringLiteral("contractSlaughter"), red);
+    m_household = form::checkBox(dataBox, QStringLiteral("Háztáji"), QStringLiteral("household"), red);
     auto *flags = new QHBoxLayout;
     flags->addWidget(m_contract);
     flags->addWidget(m_household);
-    form->addLayout(flags, row, 2, 1, 2);
+    grid->addLayout(flags, row, 2, 1, 2);
     ++row;
-    m_supplierName = lineEdit(QStringLiteral("supplierName"), dataBox);
+    m_supplierName = form::lineEdit(dataBox, QStringLiteral("supplierName"));
     addRow(QStringLiteral("Beszállító:"), m_supplierName, 0, 2);
-    m_foreign = redCheckBox(QStringLiteral("Külföldi"), QStringLiteral("foreign"), dataBox);
-    form->addWidget(m_foreign, row, 3);
+    m_foreign = form::checkBox(dataBox, QStringLiteral("Külföldi"), QStringLiteral("foreign"), red);
+    grid->addWidget(m_foreign, row, 3);
     ++row;
-    m_locality = lineEdit(QStringLiteral("locality"), dataBox);
+    m_locality = form::lineEdit(dataBox, QStringLiteral("locality"));
     m_locality->setEnabled(false);
     addRow(QStringLiteral("Helység:"), m_locality);
-    m_county = lineEdit(QStringLiteral("county"), dataBox);
-    m_county->setReadOnly(true);
+    m_county = form::lineEdit(dataBox, QStringLiteral("county"), {.readOnly = true});
     m_county->setEnabled(false);
     addRow(QStringLiteral("Megye:"), m_county, 2);
     ++row;
-    m_description = lineEdit(QStringLiteral("description"), dataBox);
+    m_description = form::lineEdit(dataBox, QStringLiteral("description"));
     addRow(QStringLiteral("Jelleg:"), m_description, 0, 3);
     ++row;
-    m_whiteMeat = new QCheckBox(whiteMeat, dataBox);
-    m_whiteMeat->setObjectName(QStringLiteral("whiteMeat"));
-    m_whiteMeatMixed = new QCheckBox(whiteMeatMixed, dataBox);
-    m_whiteMeatMixed->setObjectName(QStringLiteral("whiteMeatMixed"));
-    form->addWidget(m_whiteMeat, row, 1);
-    form->addWidget(m_whiteMeatMixed, row, 2, 1, 2);
+    m_whiteMeat = form::checkBox(dataBox, whiteMeat, QStringLiteral("whiteMeat"));
+    m_whiteMeatMixed = form::checkBox(dataBox, whiteMeatMixed, QStringLiteral("whiteMeatMixed"));
+    grid->addWidget(m_whiteMeat, row, 1);
+    grid->addWidget(m_whiteMeatMixed, row, 2, 1, 2);
     ++row;
-    m_serial = lineEdit(QStringLiteral("serial"), dataBox);
+    m_serial = form::lineEdit(dataBox, QStringLiteral("serial"));
     forceUpperCase(m_serial);
     m_serialLabel = addRow(serialLabelDomestic, m_serial);
     m_serialLabel->setObjectName(QStringLiteral("serialLabel"));
-    m_vetCertificate = lineEdit(QStringLiteral("vetCertificate"), dataBox);
+    m_vetCertificate = form::lineEdit(dataBox, QStringLiteral("vetCertificate"));
     addRow(QStringLiteral("Állatorvosi igazolás:"), m_vetCertificate, 2);
     ++row;
-    m_importNote = lineEdit(QStringLiteral("importNoteNumber"), dataBox);
+    m_importNote = form::lineEdit(dataBox, QStringLiteral("importNoteNumber"));
     addRow(QStringLiteral("Import szállítólevél száma:"), m_importNote, 0, 3);
     ++row;
-    m_headCount = lineEdit(QStringLiteral("headCount"), dataBox);
+    m_headCount = form::lineEdit(dataBox, QStringLiteral("headCount"));
     addRow(QStringLiteral("Mennyiség:"), m_headCount);
-    m_weight = lineEdit(QStringLiteral("weight"), dataBox);
+    m_weight = form::lineEdit(dataBox, QStringLiteral("weight"));
     addRow(QStringLiteral("Súly:"), m_weight, 2);
     ++row;
-    m_pens = lineEdit(QStringLiteral("pens"), dataBox);
+    m_pens = form::lineEdit(dataBox, QStringLiteral("pens"));
     addRow(QStringLiteral("Szállások száma:"), m_pens, 0, 3);
     ++row;
     auto *penButtons = new QHBoxLayout;
     for (int pen = 1; pen <= 8; ++pen) {
-        auto *b = new QPushButton(QString::number(pen), dataBox);
-        b->setObjectName(QStringLiteral("pen%1").arg(pen));
+        auto *b = form::button(dataBox, QString::number(pen), QStringLiteral("pen%1").arg(pen));
         b->setFixedWidth(32);
         onEvent(b, &QPushButton::clicked, [this, pen] { appendPen(pen); });
         penButtons->addWidget(b);
     }
-    auto *penClear = new QPushButton(QStringLiteral("X"), dataBox);
-    penClear->setObjectName(QStringLiteral("penClear"));
+    auto *penClear = form::button(dataBox, QStringLiteral("X"), QStringLiteral("penClear"));
     penClear->setFixedWidth(32);
     onEvent(penClear, &QPushButton::clicked, [this] { m_pens->clear(); });
     penButtons->addWidget(penClear);
     penButtons->addStretch();
-    form->addLayout(penButtons, row, 1, 1, 3);
+    grid->addLayout(penButtons, row, 1, 1, 3);
     ++row;
-    m_arrivalDate = makeDatePicker(dataBox);
-    m_arrivalDate->setObjectName(QStringLiteral("arrivalDate"));
+    m_arrivalDate = form::dateEdit(dataBox, QStringLiteral("arrivalDate"));
     addRow(QStringLiteral("Beérkezés dátuma:"), m_arrivalDate);
-    m_arrivalHour = new QSpinBox(dataBox);
-    m_arrivalHour->setObjectName(QStringLiteral("arrivalHour"));
-    m_arrivalHour->setRange(0, 23);
+    m_arrivalHour = form::spinBox(dataBox, QStringLiteral("arrivalHour"), 0, 23);
     m_arrivalHour->setValue(7);
     addRow(QStringLiteral("Óra:"), m_arrivalHour, 2);
     ++row;
-    m_integrator = editableCombo(QStringLiteral("integrator"), dataBox);
+    m_integrator = form::comboBox(dataBox, QStringLiteral("integrator"));
     addRow(QStringLiteral("Integrátor / Beszállító:"), m_integrator, 0, 3);
     ++row;
-    m_plate = editableCombo(QStringLiteral("plate"), dataBox);
+    m_plate = form::comboBox(dataBox, QStringLiteral("plate"));
     forceUpperCase(m_plate->lineEdit());
     addRow(QStringLiteral("Rendszám:"), m_plate);
-    m_trailerPlate = editableCombo(QStringLiteral("trailerPlate"), dataBox);
+    m_trailerPlate = form::comboBox(dataBox, QStringLiteral("trailerPlate"));
     forceUpperCase(m_trailerPlate->lineEdit());
     addRow(QStringLiteral("Rendszám:"), m_trailerPlate, 2);
     ++row;
     m_infectedArea =
-        redCheckBox(QStringLiteral("Fertőzött terület - igazolással"), QStringLiteral("infectedArea"), dataBox);
-    form->addWidget(m_infectedArea, row, 1, 1, 2);
-    m_tracesMail = new QCheckBox(QStringLiteral("Traces email"), dataBox);
-    m_tracesMail->setObjectName(QStringLiteral("tracesMail"));
+        form::checkBox(dataBox, QStringLiteral("Fertőzött terület - igazolással"), QStringLiteral("infectedArea"), red);
+    grid->addWidget(m_infectedArea, row, 1, 1, 2);
+    m_tracesMail = form::checkBox(dataBox, QStringLiteral("Traces email"), QStringLiteral("tracesMail"));
     m_tracesMail->setVisible(false);
-    form->addWidget(m_tracesMail, row, 3);
+    grid->addWidget(m_tracesMail, row, 3);
     ++row;
     auto *buttons = new QHBoxLayout;
-    m_save = new QPushButton(QStringLiteral("Rögzít"), dataBox);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    m_reprint = new QPushButton(QStringLiteral("Bárca újranyomtatása"), dataBox);
-    m_reprint->setObjectName(QStringLiteral("reprintTagButton"));
+    m_save = form::button(dataBox, QStringLiteral("Rögzít"), QStringLiteral("saveButton"));
+    m_reprint = form::button(dataBox, QStringLiteral("Bárca újranyomtatása"), QStringLiteral("reprintTagButton"));
     m_reprint->setEnabled(false);
     buttons->addWidget(m_save);
     buttons->addWidget(m_reprint);
-    form->addLayout(buttons, row, 0, 1, 4);
+    grid->addLayout(buttons, row, 0, 1, 4);
 
-    auto *deliveriesBox = new QGroupBox(QStringLiteral(" Eddigi beszállítások "), this);
-    auto *dl = new QVBoxLayout(deliveriesBox);
-    m_deliveriesGrid = grid(QStringLiteral("deliveriesGrid"), m_deliveries, deliveriesBox);
-    dl->addWidget(m_deliveriesGrid);
-    top->addWidget(deliveriesBox, 1);
-
+    // The three grids, each in a group box captioned with its name.
+    auto addGrid = [this](QBoxLayout *layout, const QString &caption, const QString &name, ResultModel *model) {
+        auto *box = new QGroupBox(caption, this);
+        auto *inner = new QVBoxLayout(box);
+        DataGrid *g = form::grid(box, name, model, caption.trimmed());
+        inner->addWidget(g);
+        layout->addWidget(box, 1);
+        return g;
+    };
+    m_deliveriesGrid =
+        addGrid(top, QStringLiteral(" Eddigi beszállítások "), QStringLiteral("deliveriesGrid"), m_deliveries);
     auto *bottom = new QHBoxLayout;
     root->addLayout(bottom, 2);
-    auto *contractBox = new QGroupBox(QStringLiteral(" Bérvágatók "), this);
-    auto *cl = new QVBoxLayout(contractBox);
-    m_contractGrid = grid(QStringLiteral("contractSuppliersGrid"), m_contractSuppliers, contractBox);
-    cl->addWidget(m_contractGrid);
-    bottom->addWidget(contractBox);
-    auto *ownBox = new QGroupBox(QStringLiteral(" Saját vágásra "), this);
-    auto *ol = new QVBoxLayout(ownBox);
-    m_ownGrid = grid(QStringLiteral("ownSuppliersGrid"), m_ownSuppliers, ownBox);
-    ol->addWidget(m_ownGrid);
-    bottom->addWidget(ownBox);
+    m_contractGrid =
+        addGrid(bottom, QStringLiteral(" Bérvágatók "), QStringLiteral("contractSuppliersGrid"), m_contractSuppliers);
+    m_ownGrid = addGrid(bottom, QStringLiteral(" Saját vágásra "), QStringLiteral("ownSuppliersGrid"), m_ownSuppliers);
 
     // Actions.
     onEvent(m_contractGrid, &DataGrid::rowClicked, [this](int r) { chooseContractSupplier(r); });
@@ -348,8 +289,6 @@ void IntakeScreen::applyOwnSupplierCounty(const QString &county)
 
 void IntakeScreen::chooseContractSupplier(int row)
 {
-    if (row < 0 || row >= m_contractSuppliers->rowCount())
-        return;
     m_searchCode->clear();
     m_contract->setChecked(false);
     m_foreign->setChecked(false);
@@ -358,23 +297,19 @@ void IntakeScreen::chooseContractSupplier(int row)
     setTracesMail(false);
     m_description->setText(whiteMeat);
     m_serialLabel->setText(QStringLiteral("Sorszám: "));
-    fillSupplier({m_contractSuppliers->text(row, 0), m_contractSuppliers->text(row, 1),
-                  m_contractSuppliers->text(row, 2), m_contractSuppliers->text(row, 3)});
+    fillSupplier(IntakeStore::supplierAt(*m_contractSuppliers, row));
     applyContractSupplier(m_supplierCode->text());
     m_serial->setFocus();
 }
 
 void IntakeScreen::chooseOwnSupplier(int row)
 {
-    if (row < 0 || row >= m_ownSuppliers->rowCount())
-        return;
     m_searchCode->clear();
     m_contract->setChecked(false);
     m_foreign->setChecked(false);
     m_household->setChecked(false);
     m_description->setText(whiteMeatMixed);
-    fillSupplier({m_ownSuppliers->text(row, 0), m_ownSuppliers->text(row, 1), m_ownSuppliers->text(row, 2),
-                  m_ownSuppliers->text(row, 3)});
+    fillSupplier(IntakeStore::supplierAt(*m_ownSuppliers, row));
     applyOwnSupplierCounty(m_county->text());
     m_serial->setFocus();
 }
@@ -499,10 +434,8 @@ void IntakeScreen::reprintTag()
 
 void IntakeScreen::openDeliverySheet(int row)
 {
-    if (row < 0 || row >= m_deliveries->rowCount())
-        return;
     auto *sheet = startupScreen<DeliverySheetScreen>(ctx, QString::fromUtf8(screen_keys::DeliverySheet));
-    sheet->showDelivery(rowTexts(*m_deliveries, row));
+    sheet->showDelivery(IntakeStore::deliveryAt(*m_deliveries, row));
 }
 
 void IntakeScreen::resetForNextDelivery()

@@ -77,6 +77,20 @@ QString IntakeStore::tableName(SupplierTable table)
     return table == SupplierTable::Contract ? QStringLiteral("bervagas") : QStringLiteral("sajatvagas");
 }
 
+SupplierRow IntakeStore::supplierAt(const ResultModel &model, int row)
+{
+    return SupplierRow{model.text(row, QStringLiteral("kod")), model.text(row, QStringLiteral("beszallito")),
+                       model.text(row, QStringLiteral("helyseg")), model.text(row, QStringLiteral("megye"))};
+}
+
+StoredDelivery IntakeStore::deliveryAt(const ResultModel &model, int row)
+{
+    QStringList values;
+    for (const QString &column : intake::DeliveryRecord::columns())
+        values << model.text(row, column);
+    return StoredDelivery{model.text(row, QStringLiteral("ID")), intake::DeliveryRecord::fromValues(values)};
+}
+
 void IntakeStore::deliveriesOfYear(ResultModel &model, const QString &year)
 {
     m_db.fill(model, QString::fromUtf8(kDeliveriesOfYear), {{QStringLiteral("pdatum"), periodParam(year)}});

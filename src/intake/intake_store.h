@@ -21,6 +21,13 @@ struct SupplierRow {
     QString kod, beszallito, helyseg, megye;
 };
 
+// One delivery as a row of a delivery result shows it: its ID and the registration's columns. A
+// column the statement did not select stays empty.
+struct StoredDelivery {
+    QString id;
+    intake::DeliveryRecord record;
+};
+
 // The orders the delivery browser offers.
 enum class DeliveryOrder {
     DateAsc,
@@ -59,6 +66,11 @@ public:
     void deliveryWeights(ResultModel &model);
     // Writes the weight text into `kg` of the delivery with this ID text; returns rows changed.
     int setDeliveryWeight(const QString &id, const QString &kg);
+
+    // The typed rows of the results above: a supplier of suppliers(), a delivery of
+    // deliveriesOfYear(), browseDeliveries() or deliveryWeights(). The row must exist.
+    static SupplierRow supplierAt(const ResultModel &model, int row);
+    static StoredDelivery deliveryAt(const ResultModel &model, int row);
 
     static QString tableName(SupplierTable table);
 

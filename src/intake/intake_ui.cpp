@@ -12,14 +12,4 @@ void loadOptionalListFile(QComboBox *combo, const QString &path)
     loadComboFromListFile(combo, path, true);
 }
 
-QHash<QString, QString> rowTexts(const ResultModel &model, int row)
-{
-    QHash<QString, QString> out;
-    if (row < 0 || row >= model.rowCount())
-        return out;
-    for (int c = 0; c < model.columnCount(); ++c)
-        out.insert(model.columns().at(c), model.text(row, c));
-    return out;
-}
-
 } // namespace vz::intake

@@ -1,13 +1,11 @@
 #pragma once
 // Small pieces the intake screens share.
+#include "data/errors.h"
 #include "ui/screen_context.h"
 #include "ui/screen_registry.h"
-#include "data/errors.h"
-#include "data/result_model.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QHash>
 #include <QLineEdit>
 
 namespace vz::intake {
@@ -38,8 +36,5 @@ template <typename T> T *startupScreen(ScreenContext &ctx, const QString &key)
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));
     return screen;
 }
-
-// One row of a result as column name -> text.
-QHash<QString, QString> rowTexts(const ResultModel &model, int row);
 
 } // namespace vz::intake

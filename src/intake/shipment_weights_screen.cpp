@@ -1,7 +1,7 @@
 #include "intake/shipment_weights_screen.h"
 #include "data/result_model.h"
 #include "ui/data_grid.h"
-#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -21,18 +21,12 @@ ShipmentWeightsScreen::ShipmentWeightsScreen(ScreenContext &context, QWidget *pa
 
     auto *root = new QVBoxLayout(this);
     root->addWidget(makeTitleBand());
-    auto *form = new QGridLayout;
-    root->addLayout(form);
+    auto *grid = new QGridLayout;
+    root->addLayout(grid);
     int row = 0;
     auto field = [&](const QString &caption, const QString &name, bool readOnly) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setReadOnly(readOnly);
-        auto *l = new QLabel(caption, this);
-        l->setBuddy(e);
-        form->addWidget(l, row, 0);
-        form->addWidget(e, row, 1);
-        ++row;
+        QLineEdit *e = form::lineEdit(this, name, {.readOnly = readOnly});
+        form::addRow(grid, row++, 0, caption, e);
         return e;
     };
     m_id = field(QStringLiteral("ID:"), QStringLiteral("deliveryId"), true);
@@ -49,13 +43,10 @@ ShipmentWeightsScreen::ShipmentWeightsScreen(ScreenContext &context, QWidget *pa
     QPalette p = m_weight->palette();
     p.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
     m_weight->setPalette(p);
-    m_save = new QPushButton(QStringLiteral("Frissít"), this);
-    m_save->setObjectName(QStringLiteral("saveButton"));
-    form->addWidget(m_save, row, 1);
+    m_save = form::button(this, QStringLiteral("Frissít"), QStringLiteral("saveButton"));
+    grid->addWidget(m_save, row, 1);
 
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("deliveriesGrid"));
-    m_grid->setModel(m_model);
+    m_grid = form::grid(this, QStringLiteral("deliveriesGrid"), m_model, QStringLiteral("Beszállítások"));
     root->addWidget(m_grid, 1);
 
     onEvent(m_grid, &DataGrid::rowClicked, [this](int r) { chooseDelivery(r); });
@@ -68,8 +59,14 @@ void ShipmentWeightsScreen::showEvent(QShowEvent *event)
     Screen::showEvent(event);
     if (event->spontaneous())
         return;
+    // Opening starts from empty fields; coming back to the window later keeps them.
     guard([this] { reload(); });
     clearFields();
+}
+
+void ShipmentWeightsScreen::onActivated()
+{
+    reload();
 }
 
 void ShipmentWeightsScreen::reload()
@@ -86,15 +83,14 @@ void ShipmentWeightsScreen::clearFields()
 
 void ShipmentWeightsScreen::chooseDelivery(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    m_id->setText(m_model->text(row, QStringLiteral("ID")));
-    m_date->setText(m_model->text(row, QStringLiteral("datum")));
-    m_key->setText(m_model->text(row, QStringLiteral("sorsz_intra")));
-    m_supplier->setText(m_model->text(row, QStringLiteral("tenyeszet")));
-    m_locality->setText(m_model->text(row, QStringLiteral("cim")));
-    m_headCount->setText(m_model->text(row, QStringLiteral("db")));
-    m_weight->setText(m_model->text(row, QStringLiteral("kg")));
+    const StoredDelivery d = IntakeStore::deliveryAt(*m_model, row);
+    m_id->setText(d.id);
+    m_date->setText(d.record.datum);
+    m_key->setText(d.record.sorsz_intra);
+    m_supplier->setText(d.record.tenyeszet);
+    m_locality->setText(d.record.cim);
+    m_headCount->setText(d.record.db);
+    m_weight->setText(d.record.kg);
     m_weight->setFocus();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Shipment weights ("Szállítmány súlyok felvitele"): the live weight of a delivery written after
-// the vehicle has been weighed.
+// the vehicle has been weighed. Opening the window starts from empty fields; each time the user comes
+// back to it the grid is read again (deliveries registered meanwhile appear) and the chosen delivery
+// and the weight being typed stay.
 #include "intake/intake_store.h"
 #include "ui/screen.h"
 
@@ -19,6 +21,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void onActivated() override;
 
 private:
     void reload();

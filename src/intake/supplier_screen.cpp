@@ -2,7 +2,7 @@
 #include "data/result_model.h"
 #include "intake/supplier_import.h"
 #include "ui/data_grid.h"
-#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -75,36 +75,23 @@ QGroupBox *SupplierScreen::buildGroup(SupplierGroup &group, const QString &capti
     box->setObjectName(prefix + QStringLiteral("Group"));
     auto *v = new QVBoxLayout(box);
     group.model = new ResultModel(this);
-    group.grid = new DataGrid(box);
-    group.grid->setObjectName(prefix + QStringLiteral("Grid"));
-    group.grid->setModel(group.model);
+    group.grid = form::grid(box, prefix + QStringLiteral("Grid"), group.model, caption.trimmed());
     v->addWidget(group.grid, 1);
 
-    auto *form = new QGridLayout;
-    v->addLayout(form);
-    auto field = [&](int row, const QString &label, QWidget *w) {
-        auto *l = new QLabel(label, box);
-        l->setBuddy(w);
-        form->addWidget(l, row, 0);
-        form->addWidget(w, row, 1);
-    };
-    group.code = new QLineEdit(box);
-    group.code->setObjectName(prefix + QStringLiteral("Code"));
-    field(0, QStringLiteral("Kód:"), group.code);
-    group.name = new QLineEdit(box);
-    group.name->setObjectName(prefix + QStringLiteral("Name"));
-    field(1, QStringLiteral("Tenyésztő"), group.name);
-    group.locality = new QLineEdit(box);
-    group.locality->setObjectName(prefix + QStringLiteral("Locality"));
-    field(2, QStringLiteral("Cím:"), group.locality);
-    group.county = new QComboBox(box);
-    group.county->setObjectName(prefix + QStringLiteral("County"));
+    auto *grid = new QGridLayout;
+    v->addLayout(grid);
+    group.code = form::lineEdit(box, prefix + QStringLiteral("Code"));
+    form::addRow(grid, 0, 0, QStringLiteral("Kód:"), group.code);
+    group.name = form::lineEdit(box, prefix + QStringLiteral("Name"));
+    form::addRow(grid, 1, 0, QStringLiteral("Tenyésztő"), group.name);
+    group.locality = form::lineEdit(box, prefix + QStringLiteral("Locality"));
+    form::addRow(grid, 2, 0, QStringLiteral("Cím:"), group.locality);
+    group.county = form::comboBox(box, prefix + QStringLiteral("County"), false);
     group.county->addItems(counties());
     group.county->setCurrentIndex(0);
-    field(3, QStringLiteral("Megye:"), group.county);
-    auto *save = new QPushButton(QStringLiteral("Rögít"), box);
-    save->setObjectName(prefix + QStringLiteral("SaveButton"));
-    form->addWidget(save, 4, 1);
+    form::addRow(grid, 3, 0, QStringLiteral("Megye:"), group.county);
+    auto *save = form::button(box, QStringLiteral("Rögít"), prefix + QStringLiteral("SaveButton"));
+    grid->addWidget(save, 4, 1);
     SupplierGroup *g = &group;
     onEvent(save, &QPushButton::clicked, [this, g] { addSupplier(*g); });
     return box;
@@ -117,14 +104,9 @@ QGroupBox *SupplierScreen::buildImportPanel()
     auto *v = new QVBoxLayout(panel);
 
     auto *fileRow = new QHBoxLayout;
-    auto *fileLabel = new QLabel(QStringLiteral("CSV file megnyitása:"), panel);
-    m_fileName = new QLineEdit(panel);
-    m_fileName->setObjectName(QStringLiteral("importFileName"));
-    m_fileName->setReadOnly(true);
-    fileLabel->setBuddy(m_fileName);
-    auto *open = new QPushButton(QStringLiteral("Megnyit"), panel);
-    open->setObjectName(QStringLiteral("openButton"));
-    fileRow->addWidget(fileLabel);
+    m_fileName = form::lineEdit(panel, QStringLiteral("importFileName"), {.readOnly = true});
+    auto *open = form::button(panel, QStringLiteral("Megnyit"), QStringLiteral("openButton"));
+    fileRow->addWidget(form::caption(QStringLiteral("CSV file megnyitása:"), m_fileName));
     fileRow->addWidget(m_fileName, 1);
     fileRow->addWidget(open);
     v->addLayout(fileRow);
@@ -141,12 +123,9 @@ QGroupBox *SupplierScreen::buildImportPanel()
     auto *uploadBox = new QGroupBox(QStringLiteral("Beszállítás iránya: "), panel);
     uploadBox->setObjectName(QStringLiteral("uploadDirection"));
     auto *ul = new QHBoxLayout(uploadBox);
-    m_uploadOwn = new QRadioButton(QStringLiteral("Saját vágásra"), uploadBox);
-    m_uploadOwn->setObjectName(QStringLiteral("uploadOwn"));
-    m_uploadContract = new QRadioButton(QStringLiteral("Bérvágásra"), uploadBox);
-    m_uploadContract->setObjectName(QStringLiteral("uploadContract"));
-    auto *upload = new QPushButton(QStringLiteral("Feltölt"), uploadBox);
-    upload->setObjectName(QStringLiteral("uploadButton"));
+    m_uploadOwn = form::radioButton(uploadBox, QStringLiteral("Saját vágásra"), QStringLiteral("uploadOwn"));
+    m_uploadContract = form::radioButton(uploadBox, QStringLiteral("Bérvágásra"), QStringLiteral("uploadContract"));
+    auto *upload = form::button(uploadBox, QStringLiteral("Feltölt"), QStringLiteral("uploadButton"));
     ul->addWidget(m_uploadOwn);
     ul->addWidget(m_uploadContract);
     ul->addWidget(upload);
@@ -155,12 +134,9 @@ QGroupBox *SupplierScreen::buildImportPanel()
     auto *clearBox = new QGroupBox(QStringLiteral("Adattábla törlése: "), panel);
     clearBox->setObjectName(QStringLiteral("clearChoice"));
     auto *cl = new QHBoxLayout(clearBox);
-    m_clearOwn = new QRadioButton(QStringLiteral("Sajátvágás"), clearBox);
-    m_clearOwn->setObjectName(QStringLiteral("clearOwn"));
-    m_clearContract = new QRadioButton(QStringLiteral("Bérvágás"), clearBox);
-    m_clearContract->setObjectName(QStringLiteral("clearContract"));
-    auto *clear = new QPushButton(QStringLiteral("Töröl"), clearBox);
-    clear->setObjectName(QStringLiteral("clearButton"));
+    m_clearOwn = form::radioButton(clearBox, QStringLiteral("Sajátvágás"), QStringLiteral("clearOwn"));
+    m_clearContract = form::radioButton(clearBox, QStringLiteral("Bérvágás"), QStringLiteral("clearContract"));
+    auto *clear = form::button(clearBox, QStringLiteral("Töröl"), QStringLiteral("clearButton"));
     cl->addWidget(m_clearOwn);
     cl->addWidget(m_clearContract);
     cl->addWidget(clear);

@@ -1,6 +1,6 @@
 #include "intake/traces_mail_screen.h"
 #include "net/mailer.h"
-#include "ui/guard.h"
+#include "ui/form.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -20,20 +20,20 @@ TracesMailScreen::TracesMailScreen(ScreenContext &context, QWidget *parent) : Sc
     resize(536, 273);
 
     auto *root = new QHBoxLayout(this);
-    m_body = new QPlainTextEdit(this);
-    m_body->setObjectName(QStringLiteral("messageBody"));
+    // The body has no caption of its own on this window; screen readers name it.
+    m_body = form::textEdit(this, QStringLiteral("messageBody"));
+    m_body->setAccessibleName(QStringLiteral("Üzenet"));
     root->addWidget(m_body, 1);
 
-    auto *form = new QGridLayout;
-    root->addLayout(form);
+    auto *grid = new QGridLayout;
+    root->addLayout(grid);
     int row = 0;
+    // Each caption above its field.
     auto field = [&](const QString &caption, const QString &name, const QString &value) {
-        auto *e = new QLineEdit(value, this);
-        e->setObjectName(name);
-        auto *l = new QLabel(caption, this);
-        l->setBuddy(e);
-        form->addWidget(l, row++, 0);
-        form->addWidget(e, row++, 0);
+        QLineEdit *e = form::lineEdit(this, name);
+        e->setText(value);
+        grid->addWidget(form::caption(caption, e), row++, 0);
+        grid->addWidget(e, row++, 0);
         return e;
     };
     m_sender = field(QStringLiteral("Feladó:"), QStringLiteral("senderAddress"), ctx.mail.sender);
@@ -43,14 +43,12 @@ TracesMailScreen::TracesMailScreen(ScreenContext &context, QWidget *parent) : Sc
     m_subject =
         field(QStringLiteral("Üzenet tárgya:"), QStringLiteral("subject"), QStringLiteral("Beérkezett külföldi"));
     auto *buttons = new QHBoxLayout;
-    m_send = new QPushButton(QStringLiteral("Elküld"), this);
-    m_send->setObjectName(QStringLiteral("sendButton"));
-    m_close = new QPushButton(QStringLiteral("Bezár"), this);
-    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_send = form::button(this, QStringLiteral("Elküld"), QStringLiteral("sendButton"));
+    m_close = form::button(this, QStringLiteral("Bezár"), QStringLiteral("closeButton"));
     buttons->addWidget(m_send);
     buttons->addWidget(m_close);
-    form->addLayout(buttons, row, 0);
-    form->setRowStretch(row + 1, 1);
+    grid->addLayout(buttons, row, 0);
+    grid->setRowStretch(row + 1, 1);
 
     onEvent(m_send, &QPushButton::clicked, [this] { send(); });
     onEvent(m_close, &QPushButton::clicked, [this] { closeScreen(); });
@@ -73,6 +71,12 @@ void TracesMailScreen::showEvent(QShowEvent *e)
     Screen::showEvent(e);
     if (!e->spontaneous())
         m_send->setEnabled(true);
+}
+
+void TracesMailScreen::onActivated()
+{
+    // Coming back to the window allows another send (the box confirming a send is no return).
+    m_send->setEnabled(true);
 }
 
 void TracesMailScreen::closeEvent(QCloseEvent *e)

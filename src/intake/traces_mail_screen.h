@@ -1,6 +1,8 @@
 #pragma once
 // The TRACES notification e-mail ("Traces email küldés..."): the registration of a foreign
 // own-slaughter delivery fills the message; the user sends it from here. One window for the run.
+// After a send "Elküld" stays disabled until the window is closed, shown with a new notification or
+// activated again.
 #include "ui/screen.h"
 
 #include <QStringList>
@@ -23,6 +25,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void onActivated() override;
 
 private:
     void send();

@@ -1,5 +1,6 @@
 #include "ui/form.h"
 #include "ui/data_grid.h"
+#include "ui/date_range.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -75,9 +76,7 @@ QSpinBox *spinBox(QWidget *parent, const QString &objectName, int minimum, int m
 
 QDateEdit *dateEdit(QWidget *parent, const QString &objectName)
 {
-    auto *d = named(new QDateEdit(QDate::currentDate(), parent), objectName);
-    d->setCalendarPopup(true);
-    return d;
+    return named(makeDatePicker(parent), objectName);
 }
 
 QPlainTextEdit *textEdit(QWidget *parent, const QString &objectName, Style style)

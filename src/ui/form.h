@@ -42,7 +42,8 @@ QLineEdit *lineEdit(QWidget *parent, const QString &objectName, Style style = {}
 // Editable by default; typing does not add items to the list.
 QComboBox *comboBox(QWidget *parent, const QString &objectName, bool editable = true);
 QSpinBox *spinBox(QWidget *parent, const QString &objectName, int minimum, int maximum);
-// A date picker with a drop-down calendar, on today.
+// A date picker with a drop-down calendar in the workstation's short date form (as
+// makeDatePicker), on today.
 QDateEdit *dateEdit(QWidget *parent, const QString &objectName);
 QPlainTextEdit *textEdit(QWidget *parent, const QString &objectName, Style style = {});
 QCheckBox *checkBox(QWidget *parent, const QString &text, const QString &objectName, Style style = {});

@@ -55,14 +55,13 @@ class DeliveryViewsTest : public QObject {
             {{"pd", datum}, {"pk", key}, {"pdb", db}});
     }
 
-    QHash<QString, QString> deliveryRow(const QString &key)
+    StoredDelivery deliveryRow(const QString &key)
     {
         ResultModel m;
         env->db.fill(m, "SELECT * FROM beszallitasok WHERE sorsz_intra = :pk", {{"pk", key}});
-        QHash<QString, QString> out;
-        for (int c = 0; c < m.columnCount(); ++c)
-            out.insert(m.columns().at(c), m.text(0, c));
-        return out;
+        if (m.rowCount() != 1)
+            qFatal("no single delivery %s", qPrintable(key));
+        return IntakeStore::deliveryAt(m, 0);
     }
 
 private slots:
@@ -206,7 +205,8 @@ private slots:
         sheet->showDelivery(first);
         QVERIFY(sheet->isVisible());
         auto text = [sheet](const char *name) { return child<QLabel>(sheet, name)->text(); };
-        QCOMPARE(text("idValue"), first["ID"]);
+        QVERIFY(!first.id.isEmpty());
+        QCOMPARE(text("idValue"), first.id);
         QCOMPARE(text("codeValue"), QString("42"));
         QCOMPARE(text("dateValue"), QString("2023-06-20"));
         QCOMPARE(text("hourValue"), QString("7"));
@@ -243,11 +243,11 @@ private slots:
 
         // Codes that are none of the known ones leave their lines as they were.
         auto odd = deliveryRow("55%");
-        odd["orszag"] = "X";
-        odd["ht"] = "";
-        odd["levagott"] = "";
-        odd["fert"] = "";
-        odd["sorsz_intra"] = "nincs";
+        odd.record.orszag = "X";
+        odd.record.ht = "";
+        odd.record.levagott = "";
+        odd.record.fert = "";
+        odd.record.sorsz_intra = "nincs";
         sheet->showDelivery(odd);
         QCOMPARE(text("originValue"), QString("Belföld"));
         QCOMPARE(text("householdValue"), QString("Nem"));

@@ -80,6 +80,69 @@ private slots:
         QCOMPARE(m.columnCount(), 27);
     }
 
+    void typedRowsReadTheirColumnsByName()
+    {
+        // Every registration column round-trips through a full row; the weights statement's row
+        // fills only its own columns.
+        intake::IntakeInputs in;
+        in.arrivalDate = QDate(2023, 6, 20);
+        in.dispatchDate = QDate(2023, 6, 19);
+        in.arrivalHour = 14;
+        in.supplierName = "Novák Ján";
+        in.locality = "Nitra";
+        in.plate = "AB-1";
+        in.trailerPlate = "CD-2";
+        in.headCount = "80";
+        in.weight = "9100";
+        in.pens = "1 2";
+        in.integrator = "Alfa";
+        in.county = "SK";
+        in.supplierCode = "42";
+        in.serialLabel = intake::serialLabelForeign;
+        in.serial = "123";
+        in.foreign = in.household = in.infectedArea = in.contractSlaughter = true;
+        in.dispatchHoldingCode = "HU-7";
+        in.importNoteNumber = "IMP-9";
+        in.notReported = "2";
+        in.holdingCode = "6038219";
+        in.documentType = "BEJELENTES";
+        in.countryCode = "HU";
+        addDelivery(env->db, "2022-01-01", "8", "Régi", "P1");
+        const intake::DeliveryRecord rec = intake::makeDeliveryRecord(in);
+        const QString id = QString::number(store->insertDelivery(rec));
+
+        ResultModel m;
+        store->deliveriesOfYear(m, "2023");
+        QCOMPARE(m.rowCount(), 1);
+        const StoredDelivery full = IntakeStore::deliveryAt(m, 0);
+        QCOMPARE(full.id, id);
+        QCOMPARE(full.record.values(), rec.values());
+        QVERIFY(!rec.values().contains(QString())); // every column was written with a value
+        QCOMPARE(full.record.ora, QString("14"));
+        QCOMPARE(full.record.kidatum, QString("2023-06-19"));
+        QCOMPARE(full.record.intrakabo, QString("INTRA.EU.123"));
+
+        store->deliveryWeights(m);
+        QCOMPARE(m.rowCount(), 2);
+        const StoredDelivery weighed = IntakeStore::deliveryAt(m, 0); // newest ID first
+        QCOMPARE(weighed.id, id);
+        intake::DeliveryRecord expected;
+        expected.datum = "2023-06-20";
+        expected.sorsz_intra = "INTRA.EU.123";
+        expected.tenyeszet = "Novák Ján";
+        expected.cim = "Nitra";
+        expected.db = "80";
+        expected.kg = "9100";
+        QCOMPARE(weighed.record.values(), expected.values());
+        QCOMPARE(IntakeStore::deliveryAt(m, 1).record.tenyeszet, QString("Régi"));
+
+        store->addSupplier(SupplierTable::Own, {"7", "Kovács", "Pécs", "Baranya"});
+        store->suppliers(m, SupplierTable::Own);
+        const SupplierRow s = IntakeStore::supplierAt(m, 0);
+        QCOMPARE(QStringList({s.kod, s.beszallito, s.helyseg, s.megye}),
+                 QStringList({"7", "Kovács", "Pécs", "Baranya"}));
+    }
+
     void findSupplierUsesCodeAsPattern()
     {
         store->addSupplier(SupplierTable::Contract, {"12", "Kiss", "Szeged", "Csongrád-Csanád"});

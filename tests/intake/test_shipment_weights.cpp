@@ -3,6 +3,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <memory>
 
@@ -23,6 +24,19 @@ class ShipmentWeightsTest : public QObject {
         while (q.next())
             out << q.value(0).toString();
         return out;
+    }
+
+    // The user works in another window and comes back; another workstation registers a delivery
+    // meanwhile.
+    void leaveRegisterElsewhereAndComeBack(QWidget &other)
+    {
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QCOMPARE(QApplication::activeWindow(), &other);
+        env->db.exec("INSERT INTO beszallitasok (datum, sorsz_intra, tenyeszet, cim, db, kg) VALUES "
+                     "('2023-01-03', 'A-3', 'Harmadik', 'Győr', '30', '')");
+        QApplication::setActiveWindow(screen.get());
+        QCOMPARE(QApplication::activeWindow(), screen.get());
     }
 
     QString gridText(int row, int col)
@@ -77,6 +91,41 @@ private slots:
         click(w<QPushButton>("saveButton"));
         QCOMPARE(weights(), QStringList({"", ""}));
         QVERIFY(env->dialogs.errors.isEmpty());
+    }
+
+    void comingBackShowsNewDeliveriesAndKeepsTheInputs()
+    {
+        auto *grid = w<DataGrid>("deliveriesGrid");
+        clickRow(grid, 1);
+        const QString id = w<QLineEdit>("deliveryId")->text();
+        QVERIFY(!id.isEmpty());
+        replaceText(w<QLineEdit>("weight"), "13");
+
+        QWidget other;
+        leaveRegisterElsewhereAndComeBack(other);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(cell(grid, 0, "tenyeszet"), QString("Harmadik"));
+        QCOMPARE(fields(), QStringList({id, "2023-01-01", "A-1", "Első", "Szeged", "10", "13"}));
+        // Typing goes on where it stopped, and the weight lands on the chosen delivery.
+        w<QLineEdit>("weight")->setFocus();
+        w<QLineEdit>("weight")->end(false);
+        typeText(w<QLineEdit>("weight"), "50");
+        QTest::keyClick(w<QLineEdit>("weight"), Qt::Key_Return);
+        QCOMPARE(weights(), QStringList({"1350", "", ""}));
+        QCOMPARE(fields(), QStringList(7, QString()));
+    }
+
+    void reopeningStartsFromEmptyFields()
+    {
+        clickRow(w<DataGrid>("deliveriesGrid"), 0);
+        replaceText(w<QLineEdit>("weight"), "777");
+        screen->close();
+        env->db.exec(
+            "INSERT INTO beszallitasok (datum, sorsz_intra, tenyeszet) VALUES ('2023-01-03', 'A-3', 'Harmadik')");
+        screen->show();
+        QCOMPARE(fields(), QStringList(7, QString()));
+        QCOMPARE(w<DataGrid>("deliveriesGrid")->model()->rowCount(), 3);
+        QCOMPARE(weights(), QStringList({"1000", "", ""}));
     }
 
     void saveWithoutChosenRowChangesNothing()

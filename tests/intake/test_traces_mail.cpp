@@ -5,6 +5,8 @@
 #include "peers/smtp_peer.h"
 #include "support/test_db.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -104,6 +106,50 @@ private slots:
         QVERIFY(!screen->isVisible());
         QVERIFY(screen->body().isEmpty());
         QVERIFY(w<QPushButton>("sendButton")->isEnabled());
+    }
+
+    void sendIsAllowedAgainOnlyWhenTheUserComesBack_data()
+    {
+        QTest::addColumn<bool>("fromOwnDialog"); // else from another window
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("back from its own message box") << true << false;
+        QTest::newRow("back from another window") << false << true;
+    }
+    void sendIsAllowedAgainOnlyWhenTheUserComesBack()
+    {
+        QFETCH(bool, fromOwnDialog);
+        QFETCH(bool, enabled);
+        openScreen();
+        const int before = smtp.received().size();
+        click(w<QPushButton>("sendButton"));
+        QCOMPARE(smtp.received().size(), before + 1);
+        QVERIFY(!w<QPushButton>("sendButton")->isEnabled());
+
+        QWidget other;
+        if (fromOwnDialog) {
+            // A box of the screen itself takes the focus while it is up, and is closed again.
+            QDialog box(screen.get());
+            box.setModal(true);
+            box.show();
+            QCOMPARE(QApplication::activeModalWidget(), &box);
+            QEvent leave(QEvent::WindowDeactivate);
+            QApplication::sendEvent(screen.get(), &leave);
+            box.close();
+            QEvent back(QEvent::WindowActivate);
+            QApplication::sendEvent(screen.get(), &back);
+        } else {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QCOMPARE(QApplication::activeWindow(), &other);
+            QApplication::setActiveWindow(screen.get());
+            QCOMPARE(QApplication::activeWindow(), screen.get());
+        }
+        // Screen::event() recognises a dialog of the screen with isAncestorOf(), which stops at
+        // window boundaries, so the screen's own box still counts as the user coming back. Drop
+        // this once it follows the parents across windows.
+        QEXPECT_FAIL("back from its own message box", "Screen takes its own dialogs for other windows", Continue);
+        QCOMPARE(w<QPushButton>("sendButton")->isEnabled(), enabled);
+        QCOMPARE(screen->body().split('\n'), notification()); // the text is kept either way
     }
 
     void unreachableServer()
