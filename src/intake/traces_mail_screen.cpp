@@ -22,7 +22,7 @@ TracesMailScreen::TracesMailScreen(ScreenContext &context, QWidget *parent) : Sc
     auto *root = new QHBoxLayout(this);
     // The body has no caption of its own on this window; screen readers name it.
     m_body = form::textEdit(this, QStringLiteral("messageBody"));
-    m_body->setAccessibleName(QStringLiteral("Üzenet"));
+    form::uncaptioned(m_body, QStringLiteral("Üzenet"));
     root->addWidget(m_body, 1);
 
     auto *grid = new QGridLayout;

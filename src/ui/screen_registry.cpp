@@ -30,7 +30,10 @@ QWidget *ScreenRegistry::create(const QString &key, ScreenContext &ctx, const QV
     const auto it = m_factories.constFind(key);
     if (it == m_factories.constEnd())
         throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(key));
-    return (*it)(ctx, args);
+    QWidget *w = (*it)(ctx, args);
+    if (w && w->objectName().isEmpty())
+        w->setObjectName(key); // tests and the conventions find every screen by a name
+    return w;
 }
 
 QWidget *ScreenRegistry::instance(const QString &key, ScreenContext &ctx, const QVariantMap &args)

@@ -144,10 +144,6 @@ private slots:
             QApplication::setActiveWindow(screen.get());
             QCOMPARE(QApplication::activeWindow(), screen.get());
         }
-        // Screen::event() recognises a dialog of the screen with isAncestorOf(), which stops at
-        // window boundaries, so the screen's own box still counts as the user coming back. Drop
-        // this once it follows the parents across windows.
-        QEXPECT_FAIL("back from its own message box", "Screen takes its own dialogs for other windows", Continue);
         QCOMPARE(w<QPushButton>("sendButton")->isEnabled(), enabled);
         QCOMPARE(screen->body().split('\n'), notification()); // the text is kept either way
     }
