@@ -59,6 +59,42 @@ void ResultModel::clear()
     endResetModel();
 }
 
+void ResultModel::startRows(QStringList columns, const std::vector<bool> &autoIncrement)
+{
+    setRows(std::move(columns), {}, autoIncrement);
+}
+
+void ResultModel::appendRows(std::vector<QVariant> &cells)
+{
+    const auto width = static_cast<size_t>(m_columns.size());
+    if (width == 0 || cells.size() < width) {
+        cells.clear();
+        return;
+    }
+    const int first = rowCount();
+    const int added = static_cast<int>(cells.size() / width);
+    beginInsertRows(QModelIndex(), first, first + added - 1);
+    if (m_cells.empty())
+        m_cells = std::move(cells);
+    else
+        m_cells.insert(m_cells.end(), std::make_move_iterator(cells.begin()),
+                       std::make_move_iterator(cells.begin() + static_cast<qsizetype>(added * width)));
+    m_cells.resize(static_cast<size_t>(first + added) * width); // an incomplete last row is dropped
+    cells.clear();
+    endInsertRows();
+}
+
+ResultModel::Content ResultModel::swapContent(Content content)
+{
+    beginResetModel();
+    Content previous{std::move(m_columns), std::move(m_cells), m_hidesAddedKey};
+    m_columns = std::move(content.columns);
+    m_cells = std::move(content.cells);
+    m_hidesAddedKey = content.hidesAddedKey;
+    endResetModel();
+    return previous;
+}
+
 bool isAddedKeyColumn(const QString &name, int column, int count, bool autoIncrement)
 {
     return autoIncrement && count > 1 && column == count - 1 && name == QLatin1String("id");

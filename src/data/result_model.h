@@ -26,6 +26,23 @@ public:
     void setRows(QStringList columns, std::vector<QVariant> cells, const std::vector<bool> &autoIncrement = {});
     void clear();
 
+    // Filling in parts (a fill in the background, data/background_fill.h): an empty result with
+    // these columns first, then rows appended as they arrive (row-major cells, columns().size()
+    // per row; the views are told with beginInsertRows/endInsertRows). appendRows moves the
+    // cells out of the vector.
+    void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
+    void appendRows(std::vector<QVariant> &cells);
+
+    // The whole content, to be put aside and back: a fill in the background keeps the last
+    // complete result this way until its own result is complete.
+    struct Content {
+        QStringList columns;
+        std::vector<QVariant> cells;
+        bool hidesAddedKey = false;
+    };
+    // Replaces the content (a model reset) and returns the previous one.
+    Content swapContent(Content content);
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
