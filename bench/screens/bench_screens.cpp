@@ -40,6 +40,7 @@ struct Options {
     int years = 10;
     int runs = 3;
     bool reuse = false;
+    QString only; // measure only the cases whose name contains this
 };
 
 // Errors go to the output; nothing here asks anything.
@@ -206,8 +207,10 @@ int main(int argc, char **argv)
             o.years = a[++i].toInt();
         else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
             o.runs = a[++i].toInt();
+        else if (a[i] == QLatin1String("--case") && i + 1 < a.size())
+            o.only = a[++i];
         else {
-            out << "usage: bench_screens [--reuse] [--database NAME] [--years N] [--runs R]\n";
+            out << "usage: bench_screens [--reuse] [--database NAME] [--years N] [--runs R] [--case TEXT]\n";
             return 2;
         }
     }
@@ -302,6 +305,8 @@ int main(int argc, char **argv)
                    .arg(QStringLiteral("ratio"), 6)
                    .arg(QStringLiteral("+MiB"), 7);
         for (const Case &c : cases) {
+            if (!c.name.contains(o.only))
+                continue;
             std::vector<double> first, paint, block, full, client, memory;
             int rows = 0;
             for (int r = 0; r < o.runs; ++r) {

@@ -44,7 +44,7 @@ void WidestTexts::add(const std::vector<QVariant> &cells, int columns)
                 w = *it;
             } else {
                 w = m_width(text);
-                if (known.size() >= 50000) // a column of (nearly) unique values: keep memory bounded
+                if (known.size() >= 4096) // a column of (nearly) unique values: keep memory bounded
                     known.clear();
                 known.insert(text, w);
             }

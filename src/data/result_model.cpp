@@ -2,17 +2,36 @@
 #include "data/convert.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace vz {
 
 ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
 {}
 
+void ResultModel::Cells::append(std::vector<QVariant> &&part, size_t rowCount)
+{
+    if (rowCount == 0)
+        return;
+    firstRow.push_back(rows);
+    parts.push_back(std::move(part));
+    rows += rowCount;
+}
+
+const QVariant &ResultModel::Cells::at(size_t row, size_t column, size_t width) const
+{
+    size_t k = 0;
+    if (parts.size() > 1)
+        k = static_cast<size_t>(std::upper_bound(firstRow.begin(), firstRow.end(), row) - firstRow.begin()) - 1;
+    return parts[k][(row - firstRow[k]) * width + column];
+}
+
 void ResultModel::load(QSqlQuery &query)
 {
     beginResetModel();
     m_columns.clear();
-    m_cells.clear();
+    m_cells = {};
+    std::vector<QVariant> cells;
     const QSqlRecord rec = query.record();
     const int n = rec.count();
     for (int i = 0; i < n; ++i)
@@ -20,7 +39,7 @@ void ResultModel::load(QSqlQuery &query)
     m_hidesAddedKey = n > 0 && isAddedKeyColumn(m_columns.last(), n - 1, n, rec.field(n - 1).isAutoValue());
     const int size = query.size();
     if (size > 0)
-        m_cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
+        cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
     // A text equal to the one above it in the same column is kept once and shared: dates, names,
     // flags and codes repeat down a column, so a large result holds far fewer separate texts.
     std::vector<QVariant> above(static_cast<size_t>(n));
@@ -30,9 +49,9 @@ void ResultModel::load(QSqlQuery &query)
             QVariant &prev = above[static_cast<size_t>(i)];
             if (v.typeId() == QMetaType::QString && prev.typeId() == QMetaType::QString &&
                 *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(prev.constData()))
-                m_cells.push_back(prev);
+                cells.push_back(prev);
             else {
-                m_cells.push_back(v);
+                cells.push_back(v);
                 prev = std::move(v);
             }
         }
@@ -43,8 +62,13 @@ void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells, cons
 {
     beginResetModel();
     m_columns = std::move(columns);
-    m_cells = std::move(cells);
     const int n = static_cast<int>(m_columns.size());
+    m_cells = {};
+    if (n > 0) {
+        const size_t rows = cells.size() / static_cast<size_t>(n);
+        cells.resize(rows * static_cast<size_t>(n));
+        m_cells.append(std::move(cells), rows);
+    }
     m_hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
         isAddedKeyColumn(m_columns.last(), n - 1, n, autoIncrement.back());
     endResetModel();
@@ -54,7 +78,7 @@ void ResultModel::clear()
 {
     beginResetModel();
     m_columns.clear();
-    m_cells.clear();
+    m_cells = {};
     m_hidesAddedKey = false;
     endResetModel();
 }
@@ -74,13 +98,9 @@ void ResultModel::appendRows(std::vector<QVariant> &cells)
     const int first = rowCount();
     const int added = static_cast<int>(cells.size() / width);
     beginInsertRows(QModelIndex(), first, first + added - 1);
-    if (m_cells.empty())
-        m_cells = std::move(cells);
-    else
-        m_cells.insert(m_cells.end(), std::make_move_iterator(cells.begin()),
-                       std::make_move_iterator(cells.begin() + static_cast<qsizetype>(added * width)));
-    m_cells.resize(static_cast<size_t>(first + added) * width); // an incomplete last row is dropped
-    cells.clear();
+    cells.resize(static_cast<size_t>(added) * width); // an incomplete last row is dropped
+    m_cells.append(std::move(cells), static_cast<size_t>(added));
+    cells = {};
     endInsertRows();
 }
 
@@ -104,7 +124,7 @@ int ResultModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || m_columns.isEmpty())
         return 0;
-    return static_cast<int>(m_cells.size() / static_cast<size_t>(m_columns.size()));
+    return static_cast<int>(m_cells.rows);
 }
 
 int ResultModel::columnCount(const QModelIndex &parent) const
@@ -116,7 +136,7 @@ QVariant ResultModel::value(int row, int column) const
 {
     if (row < 0 || column < 0 || column >= m_columns.size() || row >= rowCount())
         return QVariant();
-    return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_columns.size()) + static_cast<size_t>(column)];
+    return m_cells.at(static_cast<size_t>(row), static_cast<size_t>(column), static_cast<size_t>(m_columns.size()));
 }
 
 int ResultModel::columnIndex(const QString &name) const
