@@ -41,6 +41,7 @@ struct Options {
     int runs = 3;
     bool reuse = false;
     QString only; // measure only the cases whose name contains this
+    bool before = false; // also time the synchronous fill and fit the screens use today
 };
 
 // Errors go to the output; nothing here asks anything.
@@ -120,6 +121,21 @@ struct Measurement {
     double memory = 0; // MiB of resident memory the complete result added
     int rows = 0;
 };
+
+// The fill as it was before: the whole result read on this thread, then every column fitted.
+double synchronousFill(Database &db, const Case &c)
+{
+    ResultModel model;
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.resize(1200, 700);
+    QElapsedTimer t;
+    t.start();
+    c.fill(model);
+    grid.fitColumns();
+    Q_UNUSED(db);
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 // Watches the grid's viewport for its first paint after rows arrived.
 class PaintWatch : public QObject {
@@ -207,10 +223,12 @@ int main(int argc, char **argv)
             o.years = a[++i].toInt();
         else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
             o.runs = a[++i].toInt();
+        else if (a[i] == QLatin1String("--before"))
+            o.before = true;
         else if (a[i] == QLatin1String("--case") && i + 1 < a.size())
             o.only = a[++i];
         else {
-            out << "usage: bench_screens [--reuse] [--database NAME] [--years N] [--runs R] [--case TEXT]\n";
+            out << "usage: bench_screens [--reuse] [--database NAME] [--years N] [--runs R] [--case TEXT] [--before]\n";
             return 2;
         }
     }
@@ -294,7 +312,7 @@ int main(int argc, char **argv)
         }
 
         bool allMet = true;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
                    .arg(QStringLiteral("case"), -32)
                    .arg(QStringLiteral("rows"), 7)
                    .arg(QStringLiteral("first ms"), 9)
@@ -303,11 +321,12 @@ int main(int argc, char **argv)
                    .arg(QStringLiteral("full ms"), 9)
                    .arg(QStringLiteral("client ms"), 10)
                    .arg(QStringLiteral("ratio"), 6)
-                   .arg(QStringLiteral("+MiB"), 7);
+                   .arg(QStringLiteral("+MiB"), 7)
+                   .arg(QStringLiteral("before ms"), 10);
         for (const Case &c : cases) {
             if (!c.name.contains(o.only))
                 continue;
-            std::vector<double> first, paint, block, full, client, memory;
+            std::vector<double> first, paint, block, full, client, memory, before;
             int rows = 0;
             for (int r = 0; r < o.runs; ++r) {
                 const Measurement m = measure(ctx, c);
@@ -318,13 +337,15 @@ int main(int argc, char **argv)
                 memory.push_back(m.memory);
                 rows = m.rows;
                 client.push_back(clientRun(o.database, c.clientStatement));
+                if (o.before)
+                    before.push_back(synchronousFill(db, c));
             }
             const double ratio = median(full) / std::max(0.001, median(client));
             const double mem = median(memory);
             const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 && ratio <= 1.1 &&
                 (c.memoryTarget == 0 || mem <= c.memoryTarget);
             allMet = allMet && met;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
                        .arg(c.name, -32)
                        .arg(rows, 7)
                        .arg(median(first), 9, 'f', 1)
@@ -334,6 +355,7 @@ int main(int argc, char **argv)
                        .arg(median(client), 10, 'f', 0)
                        .arg(ratio, 6, 'f', 2)
                        .arg(mem, 7, 'f', 0)
+                       .arg(o.before ? QString::number(median(before), 'f', 0) : QStringLiteral("-"), 10)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }

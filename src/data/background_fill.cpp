@@ -30,7 +30,10 @@ void WidestTexts::add(const std::vector<QVariant> &cells, int columns)
     }
     for (size_t i = 0; i + n <= cells.size(); i += n)
         for (size_t c = 0; c < n; ++c) {
-            const QString text = displayText(cells[i + c]);
+            const QVariant &v = cells[i + c];
+            // Texts are read in place; other values are written as the grid shows them.
+            const bool isText = v.typeId() == QMetaType::QString && !v.isNull();
+            const QString text = isText ? *static_cast<const QString *>(v.constData()) : displayText(v);
             QString &above = m_above[c];
             // A shared text (the reader shares a text equal to the one above) is compared by
             // its address first.
