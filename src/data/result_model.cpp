@@ -55,6 +55,10 @@ void ResultModel::load(QSqlQuery &query)
                 prev = std::move(v);
             }
         }
+    if (n > 0) {
+        const size_t rows = cells.size() / static_cast<size_t>(n);
+        m_cells.append(std::move(cells), rows);
+    }
     endResetModel();
 }
 
