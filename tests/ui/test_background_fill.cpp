@@ -170,6 +170,27 @@ private slots:
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
     }
 
+    void cancelPutsBackTheLastCompleteSearch()
+    {
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
+        waitForEnd();
+        int ended = 0;
+        connect(fill, &BackgroundFill::ended, this, [&] { ++ended; });
+        env->db.fill(*model, slowRows(30, "0.1", "új"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0 && model->columns().contains("kitolto"), 30000);
+        fill->cancel();
+        QCOMPARE(ended, 1);
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Cancelled);
+        QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
+        QCOMPARE(column(1), numbers(1, 3, "régi-"));
+        // Whatever the cancelled statement still sends never reaches the model.
+        QTRY_COMPARE_WITH_TIMEOUT(sleepingStatements(), 0, 60000);
+        QTest::qWait(200);
+        QCOMPARE(column(1), numbers(1, 3, "régi-"));
+        QCOMPARE(ended, 1);
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+    }
+
     void exportDuringFillWaitsForTheCompleteResult()
     {
         QTemporaryDir dir;
