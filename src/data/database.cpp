@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/background_fill.h"
 #include "data/convert.h"
 #include "data/native_statement.h"
 #include "data/result_model.h"
@@ -83,8 +84,16 @@ void Database::setReading(const QString &sql, const QueryPtr &query, bool readin
         it->second.reading = reading;
 }
 
+FillWorkers &Database::fillWorkers()
+{
+    if (!m_fillWorkers)
+        m_fillWorkers = std::make_unique<FillWorkers>(*this);
+    return *m_fillWorkers;
+}
+
 void Database::close()
 {
+    m_fillWorkers.reset(); // their fills are cancelled; the threads end with their connections
     forgetPrepared();
     m_nativeClient = nullptr;
     m_nativeConnection = nullptr;
@@ -481,7 +490,7 @@ Database::QueryPtr Database::run(const QString &sql, const Params &params, bool 
     return withReconnect(sql, [&] { return runOnce(sql, params, forwardOnly, reuse); });
 }
 
-NativeStatement *Database::runNativeOnce(const QString &sql, const Params &params)
+NativeStatement *Database::runNativeOnce(const QString &sql, const Params &params, bool always, RowSink *sink)
 {
     if (!m_nativeWanted || !m_nativeClient || !m_nativeConnection || !isOpen())
         return nullptr;
@@ -496,7 +505,7 @@ NativeStatement *Database::runNativeOnce(const QString &sql, const Params &param
         namesOf = &scanned;
     }
     const QStringList &names = *namesOf;
-    if (names.isEmpty())
+    if (names.isEmpty() && !always)
         return nullptr;
     std::vector<QByteArray> values;
     values.reserve(static_cast<size_t>(names.size()));
@@ -517,7 +526,7 @@ NativeStatement *Database::runNativeOnce(const QString &sql, const Params &param
     }
     m_sent = true;
     try {
-        kept->second.statement->execute(values);
+        kept->second.statement->execute(values, sink);
     } catch (const DbError &) {
         m_native.erase(kept); // prepared afresh next time
         throw;
@@ -557,8 +566,66 @@ QVariant Database::scalar(const QString &sql, const Params &params)
     return v;
 }
 
+void Database::stream(const QString &sql, const Params &params, RowSink &sink)
+{
+    // Notes whether the sink has had anything, so a lost connection is not mended by a second run.
+    struct Watch : RowSink {
+        RowSink &inner;
+        bool started = false;
+        explicit Watch(RowSink &s) : inner(s) {}
+        void columns(const QStringList &names, const std::vector<bool> &autoIncrement) override
+        {
+            started = true;
+            inner.columns(names, autoIncrement);
+        }
+        bool batchDue(size_t pendingRows) override { return inner.batchDue(pendingRows); }
+        bool rows(std::vector<QVariant> &cells) override { return inner.rows(cells); }
+    } watch(sink);
+    const auto once = [&]() -> bool {
+        try {
+            return runNativeOnce(sql, params, true, &watch) != nullptr;
+        } catch (const DbError &e) {
+            if (watch.started && isConnectionLostCode(e.nativeCode()))
+                throw ConnectionLostError(
+                    QStringLiteral("A kapcsolat megszakadt az adatok betöltése közben.\n\n%1").arg(e.text()),
+                    e.nativeCode());
+            throw;
+        }
+    };
+    if (withReconnect(sql, once))
+        return;
+    // No native statements: QSqlQuery reads the whole result, which then goes out in batches.
+    const QueryPtr q = run(sql, params, true, false);
+    const QSqlRecord rec = q->record();
+    QStringList names;
+    std::vector<bool> autoIncrement;
+    for (int i = 0; i < rec.count(); ++i) {
+        names << rec.fieldName(i);
+        autoIncrement.push_back(rec.field(i).isAutoValue());
+    }
+    sink.columns(names, autoIncrement);
+    std::vector<QVariant> cells;
+    size_t pending = 0;
+    while (q->next()) {
+        for (int i = 0; i < names.size(); ++i)
+            cells.push_back(q->value(i));
+        if (sink.batchDue(++pending)) {
+            pending = 0;
+            if (!sink.rows(cells))
+                return;
+            cells.clear();
+        }
+    }
+    if (pending > 0)
+        sink.rows(cells);
+}
+
 void Database::fill(ResultModel &model, const QString &sql, const Params &params)
 {
+    if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
+        background->start(*this, sql, params);
+        return;
+    }
     if (NativeStatement *st = runNative(sql, params)) {
         // Every row is read before the model's signals can run other statements.
         QStringList columns = st->columns();

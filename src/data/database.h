@@ -33,6 +33,7 @@ namespace vz {
 class ResultModel;
 class NativeStatement;
 struct NativeClient;
+class FillWorkers;
 
 struct ConnectionSettings {
     QString host;
@@ -62,6 +63,19 @@ private:
     std::vector<std::pair<QString, QVariant>> m_items;
 };
 
+// Receives a result while it is read, without the whole of it being held: the column names first,
+// then the rows in batches (row-major cells). Called on the thread that runs the statement.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void columns(const QStringList &names, const std::vector<bool> &autoIncrement) = 0;
+    // Asked after every row read: whether the rows read since the last batch go out now.
+    virtual bool batchDue(size_t pendingRows) = 0;
+    // Takes the rows read since the last batch (it may move them out); false stops the reading
+    // and the rest of the result is discarded.
+    virtual bool rows(std::vector<QVariant> &cells) = 0;
+};
+
 class Database {
 public:
     explicit Database(QString connectionName = QStringLiteral("vezerlopult"));
@@ -77,6 +91,11 @@ public:
     bool isOpen() const;
     QSqlDatabase handle() const;
     const QString &connectionName() const { return m_name; }
+    // The settings of the last open(); connections of other threads are made with these.
+    const ConnectionSettings &settings() const { return m_settings; }
+    // The threads that fill models in the background, each with a connection of its own made with
+    // settings(); started on first use, stopped by close().
+    FillWorkers &fillWorkers();
 
     // A statement that returns rows; the query is forward-only and stands before the first row.
     QSqlQuery select(const QString &sql, const Params &params = {});
@@ -85,7 +104,15 @@ public:
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const Params &params = {});
     // Runs the statement and fills the model with all its rows (column titles = column names).
+    // A model that BackgroundFill::enable() was called for is filled in the background instead:
+    // fill() returns at once and the rows arrive later (see data/background_fill.h).
     void fill(ResultModel &model, const QString &sql, const Params &params = {});
+    // Runs a statement that returns rows and hands them to the sink as they are read. Every
+    // statement runs as a server-side prepared statement when the client library can be reached
+    // (rows stream from the server); otherwise the whole result is read first. Once the sink has
+    // had the column names, a lost connection is not mended by running the statement again (the
+    // sink would get rows twice): it throws ConnectionLostError.
+    void stream(const QString &sql, const Params &params, RowSink &sink);
     // The auto-increment key of the last insert on this connection.
     qint64 lastInsertId();
 
@@ -147,7 +174,9 @@ private:
     [[noreturn]] void throwOutcomeUnknown(const QString &detail, const QString &nativeCode);
     // Runs a statement with parameters as a kept native statement; nullptr when the statement
     // has no parameters or the native path is not available (the caller uses QSqlQuery then).
-    NativeStatement *runNativeOnce(const QString &sql, const Params &params);
+    // always: also a statement without parameters (to stream its rows); sink: see stream().
+    NativeStatement *runNativeOnce(const QString &sql, const Params &params, bool always = false,
+                                   RowSink *sink = nullptr);
     NativeStatement *runNative(const QString &sql, const Params &params);
     // Marks the kept statement of `sql` as being read (not to be executed again meanwhile).
     void setReading(const QString &sql, const QueryPtr &query, bool reading);
@@ -177,6 +206,7 @@ private:
         QStringList names; // placeholder names in the order of the statement's "?"
     };
     std::map<QString, Native> m_native;
+    std::unique_ptr<FillWorkers> m_fillWorkers;
 };
 
 // True for the client error codes that mean the connection is gone (server restarted, idle

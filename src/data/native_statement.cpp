@@ -1,4 +1,5 @@
 #include "data/native_statement.h"
+#include "data/database.h"
 #include "data/errors.h"
 
 #include <QDate>
@@ -106,7 +107,7 @@ struct Column {
     bool isUnsigned = false;
     unsigned int bitLength = 0;
     std::string previous; // the raw bytes of the row above, for sharing equal texts
-    qsizetype previousCell = -1;
+    QVariant previousValue; // its value (invalid when the row above had none to share)
 };
 
 void describe(Column &c, const MYSQL_FIELD &f)
@@ -246,7 +247,7 @@ void NativeStatement::fail()
     throw DbError(text, QString::number(m_client.stmtErrno(stmt)));
 }
 
-void NativeStatement::execute(const std::vector<QByteArray> &values)
+void NativeStatement::execute(const std::vector<QByteArray> &values, RowSink *sink)
 {
     MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
     m_columns.clear();
@@ -273,7 +274,7 @@ void NativeStatement::execute(const std::vector<QByteArray> &values)
         return;
     }
     try {
-        readRows();
+        readRows(sink);
     } catch (...) {
         m_client.stmtFreeResult(stmt);
         m_columns.clear();
@@ -284,10 +285,11 @@ void NativeStatement::execute(const std::vector<QByteArray> &values)
     m_client.stmtFreeResult(stmt);
 }
 
-void NativeStatement::readRows()
+void NativeStatement::readRows(RowSink *sink)
 {
     // Rows are converted as they arrive (no copy of the whole result is stored first); nothing
-    // else runs on the connection until the last row is read or the result is freed.
+    // else runs on the connection until the last row is read or the result is freed. With a sink
+    // the rows go out in batches as they are read, and the sink may stop the reading.
     MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
     MYSQL_RES *meta = m_client.stmtResultMetadata(stmt);
     if (!meta)
@@ -354,9 +356,14 @@ void NativeStatement::readRows()
     }
     if (n > 0 && m_client.stmtBindResult(stmt, binds.data()))
         fail();
+    if (sink)
+        sink->columns(m_columns, m_autoIncrement);
 
     // The row count is known only at the end: the last run of this statement is the guess.
-    m_cells.reserve(m_lastRowCount * n);
+    if (!sink)
+        m_cells.reserve(m_lastRowCount * n);
+    size_t rowsRead = 0;
+    size_t pending = 0; // rows read since the last batch went to the sink
     QByteArray wide; // a value longer than its buffer, fetched on its own
     for (;;) {
         const int rc = m_client.stmtFetch(stmt);
@@ -368,7 +375,7 @@ void NativeStatement::readRows()
             Column &c = cols[i];
             if (c.isNull) {
                 m_cells.emplace_back(c.type);
-                c.previousCell = -1;
+                c.previousValue = QVariant();
                 continue;
             }
             const char *data = base + c.offset;
@@ -447,19 +454,32 @@ void NativeStatement::readRows()
                 break;
             case Kind::Text:
                 // Dates, names, flags and codes repeat down a column: an equal text is shared.
-                if (c.previousCell >= 0 && c.previous.size() == static_cast<size_t>(length) &&
+                if (c.previousValue.isValid() && c.previous.size() == static_cast<size_t>(length) &&
                     std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
-                    m_cells.push_back(m_cells[static_cast<size_t>(c.previousCell)]);
+                    m_cells.push_back(c.previousValue);
                 } else {
                     m_cells.emplace_back(QString::fromUtf8(data, length));
                     c.previous.assign(data, static_cast<size_t>(length));
+                    c.previousValue = m_cells.back();
                 }
-                c.previousCell = static_cast<qsizetype>(m_cells.size()) - 1;
                 break;
             }
         }
+        ++rowsRead;
+        ++pending;
+        if (sink && sink->batchDue(pending)) {
+            const bool more = sink->rows(m_cells);
+            m_cells.clear();
+            pending = 0;
+            if (!more)
+                return; // the caller frees the result, which discards the rows not read
+        }
     }
-    m_lastRowCount = n ? m_cells.size() / n : 0;
+    if (sink && pending > 0) {
+        sink->rows(m_cells);
+        m_cells.clear();
+    }
+    m_lastRowCount = rowsRead;
 }
 
 } // namespace vz

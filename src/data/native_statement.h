@@ -17,6 +17,7 @@
 namespace vz {
 
 struct NativeClient;
+class RowSink;
 
 // Checks of an open connection through the same client library; neither runs a statement.
 // True when the server has closed the connection, found out without sending anything: between
@@ -42,7 +43,9 @@ public:
 
     // Executes with the given UTF-8 texts bound to the placeholders in order and reads every row.
     // Throws DbError (server text, native code) on failure; nothing is kept from a failed run.
-    void execute(const std::vector<QByteArray> &values);
+    // With a sink the rows are handed to it in batches as they are read instead of being kept
+    // (cells() stays empty); the sink may stop the reading.
+    void execute(const std::vector<QByteArray> &values, RowSink *sink = nullptr);
 
     // The result of the last execute.
     const QStringList &columns() const { return m_columns; }
@@ -55,7 +58,7 @@ public:
 
 private:
     [[noreturn]] void fail();
-    void readRows();
+    void readRows(RowSink *sink);
 
     const NativeClient &m_client;
     void *m_stmt = nullptr;

@@ -2,17 +2,36 @@
 #include "data/convert.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace vz {
 
 ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
 {}
 
+void ResultModel::Cells::append(std::vector<QVariant> &&part, size_t rowCount)
+{
+    if (rowCount == 0)
+        return;
+    firstRow.push_back(rows);
+    parts.push_back(std::move(part));
+    rows += rowCount;
+}
+
+const QVariant &ResultModel::Cells::at(size_t row, size_t column, size_t width) const
+{
+    size_t k = 0;
+    if (parts.size() > 1)
+        k = static_cast<size_t>(std::upper_bound(firstRow.begin(), firstRow.end(), row) - firstRow.begin()) - 1;
+    return parts[k][(row - firstRow[k]) * width + column];
+}
+
 void ResultModel::load(QSqlQuery &query)
 {
     beginResetModel();
     m_columns.clear();
-    m_cells.clear();
+    m_cells = {};
+    std::vector<QVariant> cells;
     const QSqlRecord rec = query.record();
     const int n = rec.count();
     for (int i = 0; i < n; ++i)
@@ -20,7 +39,7 @@ void ResultModel::load(QSqlQuery &query)
     m_hidesAddedKey = n > 0 && isAddedKeyColumn(m_columns.last(), n - 1, n, rec.field(n - 1).isAutoValue());
     const int size = query.size();
     if (size > 0)
-        m_cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
+        cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
     // A text equal to the one above it in the same column is kept once and shared: dates, names,
     // flags and codes repeat down a column, so a large result holds far fewer separate texts.
     std::vector<QVariant> above(static_cast<size_t>(n));
@@ -30,12 +49,16 @@ void ResultModel::load(QSqlQuery &query)
             QVariant &prev = above[static_cast<size_t>(i)];
             if (v.typeId() == QMetaType::QString && prev.typeId() == QMetaType::QString &&
                 *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(prev.constData()))
-                m_cells.push_back(prev);
+                cells.push_back(prev);
             else {
-                m_cells.push_back(v);
+                cells.push_back(v);
                 prev = std::move(v);
             }
         }
+    if (n > 0) {
+        const size_t rows = cells.size() / static_cast<size_t>(n);
+        m_cells.append(std::move(cells), rows);
+    }
     endResetModel();
 }
 
@@ -43,8 +66,13 @@ void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells, cons
 {
     beginResetModel();
     m_columns = std::move(columns);
-    m_cells = std::move(cells);
     const int n = static_cast<int>(m_columns.size());
+    m_cells = {};
+    if (n > 0) {
+        const size_t rows = cells.size() / static_cast<size_t>(n);
+        cells.resize(rows * static_cast<size_t>(n));
+        m_cells.append(std::move(cells), rows);
+    }
     m_hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
         isAddedKeyColumn(m_columns.last(), n - 1, n, autoIncrement.back());
     endResetModel();
@@ -54,9 +82,41 @@ void ResultModel::clear()
 {
     beginResetModel();
     m_columns.clear();
-    m_cells.clear();
+    m_cells = {};
     m_hidesAddedKey = false;
     endResetModel();
+}
+
+void ResultModel::startRows(QStringList columns, const std::vector<bool> &autoIncrement)
+{
+    setRows(std::move(columns), {}, autoIncrement);
+}
+
+void ResultModel::appendRows(std::vector<QVariant> &cells)
+{
+    const auto width = static_cast<size_t>(m_columns.size());
+    if (width == 0 || cells.size() < width) {
+        cells.clear();
+        return;
+    }
+    const int first = rowCount();
+    const int added = static_cast<int>(cells.size() / width);
+    beginInsertRows(QModelIndex(), first, first + added - 1);
+    cells.resize(static_cast<size_t>(added) * width); // an incomplete last row is dropped
+    m_cells.append(std::move(cells), static_cast<size_t>(added));
+    cells = {};
+    endInsertRows();
+}
+
+ResultModel::Content ResultModel::swapContent(Content content)
+{
+    beginResetModel();
+    Content previous{std::move(m_columns), std::move(m_cells), m_hidesAddedKey};
+    m_columns = std::move(content.columns);
+    m_cells = std::move(content.cells);
+    m_hidesAddedKey = content.hidesAddedKey;
+    endResetModel();
+    return previous;
 }
 
 bool isAddedKeyColumn(const QString &name, int column, int count, bool autoIncrement)
@@ -68,7 +128,7 @@ int ResultModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || m_columns.isEmpty())
         return 0;
-    return static_cast<int>(m_cells.size() / static_cast<size_t>(m_columns.size()));
+    return static_cast<int>(m_cells.rows);
 }
 
 int ResultModel::columnCount(const QModelIndex &parent) const
@@ -80,7 +140,7 @@ QVariant ResultModel::value(int row, int column) const
 {
     if (row < 0 || column < 0 || column >= m_columns.size() || row >= rowCount())
         return QVariant();
-    return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_columns.size()) + static_cast<size_t>(column)];
+    return m_cells.at(static_cast<size_t>(row), static_cast<size_t>(column), static_cast<size_t>(m_columns.size()));
 }
 
 int ResultModel::columnIndex(const QString &name) const

@@ -26,6 +26,32 @@ public:
     void setRows(QStringList columns, std::vector<QVariant> cells, const std::vector<bool> &autoIncrement = {});
     void clear();
 
+    // Filling in parts (a fill in the background, data/background_fill.h): an empty result with
+    // these columns first, then rows appended as they arrive (row-major cells, columns().size()
+    // per row; the views are told with beginInsertRows/endInsertRows). appendRows moves the
+    // cells out of the vector.
+    void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
+    void appendRows(std::vector<QVariant> &cells);
+
+    // Row-major cells in parts of whole rows: a result read at once is one part; a fill in the
+    // background adds one part per batch, never moving the rows that arrived before.
+    struct Cells {
+        std::vector<std::vector<QVariant>> parts;
+        std::vector<size_t> firstRow; // of each part
+        size_t rows = 0;
+        void append(std::vector<QVariant> &&part, size_t rowCount);
+        const QVariant &at(size_t row, size_t column, size_t width) const;
+    };
+    // The whole content, to be put aside and back: a fill in the background keeps the last
+    // complete result this way until its own result is complete.
+    struct Content {
+        QStringList columns;
+        Cells cells;
+        bool hidesAddedKey = false;
+    };
+    // Replaces the content (a model reset) and returns the previous one.
+    Content swapContent(Content content);
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -44,7 +70,7 @@ public:
 
 private:
     QStringList m_columns;
-    std::vector<QVariant> m_cells; // row-major
+    Cells m_cells;
     bool m_hidesAddedKey = false;
 };
 

@@ -1,7 +1,17 @@
 #include "ui/data_grid.h"
+#include "data/background_fill.h"
 #include "data/convert.h"
+#include "data/result_model.h"
+#include "ui/dialogs.h"
+#include "ui/screen_context.h"
 
+#include <QEvent>
+#include <QEventLoop>
+#include <QHash>
 #include <QHeaderView>
+#include <QPointer>
+#include <QProgressDialog>
+#include <memory>
 
 namespace vz {
 
@@ -42,19 +52,175 @@ void DataGrid::fitColumns()
     QAbstractItemModel *m = model();
     if (!m)
         return;
+    if (m_fill && m_fill->isRunning()) {
+        applyFillWidths(); // the rows still to come are measured as they arrive
+        return;
+    }
     setUpdatesEnabled(false);
     const QFontMetrics fm(font());
     const QFontMetrics hfm(horizontalHeader()->font());
     const int rows = m->rowCount();
+    QHash<QString, int> known; // each distinct text of a column is measured once
     for (int c = 0; c < m->columnCount(); ++c) {
         int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        for (int r = 0; r < rows; ++r)
-            w = std::max(w, fm.horizontalAdvance(m->data(m->index(r, c), Qt::DisplayRole).toString()));
+        known.clear();
+        QString above;
+        bool haveAbove = false;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = m->data(m->index(r, c), Qt::DisplayRole).toString();
+            if (haveAbove && text.constData() == above.constData() && text.size() == above.size())
+                continue; // the same shared text as the row above
+            above = text;
+            haveAbove = true;
+            auto it = known.constFind(text);
+            if (it == known.constEnd())
+                it = known.insert(text, fm.horizontalAdvance(text));
+            w = std::max(w, *it);
+        }
         setColumnWidth(c, w + 10);
     }
     if (rows > 0)
         setCurrentIndex(m->index(0, 0));
     setUpdatesEnabled(true);
+}
+
+std::vector<int> DataGrid::widths() const
+{
+    std::vector<int> w;
+    if (model())
+        for (int c = 0; c < model()->columnCount(); ++c)
+            w.push_back(columnWidth(c));
+    return w;
+}
+
+void DataGrid::setWidths(const std::vector<int> &widths)
+{
+    if (!model())
+        return;
+    const int n = std::min(model()->columnCount(), static_cast<int>(widths.size()));
+    for (int c = 0; c < n; ++c)
+        setColumnWidth(c, widths[static_cast<size_t>(c)]);
+}
+
+void DataGrid::applyFillWidths()
+{
+    // Each column as wide as its title and the widest value arrived so far; a column only grows.
+    QAbstractItemModel *m = model();
+    if (!m || !m_fill)
+        return;
+    const QFontMetrics hfm(horizontalHeader()->font());
+    const QList<int> &widest = m_fill->widest();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (c < widest.size())
+            w = std::max(w, widest[c]);
+        if (w + 10 > columnWidth(c))
+            setColumnWidth(c, w + 10);
+    }
+}
+
+void DataGrid::loadInBackground(ScreenContext &ctx)
+{
+    auto *results = qobject_cast<ResultModel *>(model());
+    if (!results)
+        return; // only a ResultModel can be filled in the background
+    BackgroundFill &fill = BackgroundFill::enable(*results);
+    if (m_fill == &fill)
+        return;
+    followFill(fill);
+    Dialogs *dialogs = &ctx.dialogs;
+    connect(&fill, &BackgroundFill::failed, this, [this, dialogs](const QString &text) { dialogs->error(this, text); });
+}
+
+void DataGrid::followFill(BackgroundFill &fill)
+{
+    m_fill = &fill;
+    connect(&fill, &QObject::destroyed, this, [this] { m_fill = nullptr; });
+    updateTextWidth();
+    connect(&fill, &BackgroundFill::started, this, [this] {
+        if (m_fillShowing)
+            setWidths(m_widthsBeforeFill); // the cancelled fill's rows are gone again
+        else
+            m_widthsBeforeFill = widths();
+        m_fillShowing = false;
+    });
+    connect(&fill, &BackgroundFill::columnsArrived, this, [this] {
+        m_fillShowing = true;
+        m_firstRowsSelected = false;
+        for (int c = 0; model() && c < model()->columnCount(); ++c)
+            setColumnWidth(c, 0);
+        applyFillWidths();
+    });
+    connect(&fill, &BackgroundFill::rowsArrived, this, [this] {
+        applyFillWidths();
+        if (!m_firstRowsSelected && model() && model()->rowCount() > 0) {
+            m_firstRowsSelected = true;
+            setCurrentIndex(model()->index(0, 0));
+        }
+    });
+    connect(&fill, &BackgroundFill::ended, this, [this] {
+        if (!m_fill)
+            return;
+        if (m_fill->lastOutcome() == BackgroundFill::Outcome::Complete) {
+            m_widthsBeforeFill.clear();
+            emit fillFinished();
+        } else if (m_fillShowing) {
+            setWidths(m_widthsBeforeFill); // the last complete result is back
+        }
+        m_fillShowing = false;
+    });
+}
+
+void DataGrid::updateTextWidth()
+{
+    const QFont cellFont = font();
+    m_fill->setTextWidth([cellFont] {
+        auto fm = std::make_shared<QFontMetrics>(cellFont); // made on the fill's thread
+        return [fm](const QString &text) { return fm->horizontalAdvance(text); };
+    });
+}
+
+void DataGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_fill)
+        updateTextWidth();
+}
+
+bool DataGrid::waitUntilComplete()
+{
+    return !model() || vz::waitUntilComplete(this, *model());
+}
+
+bool waitUntilComplete(QWidget *parent, const QAbstractItemModel &model)
+{
+    QPointer<BackgroundFill> fill = BackgroundFill::enabledFor(model);
+    if (!fill || !fill->isRunning())
+        return true;
+    QProgressDialog progress(filltexts::loading, filltexts::cancel, 0, 0, parent);
+    progress.setObjectName(QStringLiteral("loadProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QEventLoop loop;
+    bool stopped = false;
+    QObject::connect(fill, &BackgroundFill::ended, &loop, [&] {
+        if (!fill || !fill->isRunning())
+            loop.quit();
+    });
+    QObject::connect(fill, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        stopped = true;
+        loop.quit();
+    });
+    progress.setValue(0);
+    loop.exec();
+    const bool complete =
+        !stopped && fill && !fill->isRunning() && fill->lastOutcome() == BackgroundFill::Outcome::Complete;
+    progress.disconnect(); // closing it signals canceled()
+    progress.close();
+    return complete;
 }
 
 bool DataGrid::isValidRow(int row) const

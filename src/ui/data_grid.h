@@ -4,8 +4,20 @@
 // measured in the grid's font, plus 10 pixels).
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <vector>
+
+class QAbstractItemModel;
 
 namespace vz {
+
+struct ScreenContext;
+class BackgroundFill;
+
+namespace filltexts {
+inline const QString loading = QStringLiteral("Adatok betöltése folyamatban...");
+inline const QString cancel = QStringLiteral("Mégsem");
+inline const QString notLoaded = QStringLiteral("Az adatok betöltése nem fejeződött be.");
+} // namespace filltexts
 
 // Shows every value the way vz::displayText writes it (1234567 not 1.23457e+06).
 class PlainNumberDelegate : public QStyledItemDelegate {
@@ -21,8 +33,28 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     // Fits every column to its title and values (+10 px) with repainting suspended, then puts the
-    // current row back on the first row.
+    // current row back on the first row. Each distinct text of a column is measured once. While
+    // the model is being filled in the background it measures nothing: the columns take the
+    // widths known so far and keep growing as rows arrive.
     void fitColumns();
+
+    // Fills of this grid's model (a ResultModel, set before) run in the background from now on:
+    // Database::fill of the model returns at once, the first rows show as soon as they arrive,
+    // the user interface keeps answering, and a new fill cancels a running one. Columns are
+    // fitted as rows arrive (in the grid's font, on the fill's thread); a failed fill is shown
+    // once through ctx.dialogs and the grid keeps the rows of the last complete search. This is
+    // the one line a screen adds for a grid (after setModel):
+    //
+    //     m_grid->loadInBackground(ctx);
+    //
+    // The screen's later fitColumns() calls may stay. Code that reads the model right after
+    // filling it (totals, the first row's details) must do so on fillFinished() or after
+    // waitUntilComplete(); exports (grid_export.h) and report prints (report_preview.h) wait by
+    // themselves.
+    void loadInBackground(ScreenContext &ctx);
+    // Waits with a progress window until the model's fill in the background is complete; true at
+    // once when none runs. False when the fill failed or the user stopped waiting.
+    bool waitUntilComplete();
     // The current row, or -1.
     int currentRowIndex() const;
     void selectRow(int row);
@@ -35,10 +67,30 @@ signals:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
     void currentRowChanged(int row);
+    // A fill in the background (see loadInBackground) put its complete result into the model.
+    void fillFinished();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void followFill(BackgroundFill &fill);
+    void applyFillWidths();
+    void updateTextWidth();
+    void setWidths(const std::vector<int> &widths);
+    std::vector<int> widths() const;
+
+    BackgroundFill *m_fill = nullptr;
+    bool m_fillShowing = false; // the model shows the running fill's partial result
+    bool m_firstRowsSelected = false;
+    std::vector<int> m_widthsBeforeFill; // of the last complete result, put back with it
 };
+
+// Waits with a progress window ("Adatok betöltése folyamatban...") until a fill of the model in
+// the background is complete. True at once when the model is not being filled; false when the
+// fill failed (its error is shown by the grid) or the user stopped waiting.
+bool waitUntilComplete(QWidget *parent, const QAbstractItemModel &model);
 
 // Column width for a title and values in a font: the widest text plus 10 pixels.
 int fittedColumnWidth(const QFontMetrics &fm, const QString &title, const QStringList &values);

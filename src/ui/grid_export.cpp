@@ -3,6 +3,7 @@
 #include "spreadsheet/cell_typing.h"
 #include "spreadsheet/xls_writer.h"
 #include "spreadsheet/xlsx_writer.h"
+#include "ui/data_grid.h"
 #include "ui/dialogs.h"
 
 #include <QAbstractTableModel>
@@ -63,6 +64,10 @@ using Writer = std::function<void(const QString &, const QAbstractItemModel &, c
 bool exportGrid(ScreenContext &ctx, QWidget *parent, const QAbstractItemModel &model, ExportConfirmation style,
                 const ExportOptions &options, const QString &extension, const QString &filter, const Writer &write)
 {
+    // A grid being filled in the background is exported only with its complete result; a failed
+    // fill has shown its error already, and a wait the user stopped writes nothing.
+    if (!waitUntilComplete(parent, model))
+        return false;
     const bool append = style == ExportConfirmation::AppendXlsToName;
     const QString chosen =
         ctx.dialogs.saveFileName(parent, exporttexts::dialogCaption, QString(), filter, append ? QString() : extension);

@@ -4,7 +4,9 @@
 // columns the model offers, so a result's added key stays out as it does in the grid), then
 // confirms. Cancelling the dialog writes nothing and shows nothing. A file that cannot be written
 // throws FileError naming the file (the caller's guard shows it). Long exports (more than
-// progressThresholdRows rows) show a progress window.
+// progressThresholdRows rows) show a progress window. A model being filled in the background
+// (ui/data_grid.h) is waited for first, with a progress window; a failed fill or a wait the user
+// stopped writes nothing and returns false.
 #include "spreadsheet/export_options.h"
 
 #include <QString>

@@ -1,11 +1,14 @@
 #include "ui/report_preview.h"
 
 #include "print/print_output.h"
+#include "data/errors.h"
+#include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -266,6 +269,10 @@ ReportTemplate loadReportTemplate(const ScreenContext &ctx, const QString &templ
 PageList renderReport(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                       const VariableProvider &vars, const QAbstractItemModel *second)
 {
+    // A grid being filled in the background is printed only with its complete result.
+    QWidget *window = QApplication::activeWindow();
+    if (!waitUntilComplete(window, data) || (second && !waitUntilComplete(window, *second)))
+        throw Error(filltexts::notLoaded);
     const ReportTemplate tpl = loadReportTemplate(ctx, templateName);
     ReportInput input;
     input.main = &data;

@@ -112,7 +112,10 @@ private:
 QString reportTemplatePath(const ScreenContext &ctx, const QString &templateName);
 ReportTemplate loadReportTemplate(const ScreenContext &ctx, const QString &templateName);
 
-// Loads the template and builds the report's pages (throws vz::FileError for the template).
+// Loads the template and builds the report's pages (throws vz::FileError for the template). A
+// model being filled in the background (ui/data_grid.h) is waited for first, with a progress
+// window; when its fill fails or the user stops waiting, vz::Error and nothing is built. Every
+// entry point below builds its pages here.
 PageList renderReport(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                       const VariableProvider &vars, const QAbstractItemModel *second = nullptr);
 

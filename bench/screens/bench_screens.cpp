@@ -1,0 +1,371 @@
+// Times the screens' largest grids filled in the background (ui/data_grid.h loadInBackground): a
+// DataGrid on screen (offscreen), its ResultModel filled through the stores the screens use, on a
+// private server with ten years of demo data, against the `mariadb` command-line client running
+// the same statement.
+//
+// See README.md in this folder for the commands and the targets.
+#include "../bench_server.h"
+#include "data/background_fill.h"
+#include "data/database.h"
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "data/schema.h"
+#include "demo_data.h"
+#include "intake/intake_store.h"
+#include "slaughter/slaughter_store.h"
+#include "ui/data_grid.h"
+#include "ui/dialogs.h"
+#include "ui/screen_context.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <malloc.h>
+#include <unistd.h>
+
+using namespace vz;
+
+namespace {
+
+QTextStream out(stdout);
+
+struct Options {
+    QString database = QStringLiteral("vz_bench_screens");
+    int years = 10;
+    int runs = 3;
+    bool reuse = false;
+    QString only; // measure only the cases whose name contains this
+    bool before = false; // also time the synchronous fill and fit the screens use today
+};
+
+// Errors go to the output; nothing here asks anything.
+class PrintedDialogs : public Dialogs {
+public:
+    QStringList errors;
+    void message(QWidget *, const QString &text) override { out << "message: " << text << "\n"; }
+    void error(QWidget *, const QString &text) override
+    {
+        errors << text;
+        out << "error: " << text << "\n";
+    }
+    bool ask(QWidget *, const QString &) override { return false; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double residentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// The client's time for one statement: a `mariadb` process reads it from its standard input
+// (output discarded), less an empty process started just before.
+double clientRun(const QString &database, const QString &statement)
+{
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--batch"),
+                     QStringLiteral("--skip-column-names"), QStringLiteral("--quick")};
+    const QString socket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
+    if (!socket.isEmpty())
+        args << QStringLiteral("--socket=%1").arg(socket);
+    else
+        args << QStringLiteral("--host=127.0.0.1")
+             << QStringLiteral("--port=%1").arg(qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306")));
+    args << database;
+    auto run = [&](const QByteArray &input) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("mariadb"), args);
+        p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            throw Error(QStringLiteral("mariadb: %1").arg(QString::fromUtf8(p.readAllStandardError())));
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    const double empty = run(QByteArray());
+    return std::max(0.0, run(statement.toUtf8()) - empty);
+}
+
+struct Case {
+    QString name;
+    std::function<void(ResultModel &)> fill; // through the screen's store
+    QString clientStatement; // the same statement with its value written in, ending in ";\n"
+    double memoryTarget = 0; // MiB added by the complete result; 0: not checked
+};
+
+struct Measurement {
+    double firstRows = 0; // ms from the start to the first rows in the model
+    double firstPaint = 0; // ms to the first paint of the grid showing rows
+    double complete = 0; // ms to the complete result, columns fitted
+    double longestBlock = 0; // ms the event loop was late at most
+    double memory = 0; // MiB of resident memory the complete result added
+    int rows = 0;
+};
+
+// The fill as it was before: the whole result read on this thread, then every column fitted.
+double synchronousFill(Database &db, const Case &c)
+{
+    ResultModel model;
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.resize(1200, 700);
+    QElapsedTimer t;
+    t.start();
+    c.fill(model);
+    grid.fitColumns();
+    Q_UNUSED(db);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Watches the grid's viewport for its first paint after rows arrived.
+class PaintWatch : public QObject {
+public:
+    std::function<void()> painted;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && painted)
+            painted();
+        return QObject::eventFilter(o, e);
+    }
+};
+
+Measurement measure(ScreenContext &ctx, const Case &c)
+{
+    Measurement m;
+    malloc_trim(0);
+    const double before = residentMiB();
+    {
+        ResultModel model;
+        DataGrid grid;
+        grid.setModel(&model);
+        grid.resize(1200, 700);
+        grid.loadInBackground(ctx);
+        grid.show();
+        QCoreApplication::processEvents();
+        BackgroundFill *fill = BackgroundFill::enabledFor(model);
+
+        QElapsedTimer clock;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            m.longestBlock = std::max(m.longestBlock, double(sinceTick.nsecsElapsed()) / 1e6 - 1.0);
+            sinceTick.restart();
+        });
+        bool haveRows = false;
+        QObject::connect(fill, &BackgroundFill::rowsArrived, [&] {
+            if (!haveRows && model.rowCount() > 0) {
+                haveRows = true;
+                m.firstRows = double(clock.nsecsElapsed()) / 1e6;
+            }
+        });
+        PaintWatch watch;
+        watch.painted = [&] {
+            if (haveRows && m.firstPaint == 0)
+                m.firstPaint = double(clock.nsecsElapsed()) / 1e6;
+        };
+        grid.viewport()->installEventFilter(&watch);
+        QEventLoop loop;
+        QObject::connect(fill, &BackgroundFill::ended, &loop, &QEventLoop::quit);
+
+        clock.start();
+        sinceTick.start();
+        ticker.start();
+        c.fill(model);
+        if (fill->isRunning())
+            loop.exec();
+        m.complete = double(clock.nsecsElapsed()) / 1e6;
+        ticker.stop();
+        if (fill->lastOutcome() != BackgroundFill::Outcome::Complete)
+            throw Error(QStringLiteral("%1: the fill did not complete").arg(c.name));
+        m.rows = model.rowCount();
+        QCoreApplication::processEvents(); // the grid paints the complete result
+        m.memory = residentMiB() - before;
+    }
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Options o;
+    const QStringList a = app.arguments();
+    for (int i = 1; i < a.size(); ++i) {
+        if (a[i] == QLatin1String("--reuse"))
+            o.reuse = true;
+        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
+            o.database = a[++i];
+        else if (a[i] == QLatin1String("--years") && i + 1 < a.size())
+            o.years = a[++i].toInt();
+        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
+            o.runs = a[++i].toInt();
+        else if (a[i] == QLatin1String("--before"))
+            o.before = true;
+        else if (a[i] == QLatin1String("--case") && i + 1 < a.size())
+            o.only = a[++i];
+        else {
+            out << "usage: bench_screens [--reuse] [--database NAME] [--years N] [--runs R] [--case TEXT] [--before]\n";
+            return 2;
+        }
+    }
+    if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
+        out << "Set VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT to a private server (scripts/local-db), see README.md.\n";
+        return 2;
+    }
+    try {
+        {
+            Database admin(QStringLiteral("bench_admin"));
+            admin.open(vz::bench::benchServerSettings(QString()));
+            bool filled = false;
+            if (o.reuse) {
+                const QVariant n = admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                                               "TABLE_SCHEMA = :pdb AND TABLE_NAME = 'vagas'"),
+                                                {{QStringLiteral("pdb"), o.database}});
+                filled = n.toInt() == 1;
+            }
+            if (!filled) {
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(o.database));
+                admin.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci")
+                               .arg(o.database));
+                Database db(QStringLiteral("bench_load"));
+                db.open(vz::bench::benchServerSettings(o.database));
+                createSchema(db);
+                QElapsedTimer t;
+                t.start();
+                DemoDataOptions demo;
+                demo.years = o.years;
+                out << generateDemoData(db, demo) << "\n";
+                db.exec(QStringLiteral("ANALYZE TABLE beszallitasok, vagas"));
+                out << "data loaded in " << t.elapsed() / 1000.0 << " s\n";
+                out.flush();
+            }
+        }
+
+        Database db(QStringLiteral("bench"));
+        db.open(vz::bench::benchServerSettings(o.database));
+        PrintedDialogs dialogs;
+        ScreenContext ctx{db, dialogs};
+        IntakeStore intake(db);
+        SlaughterStore slaughter(db);
+        const QString year =
+            QString::number(db.scalar(QStringLiteral("SELECT LEFT(MAX(datum), 4) FROM vagas")).toInt() - 1);
+        const QString like = QStringLiteral("'") + year + QStringLiteral("%'");
+        const QString dateDesc = QStringLiteral(" ORDER BY datum DESC, CAST(ora AS SIGNED) DESC, ora DESC;\n");
+
+        const QList<Case> cases = {
+            {QStringLiteral("intake: deliveries of a year"),
+             [&](ResultModel &m) { intake.deliveriesOfYear(m, year); },
+             QStringLiteral("Select * from beszallitasok Where datum like %1").arg(like) + dateDesc},
+            {QStringLiteral("delivery browser: Összes"),
+             [&](ResultModel &m) { intake.browseDeliveries(m, QString(), DeliveryOrder::DateDesc); },
+             QStringLiteral("Select * from beszallitasok") + dateDesc, 120},
+            {QStringLiteral("delivery browser: a year"),
+             [&](ResultModel &m) { intake.browseDeliveries(m, year, DeliveryOrder::DateDesc); },
+             QStringLiteral("Select * from beszallitasok WHERE datum like %1").arg(like) + dateDesc},
+            {QStringLiteral("slaughter list of a year"),
+             [&](ResultModel &m) { slaughter.slaughterList(m, SlaughterList::YearlyItems, year); },
+             QStringLiteral("Select datum,bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas from vagas WHERE datum like "
+                            "%1 ORDER BY datum ASC;\n")
+                 .arg(like)},
+            {QStringLiteral("slaughter statistics of a year"),
+             [&](ResultModel &m) { slaughter.statisticsByPeriod(m, StatisticsClass::Own, year); },
+             QStringLiteral("SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, "
+                            "beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra AND v.datum LIKE %1 AND b.bervagas <> "
+                            "'Bérvágás' ORDER BY v.datum DESC;\n")
+                 .arg(like)},
+        };
+
+        // One fill before measuring: the worker's connection is made and the server's caches warm.
+        {
+            ResultModel warm;
+            DataGrid grid;
+            grid.setModel(&warm);
+            grid.loadInBackground(ctx);
+            for (const Case &c : cases) {
+                c.fill(warm);
+                grid.waitUntilComplete();
+            }
+        }
+
+        bool allMet = true;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
+                   .arg(QStringLiteral("case"), -32)
+                   .arg(QStringLiteral("rows"), 7)
+                   .arg(QStringLiteral("first ms"), 9)
+                   .arg(QStringLiteral("paint ms"), 9)
+                   .arg(QStringLiteral("block ms"), 9)
+                   .arg(QStringLiteral("full ms"), 9)
+                   .arg(QStringLiteral("client ms"), 10)
+                   .arg(QStringLiteral("ratio"), 6)
+                   .arg(QStringLiteral("+MiB"), 7)
+                   .arg(QStringLiteral("before ms"), 10);
+        for (const Case &c : cases) {
+            if (!c.name.contains(o.only))
+                continue;
+            std::vector<double> first, paint, block, full, client, memory, before;
+            int rows = 0;
+            for (int r = 0; r < o.runs; ++r) {
+                const Measurement m = measure(ctx, c);
+                first.push_back(m.firstRows);
+                paint.push_back(m.firstPaint);
+                block.push_back(m.longestBlock);
+                full.push_back(m.complete);
+                memory.push_back(m.memory);
+                rows = m.rows;
+                client.push_back(clientRun(o.database, c.clientStatement));
+                if (o.before)
+                    before.push_back(synchronousFill(db, c));
+            }
+            const double ratio = median(full) / std::max(0.001, median(client));
+            const double mem = median(memory);
+            const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 && ratio <= 1.1 &&
+                (c.memoryTarget == 0 || mem <= c.memoryTarget);
+            allMet = allMet && met;
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
+                       .arg(c.name, -32)
+                       .arg(rows, 7)
+                       .arg(median(first), 9, 'f', 1)
+                       .arg(median(paint), 9, 'f', 1)
+                       .arg(median(block), 9, 'f', 1)
+                       .arg(median(full), 9, 'f', 0)
+                       .arg(median(client), 10, 'f', 0)
+                       .arg(ratio, 6, 'f', 2)
+                       .arg(mem, 7, 'f', 0)
+                       .arg(o.before ? QString::number(median(before), 'f', 0) : QStringLiteral("-"), 10)
+                       .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
+            out.flush();
+        }
+        out << "targets: first rows and first paint <= 50 ms, longest block <= 50 ms, complete <= 1.1x the client, "
+               "Összes <= 120 MiB\n";
+        if (!dialogs.errors.isEmpty())
+            return 1;
+        return allMet ? 0 : 1;
+    } catch (const Error &e) {
+        out << "error: " << e.text() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,326 @@
+#include "data/background_fill.h"
+#include "data/convert.h"
+#include "data/errors.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace vz {
+
+// One fill: what to run, and the flag that stops it. `target` and `generation` are read on the
+// thread of the model only; the fill's thread reads the rest.
+struct FillJob {
+    QString sql;
+    Params params;
+    quint64 generation = 0;
+    QPointer<BackgroundFill> target;
+    TextWidthFactory textWidth;
+    std::atomic<bool> cancelled{false};
+};
+
+void WidestTexts::add(const std::vector<QVariant> &cells, int columns)
+{
+    if (columns <= 0)
+        return;
+    const auto n = static_cast<size_t>(columns);
+    if (m_known.size() != n) {
+        m_known.assign(n, {});
+        m_above.assign(n, QString());
+        m_widest = QList<int>(columns, 0);
+    }
+    for (size_t i = 0; i + n <= cells.size(); i += n)
+        for (size_t c = 0; c < n; ++c) {
+            const QVariant &v = cells[i + c];
+            // Texts are read in place; other values are written as the grid shows them.
+            const bool isText = v.typeId() == QMetaType::QString && !v.isNull();
+            const QString text = isText ? *static_cast<const QString *>(v.constData()) : displayText(v);
+            QString &above = m_above[c];
+            // A shared text (the reader shares a text equal to the one above) is compared by
+            // its address first.
+            if ((text.constData() == above.constData() && text.size() == above.size()) || text == above)
+                continue;
+            above = text;
+            QHash<QString, int> &known = m_known[c];
+            auto it = known.constFind(text);
+            int w;
+            if (it != known.constEnd()) {
+                w = *it;
+            } else {
+                w = m_width(text);
+                if (known.size() >= 4096) // a column of (nearly) unique values: keep memory bounded
+                    known.clear();
+                known.insert(text, w);
+            }
+            if (w > m_widest[static_cast<qsizetype>(c)])
+                m_widest[static_cast<qsizetype>(c)] = w;
+        }
+}
+
+// --- BackgroundFill --------------------------------------------------------------------------
+
+BackgroundFill::BackgroundFill(ResultModel &model) : QObject(&model)
+{
+    setObjectName(QStringLiteral("backgroundFill"));
+}
+
+BackgroundFill &BackgroundFill::enable(ResultModel &model)
+{
+    if (BackgroundFill *existing = enabledFor(model))
+        return *existing;
+    return *new BackgroundFill(model);
+}
+
+BackgroundFill *BackgroundFill::enabledFor(const QAbstractItemModel &model)
+{
+    return model.findChild<BackgroundFill *>(QStringLiteral("backgroundFill"), Qt::FindDirectChildrenOnly);
+}
+
+ResultModel &BackgroundFill::model() const
+{
+    return *static_cast<ResultModel *>(parent());
+}
+
+void BackgroundFill::start(Database &db, const QString &sql, const Params &params)
+{
+    if (m_job) {
+        m_job->cancelled = true;
+        m_job.reset();
+    }
+    restoreLastComplete(); // nothing of the cancelled fill stays in the model
+    auto job = std::make_shared<FillJob>();
+    job->sql = sql;
+    job->params = params;
+    job->generation = ++m_generation;
+    job->target = this;
+    job->textWidth = m_textWidth;
+    m_job = job;
+    m_running = true;
+    m_widest.clear();
+    emit started();
+    db.fillWorkers().post(std::move(job));
+}
+
+void BackgroundFill::cancel()
+{
+    if (!m_running)
+        return;
+    if (m_job)
+        m_job->cancelled = true;
+    m_job.reset();
+    ++m_generation;
+    restoreLastComplete();
+    m_running = false;
+    m_outcome = Outcome::Cancelled;
+    emit ended();
+}
+
+void BackgroundFill::restoreLastComplete()
+{
+    if (!m_haveSaved)
+        return;
+    m_haveSaved = false;
+    model().swapContent(std::move(m_saved));
+    m_saved = {};
+}
+
+void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement)
+{
+    // The last complete result is set aside (not copied) until this fill is complete.
+    ResultModel &m = model();
+    const int n = static_cast<int>(columns.size());
+    ResultModel::Content fresh;
+    fresh.columns = columns;
+    fresh.hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
+        isAddedKeyColumn(columns.last(), n - 1, n, autoIncrement.back());
+    ResultModel::Content previous = m.swapContent(std::move(fresh));
+    if (!m_haveSaved) {
+        m_saved = std::move(previous);
+        m_haveSaved = true;
+    }
+    m_widest = QList<int>(n, 0);
+    emit columnsArrived();
+}
+
+void BackgroundFill::takeRows(std::vector<QVariant> &cells, const QList<int> &widest)
+{
+    model().appendRows(cells);
+    if (!widest.isEmpty())
+        m_widest = widest;
+    emit rowsArrived();
+}
+
+void BackgroundFill::takeEnd(bool complete, const QString &error)
+{
+    m_job.reset();
+    m_running = false;
+    if (complete) {
+        m_haveSaved = false;
+        m_saved = {};
+        m_outcome = Outcome::Complete;
+        emit finished();
+    } else {
+        restoreLastComplete();
+        m_outcome = Outcome::Failed;
+        emit failed(error);
+    }
+    emit ended();
+}
+
+// --- FillWorkers -----------------------------------------------------------------------------
+
+FillWorkers::FillWorkers(const Database &db) : m_settings(db.settings())
+{}
+
+FillWorkers::~FillWorkers()
+{
+    std::vector<std::shared_ptr<FillJob>> unfinished;
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+        unfinished.assign(m_queue.begin(), m_queue.end());
+        for (const auto &job : m_running)
+            if (job)
+                unfinished.push_back(job);
+        for (const auto &job : unfinished)
+            job->cancelled = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    for (QThread *t : m_threads) {
+        t->wait();
+        delete t;
+    }
+    // The connection is closed (or opened anew): their models get their last complete result back.
+    for (const auto &job : unfinished)
+        if (BackgroundFill *target = job->target.data(); target && target->generation() == job->generation)
+            target->cancel();
+}
+
+void FillWorkers::post(std::shared_ptr<FillJob> job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        // Cancelled fills still waiting for a thread are dropped.
+        std::erase_if(m_queue, [](const std::shared_ptr<FillJob> &j) { return j->cancelled.load(); });
+        m_queue.push_back(std::move(job));
+        if (m_idle == 0 && static_cast<int>(m_threads.size()) < maxThreads) {
+            const int index = static_cast<int>(m_threads.size());
+            m_running.emplace_back();
+            QThread *t = QThread::create([this, index] { work(index); });
+            t->setObjectName(QStringLiteral("fill-%1").arg(index));
+            m_threads.push_back(t);
+            t->start();
+        }
+    }
+    m_wake.notify_one();
+}
+
+void FillWorkers::work(int index)
+{
+    // The connection belongs to this thread: made, used and closed here only.
+    Database db(QStringLiteral("vezerlopult-fill-%1-%2").arg(quintptr(this), 0, 16).arg(index));
+    for (;;) {
+        std::shared_ptr<FillJob> job;
+        {
+            std::unique_lock lock(m_mutex);
+            ++m_idle;
+            m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+            --m_idle;
+            if (m_quit)
+                return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_running[static_cast<size_t>(index)] = job;
+        }
+        if (!job->cancelled)
+            runJob(db, job);
+        std::lock_guard lock(m_mutex);
+        m_running[static_cast<size_t>(index)].reset();
+    }
+}
+
+// Hands what the fill's thread reads to the model's thread, batch by batch.
+class FillSink : public RowSink {
+public:
+    FillSink(FillWorkers *relay, std::shared_ptr<FillJob> job) : m_relay(relay), m_job(std::move(job))
+    {
+        if (m_job->textWidth)
+            m_widths.emplace(m_job->textWidth());
+        m_sinceBatch.start();
+    }
+
+    template <typename Fn> void toModel(Fn &&fn)
+    {
+        // Runs on the model's thread, and only while this fill is still the model's current one.
+        QMetaObject::invokeMethod(
+            m_relay,
+            [job = m_job, fn = std::forward<Fn>(fn)]() mutable {
+                BackgroundFill *target = job->target.data();
+                if (target && !job->cancelled && target->generation() == job->generation)
+                    fn(*target);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void columns(const QStringList &names, const std::vector<bool> &autoIncrement) override
+    {
+        m_columns = static_cast<int>(names.size());
+        toModel([names, autoIncrement](BackgroundFill &t) { t.takeColumns(names, autoIncrement); });
+    }
+
+    bool batchDue(size_t pendingRows) override
+    {
+        if (m_job->cancelled)
+            return true; // rows() stops the reading
+        const size_t size = m_sent == 0 ? BackgroundFill::firstBatchRows : m_sent < 2000 ? 1000 : 5000;
+        return pendingRows >= size || m_sinceBatch.elapsed() >= BackgroundFill::batchWaitMs;
+    }
+
+    bool rows(std::vector<QVariant> &cells) override
+    {
+        if (m_job->cancelled)
+            return false;
+        QList<int> widest;
+        if (m_widths) {
+            m_widths->add(cells, m_columns);
+            widest = m_widths->widest();
+        }
+        if (m_columns > 0)
+            m_sent += cells.size() / static_cast<size_t>(m_columns);
+        auto batch = std::make_shared<std::vector<QVariant>>(std::move(cells));
+        cells.clear();
+        toModel([batch, widest](BackgroundFill &t) { t.takeRows(*batch, widest); });
+        m_sinceBatch.restart();
+        return !m_job->cancelled;
+    }
+
+private:
+    FillWorkers *m_relay;
+    std::shared_ptr<FillJob> m_job;
+    std::optional<WidestTexts> m_widths;
+    int m_columns = 0;
+    size_t m_sent = 0;
+    QElapsedTimer m_sinceBatch;
+};
+
+void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job)
+{
+    FillSink sink(this, job);
+    QString error;
+    bool complete = false;
+    try {
+        if (!db.isOpen())
+            db.open(m_settings);
+        db.stream(job->sql, job->params, sink);
+        complete = !job->cancelled;
+    } catch (const Error &e) {
+        error = e.text();
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (job->cancelled)
+        return;
+    sink.toModel([complete, error](BackgroundFill &t) { t.takeEnd(complete, error); });
+}
+
+} // namespace vz

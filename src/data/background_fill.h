@@ -1,0 +1,160 @@
+#pragma once
+// Filling a grid's model without blocking the user interface.
+//
+// The statement runs on a thread of its own with a connection of its own (made with the main
+// connection's settings and kept for the next fill); rows are converted there and handed to the
+// model in batches as they arrive: the column titles first, then a small first batch (the first
+// screenful shows at once), then larger ones. The model holds the partial result meanwhile.
+//
+// - A new fill of the same model cancels the running one: the cancelled fill's thread stops
+//   reading at its next row, and nothing it read reaches the model any more (every batch carries
+//   the number of the fill it belongs to; only the current one's are taken).
+// - The last complete result is kept aside when the new titles arrive, and put back when the fill
+//   fails (a statement error, a lost connection) or is cancelled: the grid then shows the rows of
+//   the last complete search again, and failed() carries the error's text, once.
+// - Sorting, totals, exports and prints need the complete result: they wait for it
+//   (ui/data_grid.h waitUntilComplete shows a progress window meanwhile) or act on finished().
+//
+// Wiring a screen's grid (one line, after setModel): `m_grid->loadInBackground(ctx);` (see
+// ui/data_grid.h). From then on every Database::fill of that grid's model returns at once and
+// the rows follow; errors are shown through ctx.dialogs and columns are fitted as rows arrive.
+// Code that reads the model right after filling it must act on finished() instead.
+#include "data/database.h"
+#include "data/result_model.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QAbstractItemModel;
+class QThread;
+
+namespace vz {
+
+// The display width of a text; made on the fill's thread once per fill. The data layer has no
+// fonts: the grid supplies one that measures in its own font.
+using TextWidth = std::function<int(const QString &)>;
+using TextWidthFactory = std::function<TextWidth()>;
+
+// The widest display text (vz::displayText) of each column over rows given in batches. Each
+// distinct text of a column is measured once; a text equal to the one above it is not even looked
+// up (dates, names and codes repeat down a column).
+class WidestTexts {
+public:
+    explicit WidestTexts(TextWidth width) : m_width(std::move(width)) {}
+    void add(const std::vector<QVariant> &cells, int columns);
+    const QList<int> &widest() const { return m_widest; }
+
+private:
+    TextWidth m_width;
+    QList<int> m_widest;
+    std::vector<QHash<QString, int>> m_known;
+    std::vector<QString> m_above;
+};
+
+struct FillJob;
+class FillSink;
+
+class BackgroundFill : public QObject {
+    Q_OBJECT
+public:
+    // Makes every later fill of `model` (Database::fill included) a fill in the background and
+    // returns the model's BackgroundFill (a child of the model, made once).
+    static BackgroundFill &enable(ResultModel &model);
+    // The model's BackgroundFill when enable() was called for it, otherwise nullptr.
+    static BackgroundFill *enabledFor(const QAbstractItemModel &model);
+
+    ResultModel &model() const;
+
+    // Starts filling the model from the statement; a fill already running is cancelled first
+    // (the model shows the last complete result until the new titles arrive).
+    void start(Database &db, const QString &sql, const Params &params = {});
+    // Stops the running fill and puts the last complete result back; ended() follows.
+    void cancel();
+    bool isRunning() const { return m_running; }
+    // Counts the fills started (and cancels); a batch is taken only from the current one.
+    quint64 generation() const { return m_generation; }
+
+    enum class Outcome {
+        None, // no fill has ended yet
+        Complete,
+        Failed,
+        Cancelled
+    };
+    Outcome lastOutcome() const { return m_outcome; }
+
+    // Measures the texts of every batch on the fill's thread; widest() then holds, per column,
+    // the widest text of the running (or last) fill. Without it nothing is measured.
+    void setTextWidth(TextWidthFactory factory) { m_textWidth = std::move(factory); }
+    const QList<int> &widest() const { return m_widest; }
+
+    // Rows of the first batch; later batches are larger. A batch also goes out when rows have
+    // waited this long, so a slow statement shows its rows as they come.
+    static constexpr size_t firstBatchRows = 100;
+    static constexpr int batchWaitMs = 50;
+
+signals:
+    void started();
+    // The model holds the new result's titles and no rows yet.
+    void columnsArrived();
+    // Rows were appended; widest() has grown with them.
+    void rowsArrived();
+    void finished(); // the model holds the complete result
+    void failed(const QString &text); // the model holds the last complete result again
+    // After finished(), failed() or cancel(): no fill is running any more.
+    void ended();
+
+private:
+    explicit BackgroundFill(ResultModel &model);
+    friend class FillWorkers;
+    friend class FillSink;
+    void takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement);
+    void takeRows(std::vector<QVariant> &cells, const QList<int> &widest);
+    void takeEnd(bool complete, const QString &error);
+    void restoreLastComplete();
+
+    quint64 m_generation = 0;
+    std::shared_ptr<FillJob> m_job;
+    bool m_running = false;
+    Outcome m_outcome = Outcome::None;
+    bool m_haveSaved = false; // the last complete result is set aside in m_saved
+    ResultModel::Content m_saved;
+    QList<int> m_widest;
+    TextWidthFactory m_textWidth;
+};
+
+// The threads of the background fills of one Database (Database::fillWorkers()). A fill takes an
+// idle thread, or starts one (at most maxThreads; then it waits for one); a thread keeps its
+// connection for the next fill. A cancelled fill's thread is busy until its statement has
+// stopped, so a new search does not wait for the old one.
+class FillWorkers : public QObject {
+    Q_OBJECT
+public:
+    explicit FillWorkers(const Database &db);
+    ~FillWorkers() override; // cancels every fill and waits for the threads to end
+    static constexpr int maxThreads = 4;
+
+    void post(std::shared_ptr<FillJob> job);
+
+private:
+    void work(int index);
+    void runJob(Database &db, const std::shared_ptr<FillJob> &job);
+
+    ConnectionSettings m_settings;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<FillJob>> m_queue;
+    std::vector<std::shared_ptr<FillJob>> m_running;
+    std::vector<QThread *> m_threads;
+    int m_idle = 0;
+    bool m_quit = false;
+};
+
+} // namespace vz

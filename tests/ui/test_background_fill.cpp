@@ -1,0 +1,283 @@
+// Grids filled in the background: first rows while the statement still runs, a user interface
+// that keeps answering, a new search replacing a running one, exports that wait for the complete
+// result, and a failed fill that leaves the last complete search in the grid. Against the real
+// server; slow statements are made with SLEEP, and rows wider than the server's network buffer
+// make it send every row as soon as the next one is ready.
+#include "../spreadsheet/sheet_reader.h"
+#include "data/background_fill.h"
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "support/test_db.h"
+#include "ui/data_grid.h"
+#include "ui/grid_export.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vz;
+using namespace vz::test;
+
+namespace {
+
+// `rows` rows numbered from 1 in the column `sorszam`, each `pause` seconds after the one before;
+// a filler wider than the server's network buffer makes every row leave the server at once.
+QString slowRows(int rows, const QString &pause, const QString &label = QStringLiteral("sor"))
+{
+    return QStringLiteral("SELECT seq AS sorszam, CONCAT('%1-', seq) AS nev, REPEAT('x', 17000) AS kitolto, "
+                          "SLEEP(%2) AS varakozas FROM seq_1_to_%3 ORDER BY seq")
+        .arg(label, pause)
+        .arg(rows);
+}
+
+} // namespace
+
+class BackgroundFillTest : public QObject {
+    Q_OBJECT
+    TestEnv *env = nullptr;
+    ResultModel *model = nullptr;
+    DataGrid *grid = nullptr;
+    BackgroundFill *fill = nullptr;
+
+    // The number of statements with SLEEP the server is running for other connections.
+    int sleepingStatements()
+    {
+        return env->db
+            .scalar("SELECT COUNT(*) FROM information_schema.processlist "
+                    "WHERE info LIKE '%SLEEP(%' AND info NOT LIKE '%processlist%' AND id <> CONNECTION_ID()")
+            .toInt();
+    }
+
+    QStringList column(int c)
+    {
+        QStringList values;
+        for (int r = 0; r < model->rowCount(); ++r)
+            values << model->text(r, c);
+        return values;
+    }
+
+    static QStringList numbers(int from, int to, const QString &prefix = QString())
+    {
+        QStringList values;
+        for (int i = from; i <= to; ++i)
+            values << prefix + QString::number(i);
+        return values;
+    }
+
+    void waitForEnd()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!fill->isRunning(), 60000);
+    }
+
+private slots:
+    void initTestCase() { env = new TestEnv(QStringLiteral("t_background_fill")); }
+    void cleanupTestCase() { delete env; }
+    void init()
+    {
+        env->reset();
+        model = new ResultModel;
+        grid = new DataGrid;
+        grid->setModel(model);
+        grid->resize(600, 400);
+        grid->loadInBackground(env->ctx);
+        grid->show();
+        fill = BackgroundFill::enabledFor(*model);
+        QVERIFY(fill);
+    }
+    void cleanup()
+    {
+        delete grid;
+        delete model;
+        // No statement of a test is left running into the next one.
+        QTRY_COMPARE_WITH_TIMEOUT(sleepingStatements(), 0, 60000);
+    }
+
+    void slowStatementShowsFirstRowsWhileTheUserInterfaceAnswers()
+    {
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        bool finished = false;
+        connect(grid, &DataGrid::fillFinished, this, [&] { finished = true; });
+        timer.start();
+
+        env->db.fill(*model, slowRows(30, "0.1"));
+        QVERIFY(fill->isRunning()); // fill() returned before the statement ended
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 1, 30000);
+        QVERIFY2(!finished && fill->isRunning(), "the first rows came only with the last");
+        QVERIFY(ticks > 0); // the timer ran while the statement did
+        QCOMPARE(model->columns().value(0), QStringLiteral("sorszam"));
+        QCOMPARE(grid->currentRowIndex(), 0);
+
+        // A key press reaches the grid while the fill goes on.
+        QCoreApplication::postEvent(grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QTRY_COMPARE(grid->currentRowIndex(), 1);
+        QVERIFY(fill->isRunning());
+
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+        QCOMPARE(column(0), numbers(1, 30));
+        QCOMPARE(column(1), numbers(1, 30, "sor-"));
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+    }
+
+    void columnsFittedAsRowsArriveMatchFittingTheCompleteResult()
+    {
+        env->db.exec("INSERT INTO vagas (datum, tenyeszet, db) VALUES ('2024-03-01', 'Kis', '1234567'), "
+                     "('2024-03-02', 'Nagyon hosszú tenyésztő neve Kft.', '3'), ('2024-03-03', 'Kis', '12'), "
+                     "('2024-03-04', 'Őrség Zrt.', ''), ('2024-03-05', 'WWW Bt.', '-7')");
+        // Many rows repeating a few texts, the widest far down, so several batches are measured.
+        const QString sql = "SELECT v.tenyeszet, v.db, s.seq AS sorszam FROM vagas v JOIN seq_1_to_3000 s "
+                            "ORDER BY s.seq, v.datum";
+        env->db.fill(*model, sql);
+        waitForEnd();
+        QCOMPARE(model->rowCount(), 15000);
+        std::vector<int> background;
+        for (int c = 0; c < model->columnCount(); ++c)
+            background.push_back(grid->columnWidth(c));
+
+        grid->fitColumns(); // no fill runs: every cell measured in this thread
+        const QFontMetrics fm(grid->font());
+        const QFontMetrics hfm(grid->horizontalHeader()->font());
+        QCOMPARE(grid->columnWidth(0), fm.horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
+        QCOMPARE(grid->columnWidth(1), std::max(hfm.horizontalAdvance("db"), fm.horizontalAdvance("1234567")) + 10);
+        QCOMPARE(grid->columnWidth(2), std::max(hfm.horizontalAdvance("sorszam"), fm.horizontalAdvance("3000")) + 10);
+        for (int c = 0; c < model->columnCount(); ++c)
+            QCOMPARE(background[static_cast<size_t>(c)], grid->columnWidth(c));
+    }
+
+    void secondSearchLeavesOnlyItsOwnRows()
+    {
+        env->db.fill(*model, slowRows(30, "0.1", "első"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0, 30000);
+        QVERIFY(fill->isRunning());
+
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('második-', seq) AS nev FROM seq_1_to_5");
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
+        QCOMPARE(column(1), numbers(1, 5, "második-"));
+
+        // The first statement ends on the server; whatever it still sends never reaches the model.
+        QTRY_COMPARE_WITH_TIMEOUT(sleepingStatements(), 0, 60000);
+        QTest::qWait(200);
+        QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
+        QCOMPARE(column(1), numbers(1, 5, "második-"));
+        QVERIFY(!fill->isRunning());
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+    }
+
+    void cancelPutsBackTheLastCompleteSearch()
+    {
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
+        waitForEnd();
+        int ended = 0;
+        connect(fill, &BackgroundFill::ended, this, [&] { ++ended; });
+        env->db.fill(*model, slowRows(30, "0.1", "új"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0 && model->columns().contains("kitolto"), 30000);
+        fill->cancel();
+        QCOMPARE(ended, 1);
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Cancelled);
+        QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
+        QCOMPARE(column(1), numbers(1, 3, "régi-"));
+        // Whatever the cancelled statement still sends never reaches the model.
+        QTRY_COMPARE_WITH_TIMEOUT(sleepingStatements(), 0, 60000);
+        QTest::qWait(200);
+        QCOMPARE(column(1), numbers(1, 3, "régi-"));
+        QCOMPARE(ended, 1);
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+    }
+
+    void exportDuringFillWaitsForTheCompleteResult()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lista.xls");
+        env->dialogs.saveNames.enqueue(path);
+        // Narrow rows: the server sends them all at the end, so nothing has arrived yet.
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
+                             "FROM seq_1_to_25 ORDER BY seq");
+        QVERIFY(fill->isRunning());
+        QVERIFY(exportGridToXls(env->ctx, grid, *model));
+        QVERIFY(!fill->isRunning());
+        QCOMPARE(env->dialogs.messages, QStringList{exporttexts::saved});
+
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        const ReadSheet &sheet = book.sheets.value(0);
+        QCOMPARE(sheet.rowCount, 26);
+        QCOMPARE(sheet.texts(0), QStringList({"sorszam", "nev", "varakozas"}));
+        QCOMPARE(sheet.texts(1), QStringList({"1", "tétel 1", "0"}));
+        QCOMPARE(sheet.texts(25), QStringList({"25", "tétel 25", "0"}));
+    }
+
+    void failedFillIsShownOnceAndKeepsTheLastCompleteSearch()
+    {
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
+        waitForEnd();
+        QCOMPARE(column(1), numbers(1, 3, "régi-"));
+        const int widthBefore = grid->columnWidth(1);
+
+        // A statement the server refuses: nothing of it reaches the grid.
+        env->db.fill(*model, "SELECT nincs_ilyen_oszlop FROM seq_1_to_3");
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Failed);
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY2(env->dialogs.errors[0].contains("nincs_ilyen_oszlop"), qPrintable(env->dialogs.errors[0]));
+        QCOMPARE(column(1), numbers(1, 3, "régi-"));
+
+        // The connection is killed after the first rows of a slow statement have been shown.
+        env->dialogs.clear();
+        env->db.fill(*model, slowRows(40, "0.1", "új"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0 && model->columns().contains("kitolto"), 30000);
+        QVERIFY(fill->isRunning());
+        const QVariant worker = env->db.scalar(
+            "SELECT id FROM information_schema.processlist WHERE info LIKE '%SLEEP(%' "
+            "AND info NOT LIKE '%processlist%' AND id <> CONNECTION_ID()");
+        QVERIFY(worker.isValid());
+        TestServer::adminExec(QStringLiteral("KILL CONNECTION %1").arg(worker.toLongLong()));
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Failed);
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
+        QCOMPARE(column(1), numbers(1, 3, "régi-"));
+        QCOMPARE(grid->columnWidth(1), widthBefore);
+        QTest::qWait(200); // nothing more arrives from the killed fill
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QCOMPARE(model->rowCount(), 3);
+
+        // An export now waits for nothing and writes the rows the grid shows.
+        QTemporaryDir dir;
+        env->dialogs.saveNames.enqueue(dir.filePath("regi.xls"));
+        QVERIFY(exportGridToXls(env->ctx, grid, *model));
+        QCOMPARE(readSpreadsheet(dir.filePath("regi.xls")).sheets.value(0).rowCount, 4);
+
+        // The next search gets a working connection again.
+        env->db.fill(*model, "SELECT seq AS sorszam FROM seq_1_to_4");
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QCOMPARE(column(0), numbers(1, 4));
+        QCOMPARE(env->dialogs.errors.size(), 1);
+    }
+
+    void exportOfAFillThatFailsWritesNothing()
+    {
+        env->db.fill(*model, "SELECT seq AS sorszam FROM seq_1_to_2");
+        waitForEnd();
+        QTemporaryDir dir;
+        env->dialogs.saveNames.enqueue(dir.filePath("hibas.xls"));
+        // Fails after a pause: 1/0 is NULL, but a subquery with several rows is an error.
+        env->db.fill(*model, "SELECT seq, SLEEP(0.3), (SELECT seq FROM seq_1_to_2) AS hibas FROM seq_1_to_3");
+        QVERIFY(fill->isRunning());
+        QVERIFY(!exportGridToXls(env->ctx, grid, *model));
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("hibas.xls")));
+        QCOMPARE(column(0), numbers(1, 2));
+    }
+};
+
+QTEST_MAIN(BackgroundFillTest)
+#include "test_background_fill.moc"
