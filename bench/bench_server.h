@@ -2,6 +2,11 @@
 // The private server the benchmarks run against (started by hand with scripts/local-db, found
 // through VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT; root without password on loopback).
 #include "data/database.h"
+#include "data/errors.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <algorithm>
 
 namespace vz::bench {
 
@@ -14,6 +19,35 @@ inline ConnectionSettings benchServerSettings(const QString &database)
     s.user = QStringLiteral("root");
     s.database = database;
     return s;
+}
+
+// The `mariadb` client's time in ms for a script read from its standard input (output discarded),
+// less an empty client process started just before.
+inline double clientScriptMs(const QString &database, const QByteArray &script)
+{
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--batch"),
+                     QStringLiteral("--skip-column-names"), QStringLiteral("--quick")};
+    const QString socket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
+    if (!socket.isEmpty())
+        args << QStringLiteral("--socket=%1").arg(socket);
+    else
+        args << QStringLiteral("--host=127.0.0.1")
+             << QStringLiteral("--port=%1").arg(qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306")));
+    args << database;
+    auto run = [&](const QByteArray &input) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("mariadb"), args);
+        p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(600000) || p.exitCode() != 0)
+            throw Error(QStringLiteral("mariadb: %1").arg(QString::fromUtf8(p.readAllStandardError())));
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    const double empty = run(QByteArray());
+    return std::max(0.0, run(script) - empty);
 }
 
 } // namespace vz::bench

@@ -77,33 +77,10 @@ double residentMiB()
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-// The client's time for one statement: a `mariadb` process reads it from its standard input
-// (output discarded), less an empty process started just before.
+// The client's time for one statement.
 double clientRun(const QString &database, const QString &statement)
 {
-    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--batch"),
-                     QStringLiteral("--skip-column-names"), QStringLiteral("--quick")};
-    const QString socket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
-    if (!socket.isEmpty())
-        args << QStringLiteral("--socket=%1").arg(socket);
-    else
-        args << QStringLiteral("--host=127.0.0.1")
-             << QStringLiteral("--port=%1").arg(qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306")));
-    args << database;
-    auto run = [&](const QByteArray &input) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("mariadb"), args);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
-            throw Error(QStringLiteral("mariadb: %1").arg(QString::fromUtf8(p.readAllStandardError())));
-        return double(t.nsecsElapsed()) / 1e6;
-    };
-    const double empty = run(QByteArray());
-    return std::max(0.0, run(statement.toUtf8()) - empty);
+    return bench::clientScriptMs(database, statement.toUtf8());
 }
 
 struct Case {

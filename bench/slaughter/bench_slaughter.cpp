@@ -65,37 +65,14 @@ double perRun(const std::function<void()> &fn, int batchMs, int &k)
     return double(t.nsecsElapsed()) / 1e6 / k;
 }
 
-// The client's time for the statements, k times: one `mariadb` process reads them from its
-// standard input (output discarded), less an empty process started just before.
+// The client's time for the statements, k times in one client process, per run.
 double clientRun(const QString &database, const QString &statements, int k)
 {
-    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--batch"),
-                     QStringLiteral("--skip-column-names"), QStringLiteral("--quick")};
-    const QString socket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
-    if (!socket.isEmpty())
-        args << QStringLiteral("--socket=%1").arg(socket);
-    else
-        args << QStringLiteral("--host=127.0.0.1")
-             << QStringLiteral("--port=%1").arg(qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306")));
-    args << database;
-    auto run = [&](const QByteArray &input) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("mariadb"), args);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
-            throw Error(QStringLiteral("mariadb: %1").arg(QString::fromUtf8(p.readAllStandardError())));
-        return double(t.nsecsElapsed()) / 1e6;
-    };
-    const double empty = run(QByteArray());
     QByteArray input;
     const QByteArray one = statements.toUtf8();
     for (int i = 0; i < k; ++i)
         input += one;
-    return std::max(0.0, run(input) - empty) / k;
+    return bench::clientScriptMs(database, input) / k;
 }
 
 struct Case {
