@@ -45,6 +45,9 @@ DeliveryBrowserScreen::DeliveryBrowserScreen(ScreenContext &context, const QStri
     onEvent(m_export, &QPushButton::clicked, [this] { saveSpreadsheet(); });
 
     m_grid = form::grid(this, QStringLiteral("deliveriesGrid"), m_model, windowTitle());
+    // A year holds some fifteen thousand deliveries, "Összes" every one: the rows arrive in the
+    // background while the window stays usable.
+    m_grid->loadInBackground(ctx);
     root->addWidget(m_grid, 1);
 }
 

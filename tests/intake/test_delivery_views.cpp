@@ -64,6 +64,12 @@ class DeliveryViewsTest : public QObject {
         return IntakeStore::deliveryAt(m, 0);
     }
 
+    // The browser's rows arrive in the background: wait until its grid holds the complete result.
+    static bool waitForRows(QWidget *browser)
+    {
+        return child<DataGrid>(browser, "deliveriesGrid")->waitUntilComplete();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -88,6 +94,7 @@ private slots:
         QVERIFY(browser);
         QCOMPARE(browser->titleBandText(), QString("-= 2020 =-"));
         browser->show();
+        QVERIFY(waitForRows(browser));
         QVERIFY(QTest::qWaitForWindowExposed(browser));
         auto *grid = child<DataGrid>(browser, "deliveriesGrid");
         QCOMPARE(columnTexts(grid->model(), "datum"), QStringList({"2020-05-01", "2020-03-01", "2020-03-01"}));
@@ -96,19 +103,24 @@ private slots:
             QVERIFY(!b->isChecked());
 
         click(child<QRadioButton>(browser, "sortByPlateDesc"));
+        QVERIFY(waitForRows(browser));
         QCOMPARE(columnTexts(grid->model(), "rendszam"), QStringList({"ZZZ-100", "MMM-100", "AAA-100"}));
         click(child<QRadioButton>(browser, "sortBySupplierAsc"));
+        QVERIFY(waitForRows(browser));
         QCOMPARE(columnTexts(grid->model(), "tenyeszet"), QStringList({"Ágnes", "Béla", "Cecil"}));
         // The other groups keep what they show.
         QVERIFY(child<QRadioButton>(browser, "sortByPlateDesc")->isChecked());
         click(child<QRadioButton>(browser, "sortByDateAsc"));
+        QVERIFY(waitForRows(browser));
         QCOMPARE(columnTexts(grid->model(), "tenyeszet"), QStringList({"Béla", "Cecil", "Ágnes"}));
         click(child<QRadioButton>(browser, "sortBySupplierDesc"));
+        QVERIFY(waitForRows(browser));
         QCOMPARE(columnTexts(grid->model(), "tenyeszet"), QStringList({"Cecil", "Béla", "Ágnes"}));
 
         // Showing again clears the choices and starts from the newest.
         browser->hide();
         browser->show();
+        QVERIFY(waitForRows(browser));
         for (QRadioButton *b : browser->findChildren<QRadioButton *>())
             QVERIFY(!b->isChecked());
         QCOMPARE(columnTexts(grid->model(), "tenyeszet"), QStringList({"Ágnes", "Cecil", "Béla"}));
@@ -120,11 +132,13 @@ private slots:
         auto *browser = qobject_cast<DeliveryBrowserScreen *>(widget.get());
         QCOMPARE(browser->titleBandText(), QString("-= Összes beszállítás =-"));
         browser->show();
+        QVERIFY(waitForRows(browser));
         auto *grid = child<DataGrid>(browser, "deliveriesGrid");
         QCOMPARE(columnTexts(grid->model(), "datum"),
                  QStringList({"2021-01-10", "2020-05-01", "2020-03-01", "2020-03-01"}));
         QCOMPARE(grid->model()->columnCount(), 27);
         click(child<QRadioButton>(browser, "sortByPlateAsc"));
+        QVERIFY(waitForRows(browser));
         QCOMPARE(columnTexts(grid->model(), "rendszam"), QStringList({"AAA-100", "BBB-100", "MMM-100", "ZZZ-100"}));
     }
 
@@ -134,6 +148,7 @@ private slots:
         std::unique_ptr<QWidget> widget(registry.create("intake.deliveries", env->ctx, {{"scope", "2020"}}));
         widget->show();
         click(child<QRadioButton>(widget.get(), "sortByPlateDesc"));
+        QVERIFY(waitForRows(widget.get()));
         // Cancelled: nothing written, nothing shown.
         click(child<QPushButton>(widget.get(), "exportButton"));
         QVERIFY(env->dialogs.messages.isEmpty());
