@@ -254,8 +254,7 @@ int main(int argc, char **argv)
         const QString dateDesc = QStringLiteral(" ORDER BY datum DESC, CAST(ora AS SIGNED) DESC, ora DESC;\n");
 
         const QList<Case> cases = {
-            {QStringLiteral("intake: deliveries of a year"),
-             [&](ResultModel &m) { intake.deliveriesOfYear(m, year); },
+            {QStringLiteral("intake: deliveries of a year"), [&](ResultModel &m) { intake.deliveriesOfYear(m, year); },
              QStringLiteral("Select * from beszallitasok Where datum like %1").arg(like) + dateDesc},
             {QStringLiteral("delivery browser: Összes"),
              [&](ResultModel &m) { intake.browseDeliveries(m, QString(), DeliveryOrder::DateDesc); },

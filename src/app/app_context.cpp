@@ -28,9 +28,8 @@ PrintSettings printSettings(const Config &config)
     return s;
 }
 
-AppContext::AppContext(Config &cfg, Database &database, Dialogs &dialogBoxes, ScreenRegistry *registry)
-    : ScreenContext{database, dialogBoxes, registry}
-    , config(cfg)
+AppContext::AppContext(Config &cfg, Database &database, Dialogs &dialogBoxes, ScreenRegistry *registry) :
+    ScreenContext{database, dialogBoxes, registry}, config(cfg)
 {
     applyConfig();
 }

@@ -1,12 +1,12 @@
 #include "app/application.h"
+#include "app/all_screens.h"
 #include "app/app_context.h"
 #include "app/config.h"
 #include "app/control_panel.h"
-#include "ui/screen_registry.h"
-#include "app/all_screens.h"
 #include "app/update_service.h"
 #include "data/database.h"
 #include "ui/dialogs.h"
+#include "ui/screen_registry.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -4,10 +4,10 @@
 #include "app/main_window.h"
 #include "app/message_poll.h"
 #include "app/ribbon_commands.h"
-#include "ui/screen_registry.h"
 #include "app/update_service.h"
 #include "data/database.h"
 #include "ui/guard.h"
+#include "ui/screen_registry.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "app/version.h"
 #include "app/analog_clock.h"
 #include "app/app_context.h"
 #include "app/dashboard_client.h"
@@ -7,11 +6,12 @@
 #include "app/message_poll.h"
 #include "app/ribbon_bar.h"
 #include "app/screen_opener.h"
-#include "ui/screen_registry.h"
 #include "app/update_service.h"
+#include "app/version.h"
 #include "intake/supplier_screen.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/screen_registry.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>

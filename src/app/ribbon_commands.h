@@ -60,5 +60,4 @@ ScreenOpening byproductWeightsOpening();
 const QStringList &startupScreenKeys();
 QString loginWindowSlot();
 
-
 } // namespace vz

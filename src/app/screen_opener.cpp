@@ -1,8 +1,8 @@
 #include "app/screen_opener.h"
 #include "app/app_context.h"
-#include "ui/screen_registry.h"
 #include "data/errors.h"
 #include "ui/screen.h"
+#include "ui/screen_registry.h"
 
 #include <QWidget>
 

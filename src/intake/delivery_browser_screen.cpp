@@ -15,7 +15,10 @@
 namespace vz {
 
 DeliveryBrowserScreen::DeliveryBrowserScreen(ScreenContext &context, const QString &scope, QWidget *parent) :
-    Screen(context, QStringLiteral("Beszállítások"), parent), m_store(context.db), m_scope(scope), m_model(new ResultModel(this))
+    Screen(context, QStringLiteral("Beszállítások"), parent),
+    m_store(context.db),
+    m_scope(scope),
+    m_model(new ResultModel(this))
 {
     setObjectName(QStringLiteral("deliveryBrowserScreen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -31,7 +31,9 @@ void setColour(QLabel *label, const QColor &colour)
 } // namespace
 
 DeliverySheetScreen::DeliverySheetScreen(ScreenContext &context, QWidget *parent) :
-    Screen(context, QStringLiteral("Részletes beszállítás adatlap"), parent), m_store(context.db), m_slaughter(new ResultModel(this))
+    Screen(context, QStringLiteral("Részletes beszállítás adatlap"), parent),
+    m_store(context.db),
+    m_slaughter(new ResultModel(this))
 {
     setObjectName(QStringLiteral("deliverySheetScreen"));
     resize(903, 529);

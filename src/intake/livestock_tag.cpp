@@ -1,6 +1,6 @@
 #include "intake/livestock_tag.h"
-#include "ui/screen_context.h"
 #include "print/print_output.h"
+#include "ui/screen_context.h"
 
 namespace vz {
 

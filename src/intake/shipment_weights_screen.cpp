@@ -13,7 +13,9 @@
 namespace vz {
 
 ShipmentWeightsScreen::ShipmentWeightsScreen(ScreenContext &context, QWidget *parent) :
-    Screen(context, QStringLiteral("Szállítmány súlyok felvitele"), parent), m_store(context.db), m_model(new ResultModel(this))
+    Screen(context, QStringLiteral("Szállítmány súlyok felvitele"), parent),
+    m_store(context.db),
+    m_model(new ResultModel(this))
 {
     setObjectName(QStringLiteral("shipmentWeightsScreen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -20,7 +20,8 @@
 
 namespace vz {
 
-SupplierScreen::SupplierScreen(ScreenContext &context, QWidget *parent) : Screen(context, QStringLiteral("Karbantartás"), parent), m_store(context.db)
+SupplierScreen::SupplierScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Karbantartás"), parent), m_store(context.db)
 {
     setObjectName(QStringLiteral("supplierScreen"));
     resize(1100, 760);

@@ -13,7 +13,8 @@
 
 namespace vz {
 
-TracesMailScreen::TracesMailScreen(ScreenContext &context, QWidget *parent) : Screen(context, QStringLiteral("Traces email küldés..."), parent)
+TracesMailScreen::TracesMailScreen(ScreenContext &context, QWidget *parent) :
+    Screen(context, QStringLiteral("Traces email küldés..."), parent)
 {
     setObjectName(QStringLiteral("tracesMailScreen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -53,8 +53,8 @@ QPushButton *button(QWidget *parent, const QString &text, const QString &objectN
 DataGrid *grid(QWidget *parent, const QString &objectName, QAbstractItemModel *model,
                const QString &accessibleName = QString());
 // A label for totals and notices (large red figures by default).
-QLabel *totalLabel(QWidget *parent, const QString &objectName, Style style = {.red = true, .bold = true,
-                                                                              .pointSizeIncrease = 6});
+QLabel *totalLabel(QWidget *parent, const QString &objectName,
+                   Style style = {.red = true, .bold = true, .pointSizeIncrease = 6});
 
 // Applies red text, bold and a larger font to any widget.
 void applyStyle(QWidget *widget, const Style &style);

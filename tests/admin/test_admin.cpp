@@ -1,7 +1,7 @@
 // The admin tool as an administrator runs it: the built vezerlopult-admin against a config.ini
 // that names a database of the private test server; the results are read back from the tables.
-#include "data/passwords.h"
 #include "data/database.h"
+#include "data/passwords.h"
 #include "data/schema.h"
 #include "demo_data.h"
 #include "support/test_db.h"

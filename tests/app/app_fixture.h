@@ -4,11 +4,11 @@
 #include "app/app_context.h"
 #include "app/control_panel.h"
 #include "app/ribbon_commands.h"
-#include "ui/screen_registry.h"
 #include "app/update_service.h"
 #include "support/peer_process.h"
 #include "support/test_db.h"
 #include "ui/screen.h"
+#include "ui/screen_registry.h"
 
 #include <QTemporaryDir>
 #include <QVariantMap>

@@ -1,9 +1,9 @@
 // Login and access levels: the ribbon each level shows, refused passwords, hashed and legacy rows.
-#include "intake/intake_screens.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/ribbon_bar.h"
 #include "app_fixture.h"
+#include "intake/intake_screens.h"
 #include "intake/supplier_screen.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The delivery browser and the delivery sheet driven through their widgets.
-#include "intake/intake_screens.h"
-#include "ui/screen_registry.h"
 #include "data/result_model.h"
 #include "intake/delivery_browser_screen.h"
 #include "intake/delivery_sheet_screen.h"
-#include "support/screen_fixture.h"
+#include "intake/intake_screens.h"
 #include "spreadsheet/sheet_reader.h"
+#include "support/screen_fixture.h"
 #include "support/test_db.h"
+#include "ui/screen_registry.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

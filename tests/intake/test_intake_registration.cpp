@@ -1,13 +1,13 @@
 // The intake registration screen driven through its widgets against the real server; the tag is
 // printed into PDF files and read back with pdftotext.
-#include "intake/intake_screens.h"
-#include "ui/screen_registry.h"
 #include "intake/delivery_sheet_screen.h"
 #include "intake/intake_screen.h"
+#include "intake/intake_screens.h"
 #include "intake/traces_mail_screen.h"
-#include "support/screen_fixture.h"
 #include "print/pdf_reader.h"
+#include "support/screen_fixture.h"
 #include "support/test_db.h"
+#include "ui/screen_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The TRACES notification screen sending through a real SMTP server with implicit TLS on loopback.
 #include "intake/delivery_rules.h"
 #include "intake/traces_mail_screen.h"
-#include "support/screen_fixture.h"
 #include "peers/smtp_peer.h"
+#include "support/screen_fixture.h"
 #include "support/test_db.h"
 
 #include <QApplication>

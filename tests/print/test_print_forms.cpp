@@ -1,15 +1,14 @@
 // One-page printed forms: placed items painted to PDF through the print output, read back with
 // pdftotext, pdffonts and pdfinfo; copies, the PDF folder setting, missing printers, paper sizes.
 #include "app/app_context.h"
-#include "app/app_context.h"
 #include "app/config.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "pdf_reader.h"
 #include "print/page_layout.h"
 #include "print/print_output.h"
-#include "ui/report_preview.h"
 #include "support/recording_dialogs.h"
+#include "ui/report_preview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,7 +165,8 @@ private slots:
     {
         QFETCH(int, copies);
         QFETCH(int, files);
-        const QStringList written = PrintOutput(printSettings(config)).print({sampleForm()}, QStringLiteral("Mérlegjegy"), copies);
+        const QStringList written =
+            PrintOutput(printSettings(config)).print({sampleForm()}, QStringLiteral("Mérlegjegy"), copies);
         QCOMPARE(written.size(), files);
         QCOMPARE(QDir(config.printPdfDir).entryList(QDir::Files).size(), files);
         for (int n = 1; n <= files; ++n) {

@@ -5,10 +5,10 @@
 #include "pdf_reader.h"
 #include "print/print_output.h"
 #include "print/report_engine.h"
-#include "ui/report_preview.h"
 #include "print/report_template.h"
 #include "support/test_db.h"
 #include "ui/guard.h"
+#include "ui/report_preview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,6 @@
 #include "data/convert.h"
 #include "data/result_model.h"
 #include "print/pdf_reader.h"
-#include "ui/report_preview.h"
 #include "slaughter/head_count_chart.h"
 #include "slaughter/slaughter_lists_screen.h"
 #include "slaughter/slaughter_store.h"
@@ -11,6 +10,7 @@
 #include "spreadsheet/sheet_reader.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
+#include "ui/report_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The daily slaughter posting screen: posting, the over-posting check, the shared list, printing
 // and the refresh countdown.
 #include "print/pdf_reader.h"
-#include "ui/report_preview.h"
 #include "slaughter/daily_posting_screen.h"
 #include "slaughter_fixture.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
+#include "ui/report_preview.h"
 
 #include <QDateEdit>
 #include <QTemporaryDir>

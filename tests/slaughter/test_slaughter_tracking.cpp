@@ -1,10 +1,10 @@
 // Slaughter tracking and the weekend carry-over list, driven through their screens.
-#include "ui/report_preview.h"
 #include "slaughter/slaughter_tracking_screen.h"
 #include "slaughter/weekend_carry_over_screen.h"
 #include "slaughter_fixture.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
+#include "ui/report_preview.h"
 
 #include <QtTest>
 #include <memory>

@@ -2,8 +2,8 @@
 #include "data/errors.h"
 #include "data/result_model.h"
 #include "sheet_reader.h"
-#include "ui/grid_export.h"
 #include "support/test_db.h"
+#include "ui/grid_export.h"
 #include "ui/guard.h"
 
 #include <QDir>

@@ -66,10 +66,7 @@ class BackgroundFillTest : public QObject {
         return values;
     }
 
-    void waitForEnd()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!fill->isRunning(), 60000);
-    }
+    void waitForEnd() { QTRY_VERIFY_WITH_TIMEOUT(!fill->isRunning(), 60000); }
 
 private slots:
     void initTestCase() { env = new TestEnv(QStringLiteral("t_background_fill")); }
@@ -197,8 +194,9 @@ private slots:
         const QString path = dir.filePath("lista.xls");
         env->dialogs.saveNames.enqueue(path);
         // Narrow rows: the server sends them all at the end, so nothing has arrived yet.
-        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
-                             "FROM seq_1_to_25 ORDER BY seq");
+        env->db.fill(*model,
+                     "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
+                     "FROM seq_1_to_25 ORDER BY seq");
         QVERIFY(fill->isRunning());
         QVERIFY(exportGridToXls(env->ctx, grid, *model));
         QVERIFY(!fill->isRunning());
@@ -233,9 +231,9 @@ private slots:
         env->db.fill(*model, slowRows(40, "0.1", "új"));
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0 && model->columns().contains("kitolto"), 30000);
         QVERIFY(fill->isRunning());
-        const QVariant worker = env->db.scalar(
-            "SELECT id FROM information_schema.processlist WHERE info LIKE '%SLEEP(%' "
-            "AND info NOT LIKE '%processlist%' AND id <> CONNECTION_ID()");
+        const QVariant worker =
+            env->db.scalar("SELECT id FROM information_schema.processlist WHERE info LIKE '%SLEEP(%' "
+                           "AND info NOT LIKE '%processlist%' AND id <> CONNECTION_ID()");
         QVERIFY(worker.isValid());
         TestServer::adminExec(QStringLiteral("KILL CONNECTION %1").arg(worker.toLongLong()));
         waitForEnd();

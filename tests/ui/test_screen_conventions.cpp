@@ -127,7 +127,8 @@ private slots:
                 continue;
             if (w->objectName().isEmpty())
                 faults << describe(w) + QStringLiteral(": no objectName");
-            if (w->accessibleName().isEmpty() && !(selfCaptioned && !static_cast<QAbstractButton *>(w)->text().isEmpty()))
+            if (w->accessibleName().isEmpty() &&
+                !(selfCaptioned && !static_cast<QAbstractButton *>(w)->text().isEmpty()))
                 faults << describe(w) + QStringLiteral(": no accessible name");
             if (captioned && !labelled.contains(w) && !form::isUncaptioned(w))
                 faults << describe(w) + QStringLiteral(": no caption label as buddy");

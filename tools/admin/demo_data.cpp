@@ -2,11 +2,11 @@
 // give the same rows (a seeded std::mt19937, no clock, no other source of chance). Only the
 // password hashes of `login` differ between runs, since every hash carries a fresh salt.
 #include "demo_data.h"
-#include "data/passwords.h"
 #include "bulk_insert.h"
 #include "data/convert.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/passwords.h"
 #include "data/schema.h"
 #include "intake/delivery_rules.h"
 

@@ -1,9 +1,9 @@
 // vezerlopult-admin: creates the schema, manages login users and writes demo data, on the
 // database that a config.ini names.
 #include "app/config.h"
-#include "data/passwords.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/passwords.h"
 #include "data/schema.h"
 #include "demo_data.h"
 
