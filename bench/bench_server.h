@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTextStream>
 #include <algorithm>
 
 namespace vz::bench {

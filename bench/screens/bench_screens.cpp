@@ -4,7 +4,7 @@
 // the same statement.
 //
 // See README.md in this folder for the commands and the targets.
-#include "../bench_server.h"
+#include "../bench_demo.h"
 #include "data/background_fill.h"
 #include "data/database.h"
 #include "data/errors.h"
@@ -214,33 +214,7 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        {
-            Database admin(QStringLiteral("bench_admin"));
-            admin.open(vz::bench::benchServerSettings(QString()));
-            bool filled = false;
-            if (o.reuse) {
-                const QVariant n = admin.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-                                                               "TABLE_SCHEMA = :pdb AND TABLE_NAME = 'vagas'"),
-                                                {{QStringLiteral("pdb"), o.database}});
-                filled = n.toInt() == 1;
-            }
-            if (!filled) {
-                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(o.database));
-                admin.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci")
-                               .arg(o.database));
-                Database db(QStringLiteral("bench_load"));
-                db.open(vz::bench::benchServerSettings(o.database));
-                createSchema(db);
-                QElapsedTimer t;
-                t.start();
-                DemoDataOptions demo;
-                demo.years = o.years;
-                out << generateDemoData(db, demo) << "\n";
-                db.exec(QStringLiteral("ANALYZE TABLE beszallitasok, vagas"));
-                out << "data loaded in " << t.elapsed() / 1000.0 << " s\n";
-                out.flush();
-            }
-        }
+        vz::bench::prepareDemoDatabase(o.database, o.years, o.reuse, out);
 
         Database db(QStringLiteral("bench"));
         db.open(vz::bench::benchServerSettings(o.database));
