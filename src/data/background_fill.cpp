@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
+#include <optional>
 
 namespace vz {
 
@@ -18,42 +20,19 @@ struct FillJob {
     std::atomic<bool> cancelled{false};
 };
 
-void WidestTexts::add(const std::vector<QVariant> &cells, int columns)
+void WidestTexts::add(const std::vector<std::vector<QVariant>> &newValues)
 {
-    if (columns <= 0)
-        return;
-    const auto n = static_cast<size_t>(columns);
-    if (m_known.size() != n) {
-        m_known.assign(n, {});
-        m_above.assign(n, QString());
-        m_widest = QList<int>(columns, 0);
-    }
-    for (size_t i = 0; i + n <= cells.size(); i += n)
-        for (size_t c = 0; c < n; ++c) {
-            const QVariant &v = cells[i + c];
+    const auto n = static_cast<qsizetype>(newValues.size());
+    if (m_widest.size() < n)
+        m_widest.resize(n, 0);
+    for (qsizetype c = 0; c < n; ++c) {
+        int &widest = m_widest[c];
+        for (const QVariant &v : newValues[static_cast<size_t>(c)]) {
             // Texts are read in place; other values are written as the grid shows them.
             const bool isText = v.typeId() == QMetaType::QString && !v.isNull();
-            const QString text = isText ? *static_cast<const QString *>(v.constData()) : displayText(v);
-            QString &above = m_above[c];
-            // A shared text (the reader shares a text equal to the one above) is compared by
-            // its address first.
-            if ((text.constData() == above.constData() && text.size() == above.size()) || text == above)
-                continue;
-            above = text;
-            QHash<QString, int> &known = m_known[c];
-            auto it = known.constFind(text);
-            int w;
-            if (it != known.constEnd()) {
-                w = *it;
-            } else {
-                w = m_width(text);
-                if (known.size() >= 4096) // a column of (nearly) unique values: keep memory bounded
-                    known.clear();
-                known.insert(text, w);
-            }
-            if (w > m_widest[static_cast<qsizetype>(c)])
-                m_widest[static_cast<qsizetype>(c)] = w;
+            widest = std::max(widest, m_width(isText ? *static_cast<const QString *>(v.constData()) : displayText(v)));
         }
+    }
 }
 
 // --- BackgroundFill --------------------------------------------------------------------------
@@ -141,9 +120,9 @@ void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<b
     emit columnsArrived();
 }
 
-void BackgroundFill::takeRows(std::vector<QVariant> &cells, const QList<int> &widest)
+void BackgroundFill::takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest)
 {
-    model().appendRows(cells);
+    model().appendRows(rows);
     if (!widest.isEmpty())
         m_widest = widest;
     emit rowsArrived();
@@ -265,6 +244,7 @@ public:
     void columns(const QStringList &names, const std::vector<bool> &autoIncrement) override
     {
         m_columns = static_cast<int>(names.size());
+        m_encoder.emplace(m_columns);
         toModel([names, autoIncrement](BackgroundFill &t) { t.takeColumns(names, autoIncrement); });
     }
 
@@ -280,15 +260,17 @@ public:
     {
         if (m_job->cancelled)
             return false;
+        if (!m_encoder || m_columns <= 0) {
+            cells.clear();
+            return !m_job->cancelled;
+        }
+        auto batch = std::make_shared<ResultModel::EncodedRows>(m_encoder->encode(cells));
         QList<int> widest;
         if (m_widths) {
-            m_widths->add(cells, m_columns);
+            m_widths->add(batch->newValues);
             widest = m_widths->widest();
         }
-        if (m_columns > 0)
-            m_sent += cells.size() / static_cast<size_t>(m_columns);
-        auto batch = std::make_shared<std::vector<QVariant>>(std::move(cells));
-        cells.clear();
+        m_sent += batch->rows;
         toModel([batch, widest](BackgroundFill &t) { t.takeRows(*batch, widest); });
         m_sinceBatch.restart();
         return !m_job->cancelled;
@@ -298,6 +280,7 @@ private:
     FillWorkers *m_relay;
     std::shared_ptr<FillJob> m_job;
     std::optional<WidestTexts> m_widths;
+    std::optional<CellEncoder> m_encoder;
     int m_columns = 0;
     size_t m_sent = 0;
     QElapsedTimer m_sinceBatch;

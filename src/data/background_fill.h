@@ -43,20 +43,18 @@ namespace vz {
 using TextWidth = std::function<int(const QString &)>;
 using TextWidthFactory = std::function<TextWidth()>;
 
-// The widest display text (vz::displayText) of each column over rows given in batches. Each
-// distinct text of a column is measured once; a text equal to the one above it is not even looked
-// up (dates, names and codes repeat down a column).
+// The widest display text (vz::displayText) of each column over rows given in batches. Only the
+// values a column meets for the first time are measured (CellEncoder hands them over), so each
+// distinct value of a column is measured once.
 class WidestTexts {
 public:
     explicit WidestTexts(TextWidth width) : m_width(std::move(width)) {}
-    void add(const std::vector<QVariant> &cells, int columns);
+    void add(const std::vector<std::vector<QVariant>> &newValues);
     const QList<int> &widest() const { return m_widest; }
 
 private:
     TextWidth m_width;
     QList<int> m_widest;
-    std::vector<QHash<QString, int>> m_known;
-    std::vector<QString> m_above;
 };
 
 struct FillJob;
@@ -116,7 +114,7 @@ private:
     friend class FillWorkers;
     friend class FillSink;
     void takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement);
-    void takeRows(std::vector<QVariant> &cells, const QList<int> &widest);
+    void takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest);
     void takeEnd(bool complete, const QString &error);
     void restoreLastComplete();
 

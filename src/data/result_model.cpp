@@ -3,62 +3,162 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <unordered_map>
 
 namespace vz {
 
 ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
 {}
 
-void ResultModel::Cells::append(std::vector<QVariant> &&part, size_t rowCount)
+// --- CellEncoder ------------------------------------------------------------------------------
+
+namespace {
+
+// Same type, same null-ness, equal value: the rule a value is kept once by.
+bool sameValue(const QVariant &a, const QVariant &b)
 {
-    if (rowCount == 0)
-        return;
-    firstRow.push_back(rows);
-    parts.push_back(std::move(part));
-    rows += rowCount;
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    if (a.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    return a == b;
 }
 
-const QVariant &ResultModel::Cells::at(size_t row, size_t column, size_t width) const
+size_t valueHash(const QVariant &v)
 {
-    size_t k = 0;
-    if (parts.size() > 1)
-        k = static_cast<size_t>(std::upper_bound(firstRow.begin(), firstRow.end(), row) - firstRow.begin()) - 1;
-    return parts[k][(row - firstRow[k]) * width + column];
+    const size_t type = static_cast<size_t>(v.typeId()) * 0x9E3779B97F4A7C15ULL;
+    if (v.isNull())
+        return type;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return type ^ qHash(*static_cast<const QString *>(v.constData()));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return type ^ qHash(v.toLongLong());
+    case QMetaType::Double:
+        return type ^ qHash(v.toDouble());
+    case QMetaType::QDate:
+        return type ^ qHash(v.toDate().toJulianDay());
+    case QMetaType::QTime:
+        return type ^ qHash(v.toTime().msecsSinceStartOfDay());
+    case QMetaType::QDateTime:
+        return type ^ qHash(v.toDateTime().toMSecsSinceEpoch());
+    case QMetaType::QByteArray:
+        return type ^ qHash(*static_cast<const QByteArray *>(v.constData()));
+    default:
+        return type ^ qHash(v.toString());
+    }
 }
+
+struct ValueHash {
+    size_t operator()(const QVariant &v) const { return valueHash(v); }
+};
+struct SameValue {
+    bool operator()(const QVariant &a, const QVariant &b) const { return sameValue(a, b); }
+};
+
+} // namespace
+
+struct CellEncoder::Column {
+    std::unordered_map<QVariant, quint32, ValueHash, SameValue> known;
+    QVariant above; // the value of the row above and its number: runs are not even looked up
+    quint32 aboveIndex = 0;
+    bool haveAbove = false;
+};
+
+CellEncoder::CellEncoder(int columns)
+{
+    for (int i = 0; i < columns; ++i)
+        m_columns.push_back(std::make_unique<Column>());
+}
+
+CellEncoder::~CellEncoder() = default;
+
+ResultModel::EncodedRows CellEncoder::encode(std::vector<QVariant> &cells)
+{
+    ResultModel::EncodedRows out;
+    const size_t n = m_columns.size();
+    out.newValues.resize(n);
+    if (n == 0) {
+        cells.clear();
+        return out;
+    }
+    out.rows = cells.size() / n;
+    out.indexes.reserve(out.rows * n);
+    for (size_t i = 0; i < out.rows * n; i += n)
+        for (size_t c = 0; c < n; ++c) {
+            QVariant &v = cells[i + c];
+            Column &col = *m_columns[c];
+            if (col.haveAbove && sameValue(v, col.above)) {
+                out.indexes.push_back(col.aboveIndex);
+                continue;
+            }
+            const auto next = static_cast<quint32>(col.known.size());
+            auto [it, added] = col.known.try_emplace(v, next);
+            if (added)
+                out.newValues[c].push_back(v);
+            col.above = std::move(v);
+            col.aboveIndex = it->second;
+            col.haveAbove = true;
+            out.indexes.push_back(it->second);
+        }
+    cells.clear();
+    return out;
+}
+
+// --- ResultModel -------------------------------------------------------------------------------
+
+namespace {
+
+void appendEncoded(ResultModel::Cells &cells, ResultModel::EncodedRows &rows)
+{
+    if (cells.values.size() < rows.newValues.size())
+        cells.values.resize(rows.newValues.size());
+    for (size_t c = 0; c < rows.newValues.size(); ++c) {
+        auto &values = cells.values[c];
+        auto &fresh = rows.newValues[c];
+        values.insert(values.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    }
+    if (cells.indexes.empty())
+        cells.indexes = std::move(rows.indexes);
+    else
+        cells.indexes.insert(cells.indexes.end(), rows.indexes.begin(), rows.indexes.end());
+    cells.rows += rows.rows;
+    rows = {};
+}
+
+} // namespace
 
 void ResultModel::load(QSqlQuery &query)
 {
     beginResetModel();
     m_columns.clear();
     m_cells = {};
-    std::vector<QVariant> cells;
     const QSqlRecord rec = query.record();
     const int n = rec.count();
     for (int i = 0; i < n; ++i)
         m_columns << rec.fieldName(i);
     m_hidesAddedKey = n > 0 && isAddedKeyColumn(m_columns.last(), n - 1, n, rec.field(n - 1).isAutoValue());
-    const int size = query.size();
-    if (size > 0)
-        cells.reserve(static_cast<size_t>(size) * static_cast<size_t>(n));
-    // A text equal to the one above it in the same column is kept once and shared: dates, names,
-    // flags and codes repeat down a column, so a large result holds far fewer separate texts.
-    std::vector<QVariant> above(static_cast<size_t>(n));
-    while (query.next())
-        for (int i = 0; i < n; ++i) {
-            QVariant v = query.value(i);
-            QVariant &prev = above[static_cast<size_t>(i)];
-            if (v.typeId() == QMetaType::QString && prev.typeId() == QMetaType::QString &&
-                *static_cast<const QString *>(v.constData()) == *static_cast<const QString *>(prev.constData()))
-                cells.push_back(prev);
-            else {
-                cells.push_back(v);
-                prev = std::move(v);
-            }
+    m_cells.values.resize(static_cast<size_t>(n));
+    CellEncoder encoder(n);
+    std::vector<QVariant> cells;
+    while (query.next()) {
+        for (int i = 0; i < n; ++i)
+            cells.push_back(query.value(i));
+        if (cells.size() >= 4096 * static_cast<size_t>(std::max(n, 1))) {
+            EncodedRows rows = encoder.encode(cells);
+            appendEncoded(m_cells, rows);
         }
-    if (n > 0) {
-        const size_t rows = cells.size() / static_cast<size_t>(n);
-        m_cells.append(std::move(cells), rows);
     }
+    EncodedRows rows = encoder.encode(cells);
+    appendEncoded(m_cells, rows);
+    m_cells.indexes.shrink_to_fit();
     endResetModel();
 }
 
@@ -68,10 +168,11 @@ void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells, cons
     m_columns = std::move(columns);
     const int n = static_cast<int>(m_columns.size());
     m_cells = {};
+    m_cells.values.resize(static_cast<size_t>(n));
     if (n > 0) {
-        const size_t rows = cells.size() / static_cast<size_t>(n);
-        cells.resize(rows * static_cast<size_t>(n));
-        m_cells.append(std::move(cells), rows);
+        CellEncoder encoder(n);
+        EncodedRows rows = encoder.encode(cells);
+        appendEncoded(m_cells, rows);
     }
     m_hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
         isAddedKeyColumn(m_columns.last(), n - 1, n, autoIncrement.back());
@@ -92,19 +193,17 @@ void ResultModel::startRows(QStringList columns, const std::vector<bool> &autoIn
     setRows(std::move(columns), {}, autoIncrement);
 }
 
-void ResultModel::appendRows(std::vector<QVariant> &cells)
+void ResultModel::appendRows(EncodedRows &rows)
 {
     const auto width = static_cast<size_t>(m_columns.size());
-    if (width == 0 || cells.size() < width) {
-        cells.clear();
+    if (width == 0 || rows.rows == 0 || rows.indexes.size() != rows.rows * width) {
+        rows = {};
         return;
     }
     const int first = rowCount();
-    const int added = static_cast<int>(cells.size() / width);
-    beginInsertRows(QModelIndex(), first, first + added - 1);
-    cells.resize(static_cast<size_t>(added) * width); // an incomplete last row is dropped
-    m_cells.append(std::move(cells), static_cast<size_t>(added));
-    cells = {};
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.rows) - 1);
+    m_cells.values.resize(width);
+    appendEncoded(m_cells, rows);
     endInsertRows();
 }
 
@@ -164,6 +263,14 @@ QString ResultModel::text(int row, int column) const
 QString ResultModel::text(int row, const QString &column) const
 {
     return text(row, columnIndex(column));
+}
+
+const std::vector<QVariant> &ResultModel::distinctValues(int column) const
+{
+    static const std::vector<QVariant> none;
+    if (column < 0 || static_cast<size_t>(column) >= m_cells.values.size())
+        return none;
+    return m_cells.values[static_cast<size_t>(column)];
 }
 
 QVariant ResultModel::data(const QModelIndex &index, int role) const

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace vz {
@@ -27,20 +28,30 @@ public:
     void clear();
 
     // Filling in parts (a fill in the background, data/background_fill.h): an empty result with
-    // these columns first, then rows appended as they arrive (row-major cells, columns().size()
-    // per row; the views are told with beginInsertRows/endInsertRows). appendRows moves the
-    // cells out of the vector.
+    // these columns first, then rows appended as they arrive, encoded by a CellEncoder of the
+    // same columns (the views are told with beginInsertRows/endInsertRows).
     void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
-    void appendRows(std::vector<QVariant> &cells);
+    struct EncodedRows;
+    void appendRows(EncodedRows &rows);
 
-    // Row-major cells in parts of whole rows: a result read at once is one part; a fill in the
-    // background adds one part per batch, never moving the rows that arrived before.
+    // The cells, each value kept once per column: a cell is the number of its value in its
+    // column's list of distinct values. Dates, names, flags and codes repeat down a column, so a
+    // large result takes a fraction of the memory of one value per cell.
     struct Cells {
-        std::vector<std::vector<QVariant>> parts;
-        std::vector<size_t> firstRow; // of each part
+        std::vector<std::vector<QVariant>> values; // per column, its distinct values
+        std::vector<quint32> indexes; // row-major, one per cell
         size_t rows = 0;
-        void append(std::vector<QVariant> &&part, size_t rowCount);
-        const QVariant &at(size_t row, size_t column, size_t width) const;
+        const QVariant &at(size_t row, size_t column, size_t width) const
+        {
+            return values[column][indexes[row * width + column]];
+        }
+    };
+    // Rows encoded for appending: their cells' numbers, and the values met for the first time
+    // (per column, in the order of their numbers).
+    struct EncodedRows {
+        std::vector<quint32> indexes;
+        std::vector<std::vector<QVariant>> newValues;
+        size_t rows = 0;
     };
     // The whole content, to be put aside and back: a fill in the background keeps the last
     // complete result this way until its own result is complete.
@@ -67,11 +78,30 @@ public:
     QVariant value(int row, const QString &column) const;
     QString text(int row, int column) const;
     QString text(int row, const QString &column) const;
+    // The distinct values of a column (each once, in the order first met); empty when absent.
+    const std::vector<QVariant> &distinctValues(int column) const;
 
 private:
     QStringList m_columns;
     Cells m_cells;
     bool m_hidesAddedKey = false;
+};
+
+// Numbers the values of each column of a result, row by row: equal values (same type, same
+// null-ness, equal) get the same number. Used on the thread that reads the rows.
+class CellEncoder {
+public:
+    explicit CellEncoder(int columns);
+    ~CellEncoder();
+    CellEncoder(const CellEncoder &) = delete;
+    CellEncoder &operator=(const CellEncoder &) = delete;
+    // Encodes the whole rows of `cells` (row-major; an incomplete last row is dropped) and
+    // empties it.
+    ResultModel::EncodedRows encode(std::vector<QVariant> &cells);
+
+private:
+    struct Column;
+    std::vector<std::unique_ptr<Column>> m_columns;
 };
 
 // Whether the result column `name` at `column` of `count` columns is the key the schema added:

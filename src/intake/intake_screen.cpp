@@ -200,6 +200,9 @@ void IntakeScreen::buildUi()
     };
     m_deliveriesGrid =
         addGrid(top, QStringLiteral(" Eddigi beszállítások "), QStringLiteral("deliveriesGrid"), m_deliveries);
+    // A year of deliveries, reloaded after every save: it fills in the background, so the next
+    // vehicle can be typed in meanwhile.
+    m_deliveriesGrid->loadInBackground(ctx);
     auto *bottom = new QHBoxLayout;
     root->addLayout(bottom, 2);
     m_contractGrid =

@@ -102,6 +102,7 @@ void SlaughterListsScreen::buildUi()
     root->addWidget(lists);
 
     m_grid = form::grid(this, QStringLiteral("listGrid"), &m_list);
+    m_grid->loadInBackground(ctx);
     root->addWidget(m_grid, 2);
     m_chart = new HeadCountChart(this);
     m_chart->setVisible(false);
@@ -112,6 +113,7 @@ void SlaughterListsScreen::buildUi()
         onEvent(g.print, &QPushButton::clicked, [this, g] { print(g); });
     }
     onEvent(exportButton, &QPushButton::clicked, [this] { exportList(); });
+    onEvent(m_grid, &DataGrid::fillFinished, [this] { showResult(); });
 }
 
 QString SlaughterListsScreen::periodOf(ListGroup group) const
@@ -155,15 +157,23 @@ void SlaughterListsScreen::search(const Group &group)
         break;
     }
     group.print->setVisible(true);
-    const QString period = periodOf(group.id);
-    m_store.slaughterList(m_list, list, period);
-    const QVariant total = m_store.slaughterListTotal(list, period);
+    // The rows follow in the background; the total and the chart belong to the complete result
+    // (showResult). A search that fails leaves the last complete one on screen, total included.
+    m_searched = Search{list, periodOf(group.id)};
+    m_store.slaughterList(m_list, list, m_searched->period);
+}
+
+void SlaughterListsScreen::showResult()
+{
+    if (!m_searched)
+        return;
+    const Search done = *m_searched;
+    const QVariant total = m_store.slaughterListTotal(done.list, done.period);
     m_totalCaption->setVisible(true);
     m_total->setVisible(true);
     m_total->setText(displayText(total));
-    m_grid->fitColumns();
 
-    if (list == SlaughterList::YearlyPerMonth) {
+    if (done.list == SlaughterList::YearlyPerMonth) {
         m_chart->setBars(headCountBars(m_list, QStringLiteral("honap"), QStringLiteral("SUM(db)")));
         m_chart->setVisible(true);
     } else {

@@ -34,6 +34,7 @@ private:
     void buildUi();
     QComboBox *yearBox(const QString &objectName);
     void search(const Group &group);
+    void showResult();
     void print(const Group &group);
     void exportList();
     QString periodOf(ListGroup group) const;
@@ -43,6 +44,12 @@ private:
     SlaughterStore m_store;
     ResultModel m_list;
     QList<Group> m_groups;
+    // The list and period of the last search started; shown with its total once complete.
+    struct Search {
+        SlaughterList list;
+        QString period;
+    };
+    std::optional<Search> m_searched;
 
     QDateEdit *m_day = nullptr;
     QLineEdit *m_month = nullptr;

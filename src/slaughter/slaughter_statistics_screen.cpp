@@ -64,6 +64,8 @@ void SlaughterStatisticsScreen::buildUi()
     root->addLayout(top);
 
     m_grid = form::grid(this, QStringLiteral("statisticsGrid"), &m_list);
+    // The rows follow in the background; the total and the chart are the complete result's.
+    m_grid->loadInBackground(ctx);
     root->addWidget(m_grid, 2);
     m_chart = new HeadCountChart(this);
     root->addWidget(m_chart, 1);
@@ -72,6 +74,7 @@ void SlaughterStatisticsScreen::buildUi()
     onEvent(m_period, &QLineEdit::returnPressed, [this] { searchByPeriod(); });
     onEvent(rangeSearch, &QPushButton::clicked, [this] { searchByRange(); });
     onEvent(exportButton, &QPushButton::clicked, [this] { exportList(); });
+    onEvent(m_grid, &DataGrid::fillFinished, [this] { showResult(); });
 }
 
 void SlaughterStatisticsScreen::onActivated()
@@ -96,13 +99,13 @@ StatisticsClass SlaughterStatisticsScreen::selectedClass() const
 void SlaughterStatisticsScreen::searchByPeriod()
 {
     m_store.statisticsByPeriod(m_list, selectedClass(), m_period->text());
-    showResult();
+    m_period->setFocus();
 }
 
 void SlaughterStatisticsScreen::searchByRange()
 {
     m_store.statisticsByRange(m_list, selectedClass(), m_range->fromText(), m_range->toText());
-    showResult();
+    m_period->setFocus();
 }
 
 void SlaughterStatisticsScreen::showResult()
@@ -110,7 +113,6 @@ void SlaughterStatisticsScreen::showResult()
     m_total->setVisible(true);
     m_total->setText(displayText(SlaughterStore::statisticsTotal(m_list)));
     m_chart->setBars(statisticsBars(m_list));
-    m_period->setFocus();
 }
 
 void SlaughterStatisticsScreen::exportList()

@@ -61,8 +61,15 @@ void DataGrid::fitColumns()
     const QFontMetrics hfm(horizontalHeader()->font());
     const int rows = m->rowCount();
     QHash<QString, int> known; // each distinct text of a column is measured once
+    auto *result = qobject_cast<ResultModel *>(m);
     for (int c = 0; c < m->columnCount(); ++c) {
         int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (result) { // keeps each distinct value of a column once: only those are measured
+            for (const QVariant &v : result->distinctValues(c))
+                w = std::max(w, fm.horizontalAdvance(displayText(v)));
+            setColumnWidth(c, w + 10);
+            continue;
+        }
         known.clear();
         QString above;
         bool haveAbove = false;

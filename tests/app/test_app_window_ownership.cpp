@@ -39,6 +39,7 @@ void userClick(QWidget *widget, QPoint pos = QPoint(), bool doubleClick = false)
 
 void userClickRow(DataGrid *grid, int row, bool doubleClick = false)
 {
+    QVERIFY2(grid->waitUntilComplete(), "the grid's rows did not arrive"); // a grid may fill in the background
     QVERIFY2(row < grid->model()->rowCount(), "no such row");
     const QModelIndex index = grid->model()->index(row, 0);
     grid->scrollTo(index);

@@ -518,7 +518,9 @@ private slots:
         QVERIFY(mailScreen()->body().contains("INTRAKÓD: INTRA.EU.321"));
         QVERIFY(w<QLineEdit>("serial")->text().isEmpty());
         QVERIFY(w<QLineEdit>("supplierName")->text().isEmpty());
-        QCOMPARE(w<DataGrid>("deliveriesGrid")->model()->rowCount(), 1); // reloaded with the new delivery
+        // Reloaded with the new delivery (in the background).
+        QVERIFY(w<DataGrid>("deliveriesGrid")->waitUntilComplete());
+        QCOMPARE(w<DataGrid>("deliveriesGrid")->model()->rowCount(), 1);
 
         // The tag can be printed later with the reprint button.
         env->config.printPdfDir = pdfDir;

@@ -46,10 +46,20 @@ class SlaughterListsTest : public QObject {
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
     }
-    DataGrid *grid() { return child<DataGrid>(screen.get(), "listGrid"); }
+    // The list fills in the background: what the tests read is the complete result.
+    DataGrid *grid()
+    {
+        auto *g = child<DataGrid>(screen.get(), "listGrid");
+        g->waitUntilComplete();
+        return g;
+    }
     QPushButton *pushButton(const char *name) { return child<QPushButton>(screen.get(), name); }
     QCheckBox *option(const char *name) { return child<QCheckBox>(screen.get(), name); }
-    QString total() { return child<QLabel>(screen.get(), "totalLabel")->text(); }
+    QString total()
+    {
+        grid();
+        return child<QLabel>(screen.get(), "totalLabel")->text();
+    }
     ReportPreview *lastPreview()
     {
         const auto previews = screen->findChildren<ReportPreview *>();

@@ -35,8 +35,18 @@ class SlaughterStatisticsTest : public QObject {
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
     }
-    DataGrid *grid() { return child<DataGrid>(screen.get(), "statisticsGrid"); }
-    QLabel *total() { return child<QLabel>(screen.get(), "totalLabel"); }
+    // The list fills in the background: what the tests read is the complete result.
+    DataGrid *grid()
+    {
+        auto *g = child<DataGrid>(screen.get(), "statisticsGrid");
+        g->waitUntilComplete();
+        return g;
+    }
+    QLabel *total()
+    {
+        grid();
+        return child<QLabel>(screen.get(), "totalLabel");
+    }
     QLineEdit *period() { return child<QLineEdit>(screen.get(), "periodEdit"); }
     QComboBox *classes() { return child<QComboBox>(screen.get(), "classCombo"); }
     QStringList keys()

@@ -57,6 +57,8 @@ void click(QAbstractButton *button)
 
 void clickRow(DataGrid *grid, int row, bool doubleClick)
 {
+    // As a user would, the click waits for the rows to show (a grid may fill in the background).
+    QVERIFY2(grid->waitUntilComplete(), "the grid's rows did not arrive");
     QVERIFY2(grid->model() && row >= 0 && row < grid->model()->rowCount(), "no such row");
     const QModelIndex index = grid->model()->index(row, 0);
     grid->scrollTo(index);
