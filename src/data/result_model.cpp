@@ -1,9 +1,9 @@
 #include "data/result_model.h"
 #include "data/convert.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <algorithm>
-#include <unordered_map>
 
 namespace vz {
 
@@ -21,8 +21,12 @@ bool sameValue(const QVariant &a, const QVariant &b)
         return false;
     if (a.isNull())
         return true;
-    if (a.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    if (a.typeId() == QMetaType::QString) {
+        const auto &x = *static_cast<const QString *>(a.constData());
+        const auto &y = *static_cast<const QString *>(b.constData());
+        // The reader shares a text equal to the one above it: the same data is the same text.
+        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+    }
     return a == b;
 }
 
@@ -56,17 +60,20 @@ size_t valueHash(const QVariant &v)
     }
 }
 
-struct ValueHash {
-    size_t operator()(const QVariant &v) const { return valueHash(v); }
+// A value as the key of a column's table of distinct values.
+struct ValueKey {
+    QVariant value;
+    bool operator==(const ValueKey &other) const { return sameValue(value, other.value); }
 };
-struct SameValue {
-    bool operator()(const QVariant &a, const QVariant &b) const { return sameValue(a, b); }
-};
+size_t qHash(const ValueKey &key, size_t seed)
+{
+    return valueHash(key.value) ^ seed;
+}
 
 } // namespace
 
 struct CellEncoder::Column {
-    std::unordered_map<QVariant, quint32, ValueHash, SameValue> known;
+    QHash<ValueKey, quint32> known; // open addressing: no allocation per distinct value
     QVariant above; // the value of the row above and its number: runs are not even looked up
     quint32 aboveIndex = 0;
     bool haveAbove = false;
@@ -99,14 +106,16 @@ ResultModel::EncodedRows CellEncoder::encode(std::vector<QVariant> &cells)
                 out.indexes.push_back(col.aboveIndex);
                 continue;
             }
-            const auto next = static_cast<quint32>(col.known.size());
-            auto [it, added] = col.known.try_emplace(v, next);
-            if (added)
+            ValueKey key{v};
+            auto it = col.known.constFind(key);
+            if (it == col.known.constEnd()) {
+                it = col.known.emplace(std::move(key), static_cast<quint32>(col.known.size()));
                 out.newValues[c].push_back(v);
+            }
             col.above = std::move(v);
-            col.aboveIndex = it->second;
+            col.aboveIndex = it.value();
             col.haveAbove = true;
-            out.indexes.push_back(it->second);
+            out.indexes.push_back(it.value());
         }
     cells.clear();
     return out;
