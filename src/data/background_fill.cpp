@@ -6,6 +6,9 @@
 #include <QThread>
 #include <algorithm>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace vz {
 
@@ -276,6 +279,8 @@ public:
         return !m_job->cancelled;
     }
 
+    size_t rowsSent() const { return m_sent; }
+
 private:
     FillWorkers *m_relay;
     std::shared_ptr<FillJob> m_job;
@@ -288,22 +293,31 @@ private:
 
 void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job)
 {
-    FillSink sink(this, job);
-    QString error;
-    bool complete = false;
-    try {
-        if (!db.isOpen())
-            db.open(m_settings);
-        db.stream(job->sql, job->params, sink);
-        complete = !job->cancelled;
-    } catch (const Error &e) {
-        error = e.text();
-    } catch (const std::exception &e) {
-        error = QString::fromUtf8(e.what());
+    size_t rows = 0;
+    {
+        FillSink sink(this, job);
+        QString error;
+        bool complete = false;
+        try {
+            if (!db.isOpen())
+                db.open(m_settings);
+            db.stream(job->sql, job->params, sink);
+            complete = !job->cancelled;
+        } catch (const Error &e) {
+            error = e.text();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        rows = sink.rowsSent();
+        if (!job->cancelled)
+            sink.toModel([complete, error](BackgroundFill &t) { t.takeEnd(complete, error); });
     }
-    if (job->cancelled)
-        return;
-    sink.toModel([complete, error](BackgroundFill &t) { t.takeEnd(complete, error); });
+#ifdef __GLIBC__
+    // A large result leaves the reader's buffers and the table of distinct values freed but kept
+    // by the allocator: give them back, so the program does not keep the peak of its largest fill.
+    if (rows >= 20000)
+        malloc_trim(0);
+#endif
 }
 
 } // namespace vz
