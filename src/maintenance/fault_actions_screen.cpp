@@ -129,8 +129,6 @@ void FaultActionsScreen::showStoredLog(const QString &stored)
 void FaultActionsScreen::showElapsedDays()
 {
     // Days up to the close date picked (today until another is picked).
-    if (m_reportDate->text().isEmpty())
-        return;
     const auto days = elapsedDays(m_reportDate->text(), m_closeDate->date());
     m_elapsed->setText(days ? QString::number(*days) : QStringLiteral("0"));
 }

@@ -255,16 +255,10 @@ void FloorPlanScreen::tickRefreshCountdown()
 void FloorPlanScreen::connectTicketScreens()
 {
     auto *actions = ticketScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
-    connect(
-        actions, &FaultActionsScreen::ticketShown, this, [this](const QString &code) { showArrow(code); },
-        Qt::UniqueConnection);
-    connect(
-        actions, &FaultActionsScreen::ticketClosed, this, [this] { guard([this] { refreshStatus(); }); },
-        Qt::UniqueConnection);
+    connect(actions, &FaultActionsScreen::ticketShown, this, [this](const QString &code) { showArrow(code); });
+    connect(actions, &FaultActionsScreen::ticketClosed, this, [this] { guard([this] { refreshStatus(); }); });
     auto *report = ticketScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
-    connect(
-        report, &FaultReportScreen::ticketStored, this, [this] { guard([this] { refreshStatus(); }); },
-        Qt::UniqueConnection);
+    connect(report, &FaultReportScreen::ticketStored, this, [this] { guard([this] { refreshStatus(); }); });
 }
 
 void FloorPlanScreen::reportFault(const QString &code)

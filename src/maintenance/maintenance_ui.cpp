@@ -6,7 +6,8 @@ namespace vz::maintenance {
 
 void showFilled(QWidget *window)
 {
-    window->setWindowModality(Qt::NonModal);
+    if (!window->isVisible())
+        window->setWindowModality(Qt::NonModal);
     window->show();
     window->raise();
     window->activateWindow();

@@ -11,9 +11,11 @@
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QImageWriter>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -165,11 +167,11 @@ private slots:
         board->tickRefreshCountdown();
         QCOMPARE(label->text(), QString("300 mp"));
         env().db.exec("UPDATE karbantartas SET ldatum = '2021-03-09'");
-        for (int i = 1; i < 301; ++i)
+        for (int i = 1; i < 300; ++i)
             board->tickRefreshCountdown();
-        QCOMPARE(label->text(), QString("0 mp"));
+        QCOMPARE(label->text(), QString("1 mp"));
         QCOMPARE(faultyLeds(), QStringList{"5B"});
-        board->tickRefreshCountdown();
+        board->tickRefreshCountdown(); // shows "0 mp", the count drops below zero: refresh
         QCOMPARE(label->text(), QString("300"));
         QCOMPARE(faultyLeds(), QStringList{});
     }

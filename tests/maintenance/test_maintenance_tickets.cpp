@@ -58,6 +58,14 @@ class MaintenanceTicketsTest : public QObject {
         env().ctx.applyConfig();
         Q_UNUSED(on);
     }
+    // Ticks "Email küldés" (the kept window keeps its state between uses).
+    void tickMail(QWidget *r)
+    {
+        auto *box = child<QCheckBox>(r, "sendMail");
+        if (!box->isChecked())
+            click(box);
+        QVERIFY(box->isChecked());
+    }
     int tickets() { return env().db.scalar("SELECT COUNT(*) FROM karbantartas").toInt(); }
     QString today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
     QString shownToday() { return QDate::currentDate().toString("yyyy. MM. dd."); }
@@ -85,6 +93,9 @@ private slots:
         auto *description = child<QComboBox>(r, "faultDescription");
         QCOMPARE(description->currentText(), QString("Nem melegít"));
         QCOMPARE(description->count(), 23);
+        auto *mail = child<QCheckBox>(r, "sendMail");
+        if (mail->isChecked())
+            click(mail);
         QVERIFY(!child<QComboBox>(r, "recipient")->isEnabled());
         // Typed by hand, stored as typed; the same device twice gives two tickets.
         replaceText(description->lineEdit(), "Csöpög a csap, ég a lámpa");
@@ -114,7 +125,7 @@ private slots:
         QVERIFY(place->isVisible());
         QCOMPARE(place->currentText(), QString("Hűtőautók"));
         QCOMPARE(place->count(), 17);
-        click(child<QCheckBox>(r, "sendMail"));
+        tickMail(r);
         QVERIFY(child<QComboBox>(r, "recipient")->isEnabled());
         QCOMPARE(child<QComboBox>(r, "recipient")->currentText(), QString("karbantartas@vagohid.test"));
         click(buttonByCaption(r, "Rögzít"));
@@ -169,7 +180,7 @@ private slots:
             env().ctx.applyConfig();
         }
         FaultReportScreen *r = report("1", "Lepucolás eszközfertőtlenítő");
-        click(child<QCheckBox>(r, "sendMail"));
+        tickMail(r);
         click(buttonByCaption(r, "Rögzít"));
         QCOMPARE(tickets(), 0);
         if (message.isEmpty()) {
@@ -186,7 +197,7 @@ private slots:
     void mailSentButTicketNotStored()
     {
         FaultReportScreen *r = report("XF", "Ládamosó");
-        click(child<QCheckBox>(r, "sendMail"));
+        tickMail(r);
         env().db.exec("RENAME TABLE karbantartas TO karbantartas_felre");
         click(buttonByCaption(r, "Rögzít"));
         env().db.exec("RENAME TABLE karbantartas_felre TO karbantartas");
