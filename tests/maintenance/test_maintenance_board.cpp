@@ -349,6 +349,27 @@ private slots:
             click(buttonByCaption(board.get(), "Frissít"));
         QCOMPARE(env().dialogs.errors.size(), 1);
     }
+
+    // A picture of the board with two faulty devices, one of them shown on the ticket actions
+    // screen, for the README. Runs only when VZ_SCREENSHOT_DIR names the folder to write it to.
+    void screenshotForTheReadme()
+    {
+        const QString outDir = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+        if (outDir.isEmpty())
+            QSKIP("VZ_SCREENSHOT_DIR is not set");
+        insertTicket(
+            env().db,
+            {.kod = "7", .megnev = "Véreztetés eszközfertőtlenítő", .hiba = "Nem melegít", .bdatum = "2021-03-01"});
+        const QString id = insertTicket(
+            env().db, {.kod = "XB", .megnev = "Testhűtő \"1\"", .hiba = "Törött lámpa búra", .bdatum = "2021-03-02"});
+        insertTicket(env().db, {.kod = "TC", .megnev = "Egyéb->Kazán", .hiba = "Hiányzó rész", .bdatum = "2021-03-03"});
+        open();
+        clickRow(grid(), rowOf(grid(), "ID", id));
+        kept<FaultActionsScreen>(screen_keys::FaultActions)->hide();
+        const QString path = QDir(outDir).filePath("maintenance-board.png");
+        QVERIFY2(board->grab().save(path), qPrintable(path));
+        QCOMPARE(QImage(path).size(), QSize(1721, 810));
+    }
 };
 
 QTEST_MAIN(MaintenanceBoardTest)
