@@ -38,6 +38,7 @@ void AppContext::applyConfig()
 {
     programDir = config.programDir;
     print = printSettings(config);
+    closingStaff = config.closingStaff;
     try {
         mail = mailSettings(config);
     } catch (const Error &e) {

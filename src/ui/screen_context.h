@@ -7,6 +7,7 @@
 #include "print/print_output.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vz {
 
@@ -22,6 +23,7 @@ struct ScreenContext {
     QString programDir = QString(); // templates, config.ini, Update, PDF
     PrintSettings print = {};
     net::MailSettings mail = {};
+    QStringList closingStaff = {}; // [maintenance] closing_staff: who may close a fault ticket
 
     // The session: who logged in and with which access level ("0" to "5"); both empty until a
     // login succeeds. Screens created at start-up read them when they are shown (level "0" shows

@@ -1,0 +1,18 @@
+#include "maintenance/maintenance_screens.h"
+#include "maintenance/fault_actions_screen.h"
+#include "maintenance/fault_report_screen.h"
+#include "maintenance/floor_plan_screen.h"
+#include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
+
+namespace vz {
+
+void registerMaintenanceScreens(ScreenRegistry &registry)
+{
+    using namespace screen_keys;
+    registry.add<FloorPlanScreen>(FloorPlan);
+    registry.add<FaultReportScreen>(FaultReport);
+    registry.add<FaultActionsScreen>(FaultActions);
+}
+
+} // namespace vz
