@@ -1,11 +1,17 @@
 // Every control of the intake screens can be found and read out: an objectName, an accessible
 // name, and for typed inputs a caption label set as buddy.
+#include "intake/authority_report_screen.h"
+#include "intake/daily_balance_screen.h"
 #include "intake/delivery_browser_screen.h"
 #include "intake/delivery_sheet_screen.h"
+#include "intake/delivery_statistics_screen.h"
+#include "intake/infected_areas_screen.h"
 #include "intake/intake_screen.h"
 #include "intake/shipment_weights_screen.h"
 #include "intake/supplier_screen.h"
+#include "intake/traceability_screen.h"
 #include "intake/traces_mail_screen.h"
+#include "intake/turnover_screen.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
 
@@ -66,6 +72,20 @@ private slots:
             << ScreenMaker([](ScreenContext &c) { return new ShipmentWeightsScreen(c); }) << QStringList();
         QTest::newRow("traces mail") << ScreenMaker([](ScreenContext &c) { return new TracesMailScreen(c); })
                                      << QStringList{"messageBody"};
+        QTest::newRow("delivery statistics")
+            << ScreenMaker([](ScreenContext &c) { return new DeliveryStatisticsScreen(c); })
+            << QStringList{"searchEdit"};
+        QTest::newRow("turnover") << ScreenMaker([](ScreenContext &c) { return new TurnoverScreen(c); })
+                                  << QStringList();
+        QTest::newRow("infected areas") << ScreenMaker([](ScreenContext &c) { return new InfectedAreasScreen(c); })
+                                        << QStringList();
+        QTest::newRow("authority report")
+            << ScreenMaker([](ScreenContext &c) { return new AuthorityReportScreen(c); }) << QStringList();
+        QTest::newRow("slaughter traceability") << ScreenMaker([](ScreenContext &c) {
+            return new TraceabilityScreen(c, TraceabilityScreen::Kind::Slaughter);
+        }) << QStringList();
+        QTest::newRow("daily balance") << ScreenMaker([](ScreenContext &c) { return new DailyBalanceScreen(c); })
+                                       << QStringList();
     }
     void everyControlIsNamedAndCaptioned()
     {
