@@ -14,6 +14,7 @@
 #include "intake/turnover_screen.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
+#include "ui/report_preview.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -42,11 +43,12 @@ class IntakeFormConventionsTest : public QObject {
         return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
             qobject_cast<QPlainTextEdit *>(w);
     }
-    // The line edit of a combo box, a grid's corner button and the like belong to that control.
+    // The line edit of a combo box, a grid's corner button, the page buttons of an embedded report
+    // view and the like belong to that control.
     static bool isPartOfAControl(QWidget *w, QWidget *screen)
     {
         for (QWidget *p = w->parentWidget(); p && p != screen; p = p->parentWidget())
-            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<QComboBox *>(p) ||
+            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<QComboBox *>(p) || qobject_cast<ReportView *>(p) ||
                 qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QPlainTextEdit *>(p))
                 return true;
         return false;
