@@ -34,6 +34,9 @@ H = {
     "muvelet": "Elvégzett művelet",
     "beszallitas": "Beszállítás", "osszesen": "Összesen db", "beerkezes": "Beérkezés",
     "osszesdb": "Összes db", "beszallitottdb": "Beszállított db",
+    "beerkezett": "Beérkezett", "levagott": "Levágott", "kiirt": "Kiírt", "hetvegere": "Hétvégére",
+    "karamban": "Karámban", "szallitasonkent": "Szállításonként", "nyitott": "Nyitott szállítás",
+    "kulonbozet": "Különbözet",
 }
 # Relative column widths; numbers and dates are narrow, names and texts wide.
 W = {
@@ -47,9 +50,12 @@ W = {
     "fogyaszthato": 9, "cimzett": 14, "kidatum": 9, "keszito": 14, "meter": 7, "ID": 6, "hiba": 18,
     "ldatum": 9, "eltelt": 6, "muvelet": 26, "beszallitas": 10, "osszesen": 10, "beerkezes": 10,
     "osszesdb": 10, "beszallitottdb": 12,
+    "beerkezett": 9, "levagott": 9, "kiirt": 8, "hetvegere": 9, "karamban": 9, "szallitasonkent": 11,
+    "nyitott": 11, "kulonbozet": 10,
 }
 RIGHT = {"db", "SUM(db)", "vdb", "hdb", "kdb", "mennyiseg", "kg", "meter", "ID", "eltelt", "honap",
-         "beszallitas", "osszesen", "beerkezes", "osszesdb", "beszallitottdb", "ora"}
+         "beszallitas", "osszesen", "beerkezes", "osszesdb", "beszallitottdb", "ora",
+         "beerkezett", "levagott", "kiirt", "hetvegere", "karamban", "szallitasonkent", "nyitott", "kulonbozet"}
 WRAP = {"hiba", "muvelet"}
 
 SLAUGHTER_VARS_NOTE = "Összesen: [osszesen] db"
@@ -130,6 +136,14 @@ TEMPLATES = {
                                   DELIVERY_BASE, ["cim", "beerkezes", "osszesdb", "bervagas"], "Összesítés helységenként"),
     "beszall_ber": delivery_query("Bérvágásos beszállítások", "Év: [datum]     Keresés: [idoszak]",
                                   DELIVERY_BASE, ["bervagas", "beerkezes", "osszesdb"], "Összesítés"),
+    # Daily head-count balance: idoszak; second data set: the carcass serial faults.
+    "napiegyenleg": dict(title="Napi egyenleg", lines=["Időszak: [idoszak]"],
+                         columns=["datum", "beerkezett", "levagott", "kiirt", "hetvegere", "karamban",
+                                  "szallitasonkent", "nyitott", "kulonbozet"],
+                         totals=["Beérkezett: [SUM(beerkezett)] db     Levágott: [SUM(levagott)] db"],
+                         landscape=True,
+                         second=dict(title="Sorszám eltérések",
+                                     columns=["vdatum", "sorsz_intra", "bdatum", "tenyeszet", "sorszam", "db", "hiba"])),
     # Gate logs: idoszak is the title of the log.
     "szemelykapu": dict(title="Személyi bejáraton érkezés", lines=["[idoszak]"],
                         columns=["datum", "nev", "erkezes", "tavozas"], totals=["Belépések: [COUNT()]"]),

@@ -119,6 +119,7 @@ std::vector<RibbonCommand> buildCommands()
         {s("Statisztika"), s("Beszállítás"), s("Fertőzött területek"), "map", open(InfectedAreas, none, none)},
         {s("Statisztika"), s("NebiH"), s("Beszállítás adatok"), "list",
          open(AuthorityReport, s("NéBiH beszállítás feladás"), s("NéBiH beszállítás feladás"))},
+        {s("Statisztika"), s("Egyenleg"), s("Napi egyenleg"), "chart", banded(DailyBalance, "Napi egyenleg")},
 
         {s("Vágási adatok"), s("Rögzít"), s("Rögzítés"), "pig", banded(SlaughterRecording, "Vágás rögzítése")},
         {s("Vágási adatok"), s("Kobzás"), s("Felvitel"), "confiscate",

@@ -26,6 +26,7 @@ inline constexpr auto InfectedAreas = "intake.infected";
 inline constexpr auto AuthorityReport = "intake.authority";
 inline constexpr auto IntakeTrace = "intake.trace.intake";
 inline constexpr auto SlaughterTrace = "intake.trace.slaughter";
+inline constexpr auto DailyBalance = "intake.balance";
 inline constexpr auto DeliverySheet = "intake.deliverySheet";
 inline constexpr auto Traces = "intake.traces";
 inline constexpr auto SlaughterRecording = "slaughter.recording";

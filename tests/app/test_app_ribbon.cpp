@@ -83,8 +83,8 @@ private slots:
         QCOMPARE(vagas,
                  (QStringList{"Rögzít:Rögzítés", "Kobzás:Felvitel", "Keres:Nyomonkövetés", "Listák:Listázás",
                               "Hétvégére:Hétvégére marad"}));
-        // 38 fixed buttons and one year pane of the deliveries from 2018 to the current year.
-        QCOMPARE(ribbonCommands().size(), size_t(38 + QDate::currentDate().year() - 2018 + 1));
+        // 39 fixed buttons (with the daily balance) and one year pane of the deliveries from 2018 to the current year.
+        QCOMPARE(ribbonCommands().size(), size_t(39 + QDate::currentDate().year() - 2018 + 1));
         // Before any login: hidden, the design's hidden tabs and pane hidden, "ATEV kitöltő" selected.
         QVERIFY(ribbon->isHidden());
         QVERIFY(!ribbon->tabShown("Adatlap kitöltő"));
@@ -134,6 +134,8 @@ private slots:
             "fresh");
         row("Statisztika", "NebiH", "Beszállítás adatok", "intake.authority", "NéBiH beszállítás feladás",
             "NéBiH beszállítás feladás", true, "fresh");
+        row("Statisztika", "Egyenleg", "Napi egyenleg", "intake.balance", "Napi egyenleg", " -= Napi egyenleg =- ",
+            true, "fresh");
         row("Vágási adatok", "Kobzás", "Felvitel", "foodsafety.confiscation", "Kobzás rögzítése", "Kobzás rögzítése",
             true, "replaces");
         row("Vágási adatok", "Listák", "Listázás", "slaughter.lists", "Listák", " -= VágásListák =- ", true, "fresh");

@@ -1,13 +1,20 @@
 // Every control of the intake screens can be found and read out: an objectName, an accessible
 // name, and for typed inputs a caption label set as buddy.
+#include "intake/authority_report_screen.h"
+#include "intake/daily_balance_screen.h"
 #include "intake/delivery_browser_screen.h"
 #include "intake/delivery_sheet_screen.h"
+#include "intake/delivery_statistics_screen.h"
+#include "intake/infected_areas_screen.h"
 #include "intake/intake_screen.h"
 #include "intake/shipment_weights_screen.h"
 #include "intake/supplier_screen.h"
+#include "intake/traceability_screen.h"
 #include "intake/traces_mail_screen.h"
+#include "intake/turnover_screen.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
+#include "ui/report_preview.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -36,11 +43,12 @@ class IntakeFormConventionsTest : public QObject {
         return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
             qobject_cast<QPlainTextEdit *>(w);
     }
-    // The line edit of a combo box, a grid's corner button and the like belong to that control.
+    // The line edit of a combo box, a grid's corner button, the page buttons of an embedded report
+    // view and the like belong to that control.
     static bool isPartOfAControl(QWidget *w, QWidget *screen)
     {
         for (QWidget *p = w->parentWidget(); p && p != screen; p = p->parentWidget())
-            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<QComboBox *>(p) ||
+            if (qobject_cast<QAbstractItemView *>(p) || qobject_cast<QComboBox *>(p) || qobject_cast<ReportView *>(p) ||
                 qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QPlainTextEdit *>(p))
                 return true;
         return false;
@@ -66,6 +74,20 @@ private slots:
             << ScreenMaker([](ScreenContext &c) { return new ShipmentWeightsScreen(c); }) << QStringList();
         QTest::newRow("traces mail") << ScreenMaker([](ScreenContext &c) { return new TracesMailScreen(c); })
                                      << QStringList{"messageBody"};
+        QTest::newRow("delivery statistics")
+            << ScreenMaker([](ScreenContext &c) { return new DeliveryStatisticsScreen(c); })
+            << QStringList{"searchEdit"};
+        QTest::newRow("turnover") << ScreenMaker([](ScreenContext &c) { return new TurnoverScreen(c); })
+                                  << QStringList();
+        QTest::newRow("infected areas") << ScreenMaker([](ScreenContext &c) { return new InfectedAreasScreen(c); })
+                                        << QStringList();
+        QTest::newRow("authority report")
+            << ScreenMaker([](ScreenContext &c) { return new AuthorityReportScreen(c); }) << QStringList();
+        QTest::newRow("slaughter traceability") << ScreenMaker([](ScreenContext &c) {
+            return new TraceabilityScreen(c, TraceabilityScreen::Kind::Slaughter);
+        }) << QStringList();
+        QTest::newRow("daily balance") << ScreenMaker([](ScreenContext &c) { return new DailyBalanceScreen(c); })
+                                       << QStringList();
     }
     void everyControlIsNamedAndCaptioned()
     {
