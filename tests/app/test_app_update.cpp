@@ -253,6 +253,8 @@ private slots:
         QVERIFY2(startServer(), qPrintable(server->error()));
         startAndWait(settings());
         QVERIFY(service->ready());
+        fx->login(QStringLiteral("Admin Anna"), QStringLiteral("anna0"));
+        QVERIFY(service->window()->isVisible());
         QPushButton *button = panelInstallButton();
         QVERIFY(button);
         QMetaObject::invokeMethod(button, "click"); // the panel itself is never shown
@@ -428,7 +430,7 @@ private slots:
     {
         publish("11.0");
         // Copies of an earlier start.
-        for (const QString &f : {"version.ini", "setup_linux.exe", "setup_linux.exe.sig", "whatsnew.txt"})
+        for (const char *f : {"version.ini", "setup_linux.exe", "setup_linux.exe.sig", "whatsnew.txt"})
             writeFile(localFile(f), "earlier");
         QVERIFY2(startServer(), qPrintable(server->error()));
         startAndWait(settings());
