@@ -58,6 +58,26 @@ sql_db=$db
 sql_user=root
 sql_password=
 INI
+# A dashboard server with the background pictures, so start-up has nothing to complain about.
+mkdir -p "$work/dash/Dashboard"
+/usr/bin/python3 - "$work/dash/Dashboard" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0)) \
+    + chunk(b"IDAT", zlib.compress(b"\x00\x40\x60\x90")) + chunk(b"IEND", b"")
+for n in range(1, 10):
+    open(f"{sys.argv[1]}/{n}.png", "wb").write(png)
+PY
+/usr/bin/python3 -c 'import functools, http.server, sys
+h = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), h)
+print(s.server_port, flush=True)
+s.serve_forever()' "$work/dash" >"$work/dash.port" 2>/dev/null &
+dash_pid=$!
+trap 'kill $dash_pid 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/dash.port" ] && break; sleep 0.1; done
+printf '[dashboard]\nhost=127.0.0.1:%s\n' "$(cat "$work/dash.port")" >>"$prefix/config.ini"
 "$prefix/vezerlopult-admin" --config "$prefix/config.ini" init-db >/dev/null || fail "init-db of the installed admin tool"
 cat >"$work/show.sh" <<'SH'
 #!/bin/sh
