@@ -3,7 +3,7 @@
 #include "app/app_context.h"
 #include "app/config.h"
 #include "app/control_panel.h"
-#include "app/update_service.h"
+#include "app/update_check.h"
 #include "data/database.h"
 #include "ui/dialogs.h"
 #include "ui/screen_registry.h"
@@ -34,7 +34,7 @@ int runApplication(int argc, char **argv)
     ScreenRegistry screens;
     registerAllScreens(screens);
     AppContext ctx{config, db, dialogs, &screens};
-    NoUpdateService updates; // the self-update plugs in here
+    SelfUpdate updates(updateSettings(config), dialogs, [] { QCoreApplication::quit(); });
     int result = 0;
     {
         ControlPanel panel(ctx, updates);

@@ -10,6 +10,7 @@
 #include "ui/screen_registry.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace vz {
 
@@ -66,7 +67,12 @@ void ControlPanel::runStartupSteps()
     // 7. The one database connection.
     guard(ctx, nullptr, [&] { ctx.db.open(connectionSettings(ctx.config)); });
     // 8.-9. The update check: update paths, version file, installer and release notes.
-    guard(ctx, nullptr, [&] { main.setOfferedVersion(m_updates.checkAtStartup()); });
+    guard(ctx, nullptr, [&] {
+        m_updates.checkAtStartup([window = QPointer<MainWindow>(&main)](const QString &offered) {
+            if (window)
+                window->setOfferedVersion(offered);
+        });
+    });
     // 10. Disabled until a login.
     main.setEnabled(false);
     // 11. The message poll: 1000 ms, every sixth tick.

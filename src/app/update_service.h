@@ -1,10 +1,12 @@
 #pragma once
 // The self-update's place in start-up and login. Start-up calls checkAtStartup() as its update
-// step (clearing and building the update paths, fetching the version file and, when newer, the
-// installer and release notes); a successful login calls offerAfterLogin(). The installer button
-// of the main window's version panel calls startInstaller(). Until the self-update exists,
-// NoUpdateService does nothing.
+// step; the check runs in the background and reports the offered version through the callback
+// (for the main window's version panel) as soon as the version file is read. A successful login
+// calls offerAfterLogin(): the update window comes up then, or as soon as a verified download is
+// complete. The installer button of the main window's version panel calls startInstaller().
+// NoUpdateService does nothing (tests of other parts of start-up).
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -13,16 +15,18 @@ namespace vz {
 class UpdateService {
 public:
     virtual ~UpdateService() = default;
-    // Returns the offered version text for the main window's version panel (empty: none known).
-    virtual QString checkAtStartup() = 0;
-    // After a login: shows the update window, without waiting, when a newer version is downloaded.
+    // Starts the check; offeredVersion is called on the user-interface thread with the offered
+    // version text (empty: none known), at most once.
+    virtual void checkAtStartup(std::function<void(const QString &)> offeredVersion) = 0;
+    // After a login: shows the update window, without waiting, when a newer version is downloaded
+    // and verified (now, or when its download completes).
     virtual void offerAfterLogin(QWidget *mainWindow) = 0;
     virtual void startInstaller() = 0;
 };
 
 class NoUpdateService : public UpdateService {
 public:
-    QString checkAtStartup() override { return QString(); }
+    void checkAtStartup(std::function<void(const QString &)>) override {}
     void offerAfterLogin(QWidget *) override {}
     void startInstaller() override {}
 };

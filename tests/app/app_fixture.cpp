@@ -91,7 +91,8 @@ ControlPanel &AppFixture::start()
     quitRequests = 0;
     env.ctx.loginUser.clear();
     env.ctx.loginLevel.clear();
-    panel = std::make_unique<ControlPanel>(env.ctx, updates, [this] { ++quitRequests; });
+    panel =
+        std::make_unique<ControlPanel>(env.ctx, updateService ? *updateService : updates, [this] { ++quitRequests; });
     panel->start();
     return *panel;
 }

@@ -68,6 +68,7 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<ScreenRegistry> registry;
     NoUpdateService updates;
+    UpdateService *updateService = nullptr; // when set, start() uses it in place of updates
     std::unique_ptr<ControlPanel> panel;
     int quitRequests = 0;
 };

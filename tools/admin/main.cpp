@@ -1,6 +1,7 @@
 // vezerlopult-admin: creates the schema, manages login users and writes demo data, on the
 // database that a config.ini names.
 #include "app/config.h"
+#include "app/update_signature.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/passwords.h"
@@ -8,7 +9,10 @@
 #include "demo_data.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
 
@@ -26,7 +30,10 @@ int usage()
            "  add-user NÉV SZINT               új felhasználó; a jelszót a szabványos bemenetről olvassa\n"
            "  passwd NÉV                       jelszócsere; az új jelszót a szabványos bemenetről olvassa\n"
            "  convert-passwords                a nyílt szöveges jelszavak titkosítása (Argon2id)\n"
-           "  demo-data [--years N] [--seed S] bemutató adatok üres táblákba\n";
+           "  demo-data [--years N] [--seed S] bemutató adatok üres táblákba\n"
+           "  update-keygen [--key FÁJL]       kulcspár a frissítések aláírásához; a titkos kulcs a FÁJL-ba\n"
+           "                                   (alapértelmezés: ~/.config/vezerlopult/update_signing.key)\n"
+           "  update-sign FÁJL [--key FÁJL]    a telepítő aláírása; az aláírás a FÁJL.sig-be kerül\n";
     return 2;
 }
 
@@ -39,6 +46,73 @@ QString readPassword()
     return line;
 }
 
+// The publisher's secret key lives in the publisher's own configuration folder, never beside a
+// program: a workstation holds only the public half.
+QString defaultSecretKeyFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("vezerlopult/update_signing.key"));
+}
+
+// Takes "--key FILE" out of args; the default key file when absent.
+QString takeKeyOption(QStringList &args)
+{
+    const int i = args.indexOf(QStringLiteral("--key"));
+    if (i < 0 || i + 1 >= args.size())
+        return defaultSecretKeyFile();
+    const QString file = args[i + 1];
+    args.remove(i, 2);
+    return file;
+}
+
+int updateKeygen(QStringList args)
+{
+    const QString keyFile = QFileInfo(takeKeyOption(args)).absoluteFilePath();
+    if (!args.isEmpty())
+        return usage();
+    const QString keyDir = QFileInfo(keyFile).absolutePath();
+    if (QDir(keyDir) == QDir(QCoreApplication::applicationDirPath()) ||
+        QFile::exists(QDir(keyDir).filePath("config.ini")))
+        throw Error(QStringLiteral("A titkos kulcs nem kerülhet a program mellé: %1").arg(keyFile));
+    if (QFile::exists(keyFile))
+        throw Error(QStringLiteral("A kulcsfájl már létezik, nem írom felül: %1").arg(keyFile));
+    if (!QDir().mkpath(keyDir))
+        throw FileError(QStringLiteral("A(z) „%1” mappa nem hozható létre.").arg(keyDir));
+    const update::SigningKeys keys = update::generateSigningKeys();
+    QFile f(keyFile);
+    // Readable by its owner only, before a byte of the key is written.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        f.write(keys.secretKey.toHex() + "\n") < 0 || !f.flush())
+        throw FileError(QStringLiteral("A(z) „%1” fájl nem írható: %2").arg(keyFile, f.errorString()));
+    out << "Titkos kulcs: " << keyFile << "\n"
+        << "A munkaállomások config.ini fájljába ([update] szakasz):\n"
+        << "signing_key=" << QString::fromLatin1(keys.publicKey.toHex()) << "\n";
+    return 0;
+}
+
+int updateSign(QStringList args)
+{
+    const QString keyFile = takeKeyOption(args);
+    if (args.size() != 1)
+        return usage();
+    QFile f(keyFile);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("A(z) „%1” kulcsfájl nem olvasható: %2").arg(keyFile, f.errorString()));
+    const auto secret = update::fromHex(QString::fromLatin1(f.readAll()), update::secretKeyBytes);
+    if (!secret)
+        throw Error(QStringLiteral("A(z) „%1” nem titkos aláíró kulcs.").arg(keyFile));
+    const QString file = args[0];
+    const QByteArray signature = update::signFile(file, *secret);
+    const QString sigFile = file + QStringLiteral(".sig");
+    QFile sig(sigFile);
+    if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate) || sig.write(signature.toHex() + "\n") < 0 ||
+        !sig.flush())
+        throw FileError(QStringLiteral("A(z) „%1” fájl nem írható: %2").arg(sigFile, sig.errorString()));
+    out << "Aláírás: " << sigFile << "\n"
+        << "signing_key=" << QString::fromLatin1(update::publicKeyOf(*secret).toHex()) << "\n";
+    return 0;
+}
+
 int run(QStringList args)
 {
     QString configPath = QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini");
@@ -49,6 +123,11 @@ int run(QStringList args)
     if (args.isEmpty())
         return usage();
     const QString cmd = args.takeFirst();
+    // Signing needs neither config.ini nor the database.
+    if (cmd == QLatin1String("update-keygen"))
+        return updateKeygen(args);
+    if (cmd == QLatin1String("update-sign"))
+        return updateSign(args);
     const Config config = Config::loadFile(configPath, QFileInfo(configPath).absolutePath());
     Database db(QStringLiteral("admin"));
     db.open(connectionSettings(config));
