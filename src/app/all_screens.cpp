@@ -1,4 +1,6 @@
 #include "app/all_screens.h"
+#include "byproducts/byproducts_screens.h"
+#include "foodsafety/foodsafety_screens.h"
 #include "intake/intake_screens.h"
 #include "slaughter/slaughter_screens.h"
 
@@ -8,6 +10,8 @@ void registerAllScreens(ScreenRegistry &registry)
 {
     registerIntakeScreens(registry);
     registerSlaughterScreens(registry);
+    registerByproductsScreens(registry);
+    registerFoodsafetyScreens(registry);
 }
 
 } // namespace vz
