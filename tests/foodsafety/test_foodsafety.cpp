@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -197,13 +198,12 @@ private slots:
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
         const QString text = previewText();
         QVERIFY2(text.contains(QStringLiteral("Időszak: %1 - %2").arg(from, to)), qPrintable(text));
+        // The data rows: texts that are exactly a date, in printed order.
         QStringList printed;
-        for (const char *d : {"2024-01-31", "2024-01-01", "2023-12-31", "2024-02-01"})
-            if (text.contains(QString::fromLatin1(d)))
-                printed << QString::fromLatin1(d);
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(line).hasMatch())
+                printed << line;
         QCOMPARE(printed, dates);
-        if (!dates.isEmpty())
-            QVERIFY(text.indexOf("2024-01-31") < text.indexOf("2024-01-01"));
     }
 
     // --- Confiscation records ---
