@@ -64,8 +64,12 @@ public:
     {
         const double x = kLeft + textWidth(caption, fixedText()) + 4;
         line({{caption, fixedText()}});
+        // A long value (a receiver's full address) is set smaller rather than cut at the margin.
+        double height = valueHeight;
+        while (height > 9 && textWidth(value, valueText(height)) + 2 > kRight - x)
+            height -= 0.5;
         if (!value.isEmpty())
-            line({{value, valueText(valueHeight)}}, x);
+            line({{value, valueText(height)}}, x);
         return x;
     }
     // A caption followed by dots up to `right`.

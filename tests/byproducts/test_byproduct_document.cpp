@@ -303,12 +303,16 @@ private slots:
         // The notice belonged to that consignment: the box is unticked and the next one prints without it.
         QVERIFY(!child<QCheckBox>(screen.get(), "restrictedArea")->isChecked());
         replaceText(edit("plate"), "XYZ-987");
+        choose(QStringLiteral(" vágóhídi melléktermék "));
         child<QSpinBox>(screen.get(), "documentCopies")->setValue(1);
         press("documentButton");
         const QStringList next = newPdfs(seen);
         QCOMPARE(next.size(), 1);
         const QString plain = squeezed(pdfText(next.first()));
         QVERIFY(plain.contains(QStringLiteral("XYZ-987")));
+        // The longest receiver fits on its line whole.
+        QVERIFY2(plain.contains(QStringLiteral("VITALFOOD EUROPE Kft. 6800. Hódmezővásárhely, Klauzál utca 187.")),
+                 qPrintable(plain));
         QVERIFY(!plain.contains(QStringLiteral("sertéspestis")));
     }
 
