@@ -962,7 +962,7 @@ void DemoGenerator::writeFoodSafety()
             }
             if (!records.empty()) {
                 stunning.row({date, QStringLiteral("50"), num(m_rng.between(225, 234)),
-                              QStringLiteral("1,%1").arg(m_rng.between(20, 39)),
+                              QStringLiteral("1.%1").arg(m_rng.between(20, 39)),
                               m_rng.perMille(995) ? u("igen") : u("nem"),
                               m_rng.perMille(995) ? u("megfelelő") : u("nem megfelelő")});
                 byProducts.row({date, QStringLiteral("3"), num(m_rng.between(2000, 9000))});

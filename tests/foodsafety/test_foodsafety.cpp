@@ -1,0 +1,382 @@
+// Food-safety records: the stunning equipment check with its proposed readings, list and print;
+// confiscations; packaging material purchases with their list file, totals and prints.
+#include "foodsafety/confiscation_screen.h"
+#include "foodsafety/foodsafety_rules.h"
+#include "foodsafety/packaging_screen.h"
+#include "foodsafety/stunning_check_screen.h"
+#include "support/screen_fixture.h"
+#include "support/test_db.h"
+#include "ui/date_range.h"
+#include "ui/report_preview.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace vz;
+using namespace vz::test;
+
+class FoodSafetyTest : public QObject {
+    Q_OBJECT
+    TestEnv *env = nullptr;
+    QTemporaryDir workDir;
+    std::unique_ptr<QWidget> screen;
+
+    template <typename T> T *open()
+    {
+        auto *s = new T(env->ctx);
+        screen.reset(s);
+        s->resize(1000, 700);
+        s->show();
+        if (!QTest::qWaitForWindowExposed(s))
+            qFatal("screen not shown");
+        return s;
+    }
+    QLineEdit *edit(const char *name) { return child<QLineEdit>(screen.get(), name); }
+    QComboBox *combo(const char *name) { return child<QComboBox>(screen.get(), name); }
+    void press(const char *button) { QTest::mouseClick(child<QPushButton>(screen.get(), button), Qt::LeftButton); }
+    void activate()
+    {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(screen.get(), &e);
+    }
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        QSqlQuery q = env->db.select(sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // The rows a table view shows, visible columns joined with "|".
+    static QStringList shownRows(const QTableView *view)
+    {
+        QStringList out;
+        const QAbstractItemModel *m = view->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (!view->isColumnHidden(c))
+                    cells << m->index(r, c).data().toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    ReportPreview *lastPreview()
+    {
+        const auto previews = screen->findChildren<ReportPreview *>();
+        return previews.isEmpty() ? nullptr : previews.last();
+    }
+    QString previewText()
+    {
+        ReportPreview *p = lastPreview();
+        if (!p)
+            return QStringLiteral("<no preview>");
+        QStringList texts;
+        for (const Page &page : p->view()->pages())
+            texts << page.texts();
+        return texts.join(QLatin1Char('\n'));
+    }
+    static bool isVoltage(const QString &text)
+    {
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        return ok && v >= 225 && v <= 234;
+    }
+    static bool isCurrent(const QString &text)
+    {
+        static const QRegularExpression re(QStringLiteral("^1\\.[23][0-9]$"));
+        return re.match(text).hasMatch();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = new TestEnv(QStringLiteral("t_foodsafety"));
+        QDir::setCurrent(workDir.path());
+    }
+    void cleanupTestCase()
+    {
+        screen.reset();
+        delete env;
+    }
+    void init()
+    {
+        env->reset();
+        writeFile(workDir.filePath("csomagoloanyag.txt"), "Vákuumtasak 30x40\nKarton doboz 60x40x20\nMűbél 32/34\n");
+    }
+    void cleanup() { screen.reset(); }
+
+    // --- Stunning equipment check ---
+
+    void proposalsStayInTheirRanges()
+    {
+        // A fixed seed: the same draws every run, and both ends of each range are reached.
+        QRandomGenerator rng(20240105);
+        QSet<QString> voltages;
+        QSet<QString> currents;
+        for (int i = 0; i < 2000; ++i) {
+            const QString v = foodsafety::proposeVoltage(rng);
+            const QString a = foodsafety::proposeCurrent(rng);
+            QVERIFY2(isVoltage(v), qPrintable(v));
+            QVERIFY2(isCurrent(a), qPrintable(a));
+            voltages << v;
+            currents << a;
+        }
+        QCOMPARE(voltages.size(), 10);
+        QCOMPARE(currents.size(), 20);
+        QVERIFY(currents.contains("1.20") && currents.contains("1.39") && !currents.contains("1.40"));
+    }
+
+    void stunningCheckSavedListedAndProposedAgain()
+    {
+        open<StunningCheckScreen>();
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Kábítóeszköz ellenőrzés"));
+        QCOMPARE(edit("frequency")->text(), QStringLiteral("50"));
+        QVERIFY(isVoltage(edit("voltage")->text()));
+        QVERIFY(isCurrent(edit("current")->text()));
+        QCOMPARE(combo("lightAndSound")->currentText(), QStringLiteral("igen"));
+        QCOMPARE(combo("stunningAdequacy")->currentText(), QStringLiteral("megfelelő"));
+
+        // Measured values typed over the proposals survive the window becoming active again.
+        replaceText(edit("voltage"), "231");
+        replaceText(edit("current"), "1.33");
+        activate();
+        QCOMPARE(edit("voltage")->text(), QStringLiteral("231"));
+        QCOMPARE(edit("current")->text(), QStringLiteral("1.33"));
+
+        child<QDateEdit>(screen.get(), "checkDate")->setDate(QDate(2024, 1, 15));
+        combo("lightAndSound")->setCurrentText("nem");
+        combo("stunningAdequacy")->setCurrentText("nem megfelelő");
+        press("saveButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(rows("SELECT datum, frekvencia, feszultseg, aramer, fenyhang, kabmertek FROM kabito"),
+                 QStringList{"2024-01-15|50|231|1.33|nem|nem megfelelő"});
+        QCOMPARE(shownRows(child<QTableView>(screen.get(), "checksGrid")),
+                 QStringList{"2024-01-15|50|231|1.33|nem|nem megfelelő"});
+        // New proposals; the other fields keep their values.
+        QVERIFY(isVoltage(edit("voltage")->text()));
+        QVERIFY(isCurrent(edit("current")->text()));
+        QCOMPARE(combo("lightAndSound")->currentText(), QStringLiteral("nem"));
+        QCOMPARE(combo("stunningAdequacy")->currentText(), QStringLiteral("nem megfelelő"));
+    }
+
+    void stunningChecksPrintedForATypedRange_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("dates"); // listed, newest first
+        QTest::newRow("January, both ends") << "2024-01-01"
+                                            << "2024-01-31" << QStringList{"2024-01-31", "2024-01-01"};
+        QTest::newRow("a start typed with dots") << "2024.01.01"
+                                                 << "2024-01-31" << QStringList{};
+    }
+    void stunningChecksPrintedForATypedRange()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, dates);
+        for (const char *d : {"2023-12-31", "2024-01-01", "2024-01-31", "2024-02-01"})
+            env->db.exec(
+                QStringLiteral("INSERT INTO kabito (datum, frekvencia, feszultseg, aramer, fenyhang, kabmertek) "
+                               "VALUES (:d, '50', '230', '1.30', 'igen', 'megfelelő')"),
+                {{"d", QString::fromLatin1(d)}});
+        open<StunningCheckScreen>();
+        replaceText(edit("printFrom"), from);
+        replaceText(edit("printTo"), to);
+        press("printButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        const QString text = previewText();
+        QVERIFY2(text.contains(QStringLiteral("Időszak: %1 - %2").arg(from, to)), qPrintable(text));
+        // The data rows: texts that are exactly a date, in printed order.
+        QStringList printed;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(line).hasMatch())
+                printed << line;
+        QCOMPARE(printed, dates);
+    }
+
+    // --- Confiscation records ---
+
+    void confiscationQuantity_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a number") << "2" << true;
+        QTest::newRow("one blank is a quantity") << " " << true;
+        QTest::newRow("an empty field is refused") << "" << false;
+    }
+    void confiscationQuantity()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(bool, stored);
+        open<ConfiscationScreen>();
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Kobzás rögzítése"));
+        QCOMPARE(combo("countryCode")->currentText(), QStringLiteral("HU"));
+        QCOMPARE(combo("description")->currentText(), QStringLiteral("Teljes kobzás"));
+        child<QDateEdit>(screen.get(), "confiscationDate")->setDate(QDate(2024, 5, 6));
+        combo("countryCode")->setCurrentText("SK");
+        replaceText(edit("enarIntra"), "INTRA.EU.123");
+        combo("description")->setCurrentIndex(1);
+        replaceText(edit("quantity"), quantity);
+        press("saveButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        if (stored) {
+            QVERIFY(env->dialogs.messages.isEmpty());
+            const QString row = "2024-05-06|SK|INTRA.EU.123|Teljes kobzás sárgásodás miatt|" + quantity;
+            QCOMPARE(rows("SELECT datum, okod, sorintra, leiras, db FROM kobzas"), QStringList{row});
+            auto *grid = child<DataGrid>(screen.get(), "confiscationGrid");
+            QCOMPARE(grid->model()->rowCount(), 1);
+            QCOMPARE(cell(grid, 0, "leiras"), QStringLiteral("Teljes kobzás sárgásodás miatt"));
+            // The quantity and the number are emptied; the rest stays for the next carcass.
+            QCOMPARE(edit("quantity")->text(), QString());
+            QCOMPARE(edit("enarIntra")->text(), QString());
+            QCOMPARE(combo("countryCode")->currentText(), QStringLiteral("SK"));
+        } else {
+            QCOMPARE(env->dialogs.messages, QStringList{"Darabszámot meg kell adni"});
+            QCOMPARE(rows("SELECT id FROM kobzas"), QStringList());
+            QCOMPARE(edit("enarIntra")->text(), QStringLiteral("INTRA.EU.123"));
+        }
+    }
+
+    void confiscationRangeAndFullListAfterSave()
+    {
+        for (const char *d : {"2024-03-31", "2024-04-01", "2024-04-30", "2024-05-01"})
+            env->db.exec(QStringLiteral("INSERT INTO kobzas (datum, okod, sorintra, leiras, db) VALUES (:d, 'HU', "
+                                        "'HU123', 'Teljes kobzás', '1')"),
+                         {{"d", QString::fromLatin1(d)}});
+        open<ConfiscationScreen>();
+        auto *grid = child<DataGrid>(screen.get(), "confiscationGrid");
+        QCOMPARE(grid->model()->rowCount(), 4);
+        auto *range = child<DateRangePicker>(screen.get(), "dateRange");
+        range->fromEdit()->setDate(QDate(2024, 4, 1));
+        range->toEdit()->setDate(QDate(2024, 4, 30));
+        press("searchButton");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(cell(grid, 0, "datum"), QStringLiteral("2024-04-30"));
+        QCOMPARE(cell(grid, 1, "datum"), QStringLiteral("2024-04-01"));
+        range->fromEdit()->setDate(QDate(2024, 4, 30));
+        range->toEdit()->setDate(QDate(2024, 4, 1));
+        press("searchButton");
+        QCOMPARE(grid->model()->rowCount(), 0);
+        // A save shows every record again.
+        replaceText(edit("quantity"), "1");
+        press("saveButton");
+        QCOMPARE(grid->model()->rowCount(), 5);
+    }
+
+    // --- Packaging material traceability ---
+
+    void packagingPurchaseSaved()
+    {
+        open<PackagingScreen>();
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Csomagolóanyag nyomonkövetés"));
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        for (const char *name : {"material", "printMaterial"}) {
+            QCOMPARE(combo(name)->count(), 3);
+            QCOMPARE(combo(name)->currentText(), QStringLiteral("Vákuumtasak 30x40"));
+        }
+        child<QDateEdit>(screen.get(), "purchaseDate")->setDate(QDate(2024, 3, 5));
+        combo("material")->setCurrentIndex(2);
+        // Two purchases with one lot code: nothing checks uniqueness; quantities as typed.
+        for (const QString &pieces : {QStringLiteral("500"), QStringLiteral("sok")}) {
+            replaceText(edit("invoiceNumber"), "SZ-2024/17");
+            replaceText(edit("lotCode"), "L-1");
+            replaceText(edit("pieces"), pieces);
+            replaceText(edit("weightKg"), "12.5");
+            press("saveButton");
+            QCOMPARE(edit("pieces")->text(), QString());
+            QCOMPARE(edit("lotCode")->text(), QString());
+            QCOMPARE(edit("invoiceNumber")->text(), QString());
+            QCOMPARE(edit("weightKg")->text(), QString());
+            QCOMPARE(combo("material")->currentText(), QStringLiteral("Műbél 32/34"));
+            QCOMPARE(child<QDateEdit>(screen.get(), "purchaseDate")->date(), QDate(2024, 3, 5));
+        }
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        const QStringList expected{"2024-03-05|SZ-2024/17|Műbél 32/34|500|12.5|L-1",
+                                   "2024-03-05|SZ-2024/17|Műbél 32/34|sok|12.5|L-1"};
+        QCOMPARE(rows("SELECT datum, szamlaszam, megnev, mennyiseg, kg, kod FROM csomagolo ORDER BY id"), expected);
+        QCOMPARE(shownRows(child<QTableView>(screen.get(), "purchasesGrid")).size(), 2);
+    }
+
+    void packagingPrints()
+    {
+        const auto buy = [this](const char *datum, const char *megnev, const char *db, const char *kg,
+                                const char *kod) {
+            env->db.exec(QStringLiteral("INSERT INTO csomagolo (datum, szamlaszam, megnev, mennyiseg, kg, kod) VALUES "
+                                        "(:d, 'SZ', :m, :n, :k, :c)"),
+                         {{"d", QString::fromUtf8(datum)},
+                          {"m", QString::fromUtf8(megnev)},
+                          {"n", QString::fromUtf8(db)},
+                          {"k", QString::fromUtf8(kg)},
+                          {"c", QString::fromUtf8(kod)}});
+        };
+        buy("2024-02-29", "Műbél 32/34", "1000", "1", "A0");
+        buy("2024-03-01", "Műbél 32/34", "100", "2.5", "A1");
+        buy("2024-03-15", "Műbél 32/34", "200", "3", "C3");
+        buy("2024-03-31", "Műbél 32/34", "300", "4", "B2");
+        buy("2024-04-01", "Műbél 32/34", "2000", "5", "A4");
+        buy("2024-03-10", "Vákuumtasak 30x40", "50", "6", "Z9");
+        open<PackagingScreen>();
+        // The grid and the full list by lot code, descending.
+        QCOMPARE(shownRows(child<QTableView>(screen.get(), "purchasesGrid")).first().section('|', 5),
+                 QStringLiteral("Z9"));
+
+        combo("printMaterial")->setCurrentText("Műbél 32/34");
+        child<QDateEdit>(screen.get(), "printFrom")->setDate(QDate(2024, 3, 1));
+        child<QDateEdit>(screen.get(), "printTo")->setDate(QDate(2024, 3, 31));
+        press("printMaterialButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QString text = previewText();
+        QVERIFY2(text.contains(QStringLiteral("Csomagolóanyag: Műbél 32/34")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Összesen: 600 db, 9.5 kg")), qPrintable(text));
+        QVERIFY(text.indexOf("2024-03-31") < text.indexOf("2024-03-15"));
+        QVERIFY(text.indexOf("2024-03-15") < text.indexOf("2024-03-01"));
+        QVERIFY(!text.contains("2024-02-29") && !text.contains("2024-04-01") && !text.contains("Z9"));
+
+        // A period without purchases of the material: an empty list with empty totals.
+        child<QDateEdit>(screen.get(), "printFrom")->setDate(QDate(2025, 1, 1));
+        child<QDateEdit>(screen.get(), "printTo")->setDate(QDate(2025, 1, 31));
+        press("printMaterialButton");
+        text = previewText();
+        QVERIFY2(text.contains(QStringLiteral("Összesen:  db,  kg")), qPrintable(text));
+        QVERIFY(!text.contains("2024-03"));
+
+        press("printAllButton");
+        text = previewText();
+        for (const char *kod : {"Z9", "C3", "B2", "A4", "A1", "A0"})
+            QVERIFY2(text.contains(QString::fromLatin1(kod)), kod);
+        QVERIFY(text.indexOf("Z9") < text.indexOf("C3"));
+        QVERIFY(text.indexOf("C3") < text.indexOf("B2"));
+        QVERIFY(text.indexOf("B2") < text.indexOf("A4"));
+        QVERIFY(text.indexOf("A1") < text.indexOf("A0"));
+    }
+
+    void packagingWithoutListFile()
+    {
+        QFile::remove(workDir.filePath("csomagoloanyag.txt"));
+        env->db.exec(QStringLiteral("INSERT INTO csomagolo (datum, kod) VALUES ('2024-01-01', 'K1')"));
+        open<PackagingScreen>();
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY(env->dialogs.errors.first().contains(QStringLiteral("csomagoloanyag.txt")));
+        QCOMPARE(combo("material")->count(), 0);
+        QCOMPARE(combo("printMaterial")->count(), 0);
+        // The rest of the screen works.
+        QCOMPARE(shownRows(child<QTableView>(screen.get(), "purchasesGrid")).size(), 1);
+        activate();
+        QCOMPARE(env->dialogs.errors.size(), 1);
+    }
+};
+
+QTEST_MAIN(FoodSafetyTest)
+#include "test_foodsafety.moc"
