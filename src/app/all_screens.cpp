@@ -1,6 +1,10 @@
 #include "app/all_screens.h"
+#include "app/settings_lists_screen.h"
 #include "intake/intake_screens.h"
+#include "paperwork/paperwork_screens.h"
 #include "slaughter/slaughter_screens.h"
+#include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 namespace vz {
 
@@ -8,6 +12,8 @@ void registerAllScreens(ScreenRegistry &registry)
 {
     registerIntakeScreens(registry);
     registerSlaughterScreens(registry);
+    registerPaperworkScreens(registry);
+    registry.add<SettingsListsScreen>(screen_keys::SettingsLists);
 }
 
 } // namespace vz
