@@ -6,6 +6,7 @@
 #include "support/test_db.h"
 #include "ui/screen_registry.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QVariantMap>

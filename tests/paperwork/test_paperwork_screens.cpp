@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace vz;
@@ -97,7 +97,8 @@ private slots:
         fillDeclaration(s, QStringLiteral("Nové Zámky, Hlavná 12/3"), QStringLiteral("cmr-88"));
         QCOMPARE(w<QLineEdit>(s, "cmrNumber")->text(), QStringLiteral("CMR-88")); // shown in upper case
         click(buttonByCaption(s, QStringLiteral("Nyomtat és PDF")));
-        QVERIFY2(fx.env->dialogs.shown().isEmpty(), qPrintable(fx.env->dialogs.shown()));
+        QVERIFY2(fx.env->dialogs.messages.isEmpty() && fx.env->dialogs.errors.isEmpty(),
+                 qPrintable(fx.env->dialogs.shown()));
 
         const QString saved = QDir(fx.pdfDir()).filePath("Nové Zámky, Hlavná 12_3 - 2024. 03. 05. - CMR-88.pdf");
         QCOMPARE(fx.savedDeclarations(), QStringList{saved});
@@ -200,7 +201,8 @@ private slots:
         DataSheetScreen *s = fx.openDataSheet(drvCustomer());
         fillDeclaration(s, address, cmr);
         click(buttonByCaption(s, QStringLiteral("Nyomtat és PDF")));
-        QVERIFY2(fx.env->dialogs.shown().isEmpty(), qPrintable(fx.env->dialogs.shown()));
+        QVERIFY2(fx.env->dialogs.messages.isEmpty() && fx.env->dialogs.errors.isEmpty(),
+                 qPrintable(fx.env->dialogs.shown()));
         const QString saved = QDir(fx.pdfDir()).filePath(fileName);
         QCOMPARE(fx.savedDeclarations(), QStringList{saved});
         QVERIFY(textOf(saved).contains(QStringLiteral("SZLOVÁKIA országba, ") + address));
@@ -326,7 +328,8 @@ private slots:
         replaceText(w<QLineEdit>(d, "left"), QStringLiteral("288"));
         w<QSpinBox>(d, "copies")->setValue(2);
         click(buttonByCaption(d, QStringLiteral("Nyomtat")));
-        QVERIFY2(fx.env->dialogs.shown().isEmpty(), qPrintable(fx.env->dialogs.shown()));
+        QVERIFY2(fx.env->dialogs.messages.isEmpty() && fx.env->dialogs.errors.isEmpty(),
+                 qPrintable(fx.env->dialogs.shown()));
         const QStringList files = fx.printed();
         QCOMPARE(files.size(), 2);
         for (const QString &f : files) {
@@ -430,7 +433,8 @@ private slots:
         replaceText(w<QLineEdit>(s, "licenceNumber"), licence);
         w<QSpinBox>(s, "copies")->setValue(copies);
         click(buttonByCaption(s, QStringLiteral("Nyomtat")));
-        QVERIFY2(fx.env->dialogs.shown().isEmpty(), qPrintable(fx.env->dialogs.shown()));
+        QVERIFY2(fx.env->dialogs.messages.isEmpty() && fx.env->dialogs.errors.isEmpty(),
+                 qPrintable(fx.env->dialogs.shown()));
 
         const QStringList files = fx.printed();
         QCOMPARE(files.size(), copies);
@@ -495,7 +499,8 @@ private slots:
         typeLines(w<QPlainTextEdit>(s, "trailerPlates"), {"XYZ-987", "", "QWE-555"});
         replaceText(w<QLineEdit>(s, "newTractorPlate"), QStringLiteral("GHI-789"));
         click(w<QPushButton>(s, "addPlatesButton"));
-        QVERIFY2(fx.env->dialogs.shown().isEmpty(), qPrintable(fx.env->dialogs.shown()));
+        QVERIFY2(fx.env->dialogs.messages.isEmpty() && fx.env->dialogs.errors.isEmpty(),
+                 qPrintable(fx.env->dialogs.shown()));
         QCOMPARE(fileBytes(fx.workFile("rendszam_a.txt")), QByteArray("ABC-123\nDEF-456\nGHI-789\n"));
         QCOMPARE(fileBytes(fx.workFile("rendszam_b.txt")), QByteArray("XYZ-987\n\nQWE-555\n"));
         QVERIFY(w<QLineEdit>(s, "newTractorPlate")->text().isEmpty());
@@ -514,7 +519,8 @@ private slots:
         const QString address = QStringLiteral("Dunajská Streda, Hlavná 12/3 – Őrség ű");
         replaceText(w<QLineEdit>(s, "newAddress"), address);
         click(w<QPushButton>(s, "addAddressButton"));
-        QVERIFY2(fx.env->dialogs.shown().isEmpty(), qPrintable(fx.env->dialogs.shown()));
+        QVERIFY2(fx.env->dialogs.messages.isEmpty() && fx.env->dialogs.errors.isEmpty(),
+                 qPrintable(fx.env->dialogs.shown()));
         QCOMPARE(fileBytes(fx.workFile("cimek.txt")),
                  QByteArray("Nové Zámky, Hlavná 12/3\nGyőr, Fő tér 1.\n") + address.toUtf8() + '\n');
         QCOMPARE(comboEntries(w<QComboBox>(sheet, "deliveryAddress")).last(), address);
