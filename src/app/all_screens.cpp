@@ -1,9 +1,13 @@
 #include "app/all_screens.h"
+#include "app/settings_lists_screen.h"
 #include "byproducts/byproducts_screens.h"
 #include "foodsafety/foodsafety_screens.h"
 #include "intake/intake_screens.h"
 #include "maintenance/maintenance_screens.h"
+#include "paperwork/paperwork_screens.h"
 #include "slaughter/slaughter_screens.h"
+#include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 namespace vz {
 
@@ -14,6 +18,8 @@ void registerAllScreens(ScreenRegistry &registry)
     registerMaintenanceScreens(registry);
     registerByproductsScreens(registry);
     registerFoodsafetyScreens(registry);
+    registerPaperworkScreens(registry);
+    registry.add<SettingsListsScreen>(screen_keys::SettingsLists);
 }
 
 } // namespace vz

@@ -16,6 +16,8 @@ net::MailSettings mailSettings(const Config &config)
     s.sender = config.mailSender;
     s.recipient = config.mailRecipient;
     s.faultRecipient = config.mailFaultRecipient;
+    s.greetingName = config.mailGreetingName;
+    s.signatureName = config.mailSignatureName;
     return s;
 }
 
@@ -47,6 +49,8 @@ void AppContext::applyConfig()
         mail.sender = config.mailSender;
         mail.recipient = config.mailRecipient;
         mail.faultRecipient = config.mailFaultRecipient;
+        mail.greetingName = config.mailGreetingName;
+        mail.signatureName = config.mailSignatureName;
     }
 }
 

@@ -48,6 +48,8 @@ Config Config::loadFile(const QString &iniPath, const QString &programDir)
     c.mailSender = ini.value(mail, QStringLiteral("sender"));
     c.mailRecipient = ini.value(mail, QStringLiteral("recipient"));
     c.mailFaultRecipient = ini.value(mail, QStringLiteral("fault_recipient"));
+    c.mailGreetingName = ini.value(mail, QStringLiteral("greeting_name"));
+    c.mailSignatureName = ini.value(mail, QStringLiteral("signature_name"));
     const QString staff = ini.value(QStringLiteral("maintenance"), QStringLiteral("closing_staff"));
     for (const QString &n : staff.split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (!n.trimmed().isEmpty())

@@ -26,6 +26,7 @@ struct Config {
     QString mailHost, mailPort /* default 465 */, mailUser, mailPassword, mailCaFile;
     QString mailSender, mailRecipient; // default sender and recipient
     QString mailFaultRecipient; // default recipient of fault reports
+    QString mailGreetingName, mailSignatureName; // first names in the declaration mail's greeting and signature
     // [maintenance]
     QStringList closingStaff; // first names of the staff who close fault tickets, comma-separated
     // [print]

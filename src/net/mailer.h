@@ -20,6 +20,10 @@ struct MailSettings {
     QString sender;
     QString recipient;
     QString faultRecipient;
+    // The first names in the greeting and the signature of the mail that sends acceptance
+    // declarations.
+    QString greetingName;
+    QString signatureName;
     // Why these settings cannot be used (a port that is not a number); sendMail then throws it as a
     // ConversionError before contacting anything.
     QString invalid;

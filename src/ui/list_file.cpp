@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace vz {
@@ -24,6 +25,11 @@ QStringList readListFile(const QString &path)
 
 void writeListFile(const QString &path, const QStringList &entries)
 {
+    // The new content replaces the file in one step (a half-written list is never left behind);
+    // that step would also replace a file marked read-only, so such a file is refused first.
+    const QFileInfo info(path);
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        throw FileError(QStringLiteral("A(z) „%1” fájl nem írható: a fájl csak olvasható.").arg(path));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("A(z) „%1” fájl nem írható: %2").arg(path, f.errorString()));

@@ -1,0 +1,54 @@
+#include "paperwork/paperwork_ui.h"
+#include "data/errors.h"
+#include "ui/list_file.h"
+#include "ui/screen_context.h"
+#include "ui/screen_registry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace vz::paperwork {
+
+QString pdfFolder(const ScreenContext &ctx)
+{
+    return ctx.workFile(QStringLiteral("PDF"));
+}
+
+void forceUpperCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+void reloadKeepingText(QComboBox *combo, const QString &path)
+{
+    const QStringList entries = readListFile(path);
+    const QString text = combo->currentText();
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(entries);
+    const int index = combo->findText(text, Qt::MatchExactly);
+    combo->setCurrentIndex(text.isEmpty() ? -1 : index);
+    if (combo->isEditable())
+        combo->setEditText(text);
+}
+
+QWidget *showStartupScreen(ScreenContext &ctx, const char *key)
+{
+    if (!ctx.screens)
+        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(key)));
+    QWidget *w = ctx.screens->instance(QString::fromUtf8(key), ctx);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+} // namespace vz::paperwork
