@@ -1,6 +1,10 @@
 #include "gates/gate_rules.h"
 #include "data/convert.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
 namespace vz {
 
 namespace {
@@ -43,6 +47,15 @@ QString clockText(const QString &hour, const QString &minute)
     if (h.isEmpty())
         return QString();
     return zeroFilled(h) + QLatin1Char(':') + zeroFilled(m);
+}
+
+QStringList hungarianSorted(QStringList names)
+{
+    QCollator collator{QLocale(QLocale::Hungarian, QLocale::Hungary)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    return names;
 }
 
 QString arrivalHourFromDelivery(const QString &ora)

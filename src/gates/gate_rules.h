@@ -24,6 +24,11 @@ QString departureHour(const QString &arrivalHour, int hoursOnSite);
 // ":" or ":30".
 QString clockText(const QString &hour, const QString &minute);
 
+// Names in Hungarian alphabetical order: the double letters are letters of their own ("Cukor" before
+// "Csonka", "Nagy" before "Nyári"), "ö" and "ő" come after "o", accents of the same letter only
+// decide between otherwise equal names. Equal names stay in their order.
+QStringList hungarianSorted(QStringList names);
+
 // The arrival hour copied from a delivery's `ora`: trimmed, a one-digit number zero-filled ("7"
 // gives "07", "14" stays "14"); an empty hour gives an empty field and any other text is copied as
 // it is, so the hour of the previously picked delivery never stays behind.

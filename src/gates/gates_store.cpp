@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/result_model.h"
+#include "gates/gate_rules.h"
 
 namespace vz {
 
@@ -113,7 +114,7 @@ GateLog dirtyZoneLog(Origin origin)
 
 QStringList GatesStore::personNames()
 {
-    return column(m_db.select(sql(kPersonNames)));
+    return hungarianSorted(column(m_db.select(sql(kPersonNames))));
 }
 
 void GatesStore::addPersonName(const QString &name)
@@ -151,12 +152,12 @@ void GatesStore::recordVehicle(Origin origin, const VehicleEntry &e)
 
 QStringList GatesStore::companies()
 {
-    return column(m_db.select(sql(kCompanies)));
+    return hungarianSorted(column(m_db.select(sql(kCompanies))));
 }
 
 QStringList GatesStore::plates()
 {
-    return column(m_db.select(sql(kPlates)));
+    return hungarianSorted(column(m_db.select(sql(kPlates))));
 }
 
 void GatesStore::addCompany(const QString &company)

@@ -46,7 +46,8 @@ public:
     explicit GatesStore(Database &db) : m_db(db) {}
 
     // --- personnel entrance ---
-    // The known names in alphabetical order (the table's Hungarian collation).
+    // The known names in Hungarian alphabetical order (see hungarianSorted: the server's collation
+    // does not treat the double letters as letters of their own).
     QStringList personNames();
     // Adds the name trimmed; the same name may be added twice.
     void addPersonName(const QString &name);
@@ -59,6 +60,7 @@ public:
     void recordVehicle(Origin origin, const VehicleEntry &entry);
 
     // --- clean-zone goods gate ---
+    // Both in Hungarian alphabetical order.
     QStringList companies();
     QStringList plates();
     void addCompany(const QString &company); // trimmed

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/result_model.h"
 
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace vz::test {

@@ -109,7 +109,7 @@ private slots:
         choose(child<QComboBox>(&screen, "departureHour"), "");
         choose(child<QComboBox>(&screen, "departureMinute"), "");
         QTest::mouseClick(buttonByCaption(&screen, "Rögzít"), Qt::LeftButton);
-        QVERIFY2(env->dialogs.shown().isEmpty(), qPrintable(env->dialogs.shown()));
+        QVERIFY2(env->dialogs.messages.isEmpty() && env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
         QCOMPARE(tableRows(env->db, "tszemelyek", "datum,nev,erkezes,tavozas"),
                  (QStringList{"2024-03-05|Nagy Éva|08:20|15:40", "2024-03-05|Kiss Béla|08:20|07:40",
                               "2024-03-05|Kiss Béla|08:20|"}));
@@ -140,7 +140,7 @@ private slots:
         show(&screen);
         QComboBox *name = child<QComboBox>(&screen, "nameCombo");
 
-        for (const QString typed :
+        for (const QString &typed :
              {QStringLiteral(" Kiss Béla "), QStringLiteral("Csonka Géza"), QStringLiteral("Kiss Béla")}) {
             QTest::mouseClick(buttonByCaption(&screen, "Új név"), Qt::LeftButton);
             auto *dialog = screen.findChild<NewPersonNameDialog *>("newNameDialog");

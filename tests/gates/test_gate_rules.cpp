@@ -118,6 +118,31 @@ private slots:
         QCOMPARE(vz::arrivalHourFromDelivery(ora), field);
     }
 
+    void hungarianAlphabeticalOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("cs after c and cz") << QStringList{"Csonka Géza", "Czakó Ede", "Cukor Béla"}
+                                           << QStringList{"Cukor Béla", "Czakó Ede", "Csonka Géza"};
+        QTest::newRow("ny after n, sz after s") << QStringList{"Nyári Éva", "Szabó Ida", "Nagy Éva", "Sós Ede"}
+                                                << QStringList{"Nagy Éva", "Nyári Éva", "Sós Ede", "Szabó Ida"};
+        QTest::newRow("ö and ő after o") << QStringList{"Őri Ottó", "Ördög Pál", "Orbán Pál"}
+                                         << QStringList{"Orbán Pál", "Ördög Pál", "Őri Ottó"};
+        QTest::newRow("accent only between equals")
+            << QStringList{"Éva", "Eszter", "Eva"} << QStringList{"Eszter", "Eva", "Éva"};
+        QTest::newRow("case does not decide, twins stay")
+            << QStringList{"kiss béla", "Kiss Béla", "Kiss Béla", "Ács Ádám"}
+            << QStringList{"Ács Ádám", "kiss béla", "Kiss Béla", "Kiss Béla"};
+        QTest::newRow("plates") << QStringList{"XYZ-999", "ABC-123", "abc-100"}
+                                << QStringList{"abc-100", "ABC-123", "XYZ-999"};
+    }
+    void hungarianAlphabeticalOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, sorted);
+        QCOMPARE(hungarianSorted(names), sorted);
+    }
+
     void hourAndMinuteLists()
     {
         const QStringList hours = gateHours();
