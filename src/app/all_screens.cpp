@@ -2,6 +2,7 @@
 #include "app/settings_lists_screen.h"
 #include "byproducts/byproducts_screens.h"
 #include "foodsafety/foodsafety_screens.h"
+#include "gates/gates_screens.h"
 #include "intake/intake_screens.h"
 #include "maintenance/maintenance_screens.h"
 #include "paperwork/paperwork_screens.h"
@@ -20,6 +21,7 @@ void registerAllScreens(ScreenRegistry &registry)
     registerFoodsafetyScreens(registry);
     registerPaperworkScreens(registry);
     registry.add<SettingsListsScreen>(screen_keys::SettingsLists);
+    registerGatesScreens(registry);
 }
 
 } // namespace vz

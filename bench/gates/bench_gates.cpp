@@ -1,0 +1,250 @@
+// Times the gate log screens on ten years of demo data with busy gates (about 300 log rows a day
+// over the four logs): opening the dirty-zone screens (their deliveries list and their log) and a
+// year's search of each log on the printing screen, against the `mariadb` command-line client
+// running the same statements.
+//
+// See README.md in this folder for the commands and the targets.
+#include "../bench_demo.h"
+#include "data/database.h"
+#include "data/errors.h"
+#include "data/result_model.h"
+#include "gates/dirty_zone_screen.h"
+#include "gates/gates_store.h"
+#include "ui/data_grid.h"
+#include "ui/dialogs.h"
+#include "ui/screen_context.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace vz;
+
+namespace {
+
+QTextStream out(stdout);
+
+class PrintedDialogs : public Dialogs {
+public:
+    QStringList errors;
+    void message(QWidget *, const QString &text) override { out << "message: " << text << "\n"; }
+    void error(QWidget *, const QString &text) override
+    {
+        errors << text;
+        out << "error: " << text << "\n";
+    }
+    bool ask(QWidget *, const QString &) override { return false; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Tops the demo gate logs up to about 75 rows a day each (the demo generator writes a few).
+void busyGates(Database &db)
+{
+    const int perDay = db.scalar(QStringLiteral("SELECT COUNT(*) / GREATEST(1, COUNT(DISTINCT datum)) FROM "
+                                                "tszemelyek"))
+                           .toInt();
+    if (perDay >= 60)
+        return;
+    QElapsedTimer t;
+    t.start();
+    const QString days = QStringLiteral("(SELECT DISTINCT datum FROM tisztaovezeti) d CROSS JOIN seq_1_to_72 n");
+    auto time = [&](int addHours) {
+        return QStringLiteral("CONCAT(LPAD(5 + n.seq % 12 + %1, 2, '0'), ':', LPAD((n.seq % 6) * 10, 2, '0'))")
+            .arg(addHours);
+    };
+    db.exec(QStringLiteral("INSERT INTO tszemelyek (datum, nev, erkezes, tavozas) SELECT d.datum, CONCAT('Látogató "
+                           "', n.seq), %1, %2 FROM %3")
+                .arg(time(0), time(3), days));
+    for (const char *table : {"szennyesbelfold", "szennyeskulfold"})
+        db.exec(QStringLiteral("INSERT INTO %1 (datum, helyseg, rendszam, erkezes, tavozas) SELECT d.datum, "
+                               "'Mezőtúr', CONCAT('ABC-', LPAD(n.seq, 3, '0')), %2, %3 FROM %4")
+                    .arg(QString::fromLatin1(table), time(0), time(2), days));
+    db.exec(QStringLiteral("INSERT INTO tisztaovezeti (datum, ceg, rendszam, erkezes, tavozas) SELECT d.datum, "
+                           "'Frigo-Trans Kft.', CONCAT('FRI-', LPAD(n.seq, 3, '0')), %1, %2 FROM %3")
+                .arg(time(0), time(1), days));
+    db.exec(QStringLiteral("ANALYZE TABLE tszemelyek, szennyesbelfold, szennyeskulfold, tisztaovezeti"));
+    out << "gate logs topped up in " << ms(t) / 1000.0 << " s\n";
+}
+
+struct Result {
+    double shown = 0; // ms until the window is built and shown (its lists are filling)
+    double complete = 0; // ms until every list is complete
+    int rows = 0;
+};
+
+Result openDirtyZone(ScreenContext &ctx, Origin origin)
+{
+    Result r;
+    QElapsedTimer t;
+    t.start();
+    auto screen = std::make_unique<DirtyZoneScreen>(ctx, origin);
+    screen->resize(1200, 850);
+    screen->show();
+    QCoreApplication::processEvents();
+    r.shown = ms(t);
+    for (const char *name : {"deliveryGrid", "logGrid"}) {
+        auto *grid = screen->findChild<DataGrid *>(QString::fromLatin1(name));
+        if (!grid || !grid->waitUntilComplete())
+            throw Error(QStringLiteral("the %1 did not fill").arg(QString::fromLatin1(name)));
+        r.rows += grid->model()->rowCount();
+    }
+    r.complete = ms(t);
+    return r;
+}
+
+Result searchYear(ScreenContext &ctx, GatesStore &store, GateLog log, const QString &year)
+{
+    Result r;
+    ResultModel model;
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.resize(1200, 700);
+    grid.loadInBackground(ctx);
+    grid.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    store.searchLog(model, log, year);
+    r.shown = ms(t);
+    if (!grid.waitUntilComplete())
+        throw Error(QStringLiteral("the search did not fill"));
+    r.complete = ms(t);
+    r.rows = model.rowCount();
+    return r;
+}
+
+struct Case {
+    QString name;
+    std::function<Result()> run;
+    QString clientScript;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString database = QStringLiteral("vz_bench_screens");
+    int years = 10, runs = 3;
+    bool reuse = false;
+    const QStringList a = app.arguments();
+    for (int i = 1; i < a.size(); ++i) {
+        if (a[i] == QLatin1String("--reuse"))
+            reuse = true;
+        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
+            database = a[++i];
+        else if (a[i] == QLatin1String("--years") && i + 1 < a.size())
+            years = a[++i].toInt();
+        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
+            runs = a[++i].toInt();
+        else {
+            out << "usage: bench_gates [--reuse] [--database NAME] [--years N] [--runs R]\n";
+            return 2;
+        }
+    }
+    if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
+        out << "Set VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT to a private server (scripts/local-db), see README.md.\n";
+        return 2;
+    }
+    try {
+        vz::bench::prepareDemoDatabase(database, years, reuse, out);
+        Database db(QStringLiteral("bench"));
+        db.open(vz::bench::benchServerSettings(database));
+        busyGates(db);
+        PrintedDialogs dialogs;
+        ScreenContext ctx{db, dialogs};
+        GatesStore store(db);
+        const QString year =
+            QString::number(db.scalar(QStringLiteral("SELECT LEFT(MAX(datum), 4) FROM tszemelyek")).toInt() - 1);
+        const QString like = QStringLiteral("'") + year + QStringLiteral("%'");
+
+        auto opening = [](const char *origin, const char *table) {
+            return QStringLiteral("Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                  "orszag='%1' ORDER BY datum DESC;\nSelect datum,helyseg,rendszam,erkezes,tavozas,id "
+                                  "FROM %2 ORDER BY datum DESC, erkezes DESC;\n")
+                .arg(QString::fromLatin1(origin), QString::fromLatin1(table));
+        };
+        auto search = [&](const char *columns, const char *table) {
+            return QStringLiteral("Select %1,id FROM %2 WHERE datum like %3 ORDER BY datum DESC, erkezes DESC;\n")
+                .arg(QString::fromLatin1(columns), QString::fromLatin1(table), like);
+        };
+        const QList<Case> cases = {
+            {QStringLiteral("dirty zone domestic: opening"), [&] { return openDirtyZone(ctx, Origin::Domestic); },
+             opening("B", "szennyesbelfold")},
+            {QStringLiteral("dirty zone foreign: opening"), [&] { return openDirtyZone(ctx, Origin::Foreign); },
+             opening("K", "szennyeskulfold")},
+            {QStringLiteral("search a year: personnel"),
+             [&] { return searchYear(ctx, store, GateLog::Personnel, year); },
+             search("datum,nev,erkezes,tavozas", "tszemelyek")},
+            {QStringLiteral("search a year: dirty domestic"),
+             [&] { return searchYear(ctx, store, GateLog::DirtyDomestic, year); },
+             search("datum,helyseg,rendszam,erkezes,tavozas", "szennyesbelfold")},
+            {QStringLiteral("search a year: dirty foreign"),
+             [&] { return searchYear(ctx, store, GateLog::DirtyForeign, year); },
+             search("datum,helyseg,rendszam,erkezes,tavozas", "szennyeskulfold")},
+            {QStringLiteral("search a year: clean zone"),
+             [&] { return searchYear(ctx, store, GateLog::CleanZone, year); },
+             search("datum,ceg,rendszam,erkezes,tavozas", "tisztaovezeti")},
+        };
+        for (const Case &c : cases) // warm-up: connections made, caches filled
+            c.run();
+
+        bool allMet = true;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                   .arg(QStringLiteral("case"), -32)
+                   .arg(QStringLiteral("rows"), 8)
+                   .arg(QStringLiteral("shown ms"), 9)
+                   .arg(QStringLiteral("full ms"), 9)
+                   .arg(QStringLiteral("client ms"), 10)
+                   .arg(QStringLiteral("ratio"), 6);
+        for (const Case &c : cases) {
+            std::vector<double> shown, full, client;
+            int rows = 0;
+            for (int r = 0; r < runs; ++r) {
+                const Result m = c.run();
+                shown.push_back(m.shown);
+                full.push_back(m.complete);
+                rows = m.rows;
+                client.push_back(vz::bench::clientScriptMs(database, c.clientScript.toUtf8()));
+            }
+            const double ratio = median(full) / std::max(0.001, median(client));
+            const bool met = median(shown) < 100 && median(full) < 100 && ratio <= 1.3;
+            allMet = allMet && met;
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+                       .arg(c.name, -32)
+                       .arg(rows, 8)
+                       .arg(median(shown), 9, 'f', 1)
+                       .arg(median(full), 9, 'f', 0)
+                       .arg(median(client), 10, 'f', 0)
+                       .arg(ratio, 6, 'f', 2)
+                       .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
+            out.flush();
+        }
+        out << "targets: shown and complete under 100 ms, complete <= 1.3x the client\n";
+        if (!dialogs.errors.isEmpty())
+            return 1;
+        return allMet ? 0 : 1;
+    } catch (const Error &e) {
+        out << "error: " << e.text() << "\n";
+        return 1;
+    }
+}

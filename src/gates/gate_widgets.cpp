@@ -1,0 +1,100 @@
+#include "gates/gate_widgets.h"
+#include "data/result_model.h"
+#include "ui/data_grid.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include "ui/guard.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace vz {
+
+QComboBox *timeList(QWidget *parent, const QString &objectName, const QStringList &items, bool editable, bool withEmpty)
+{
+    QComboBox *c = form::comboBox(parent, objectName, editable);
+    if (withEmpty)
+        c->addItem(QString());
+    c->addItems(items);
+    c->setCurrentIndex(0);
+    c->setMinimumContentsLength(3);
+    return c;
+}
+
+StayChoice::StayChoice(QWidget *parent) : QGroupBox(QStringLiteral("Itt töltött idő: "), parent)
+{
+    setObjectName(QStringLiteral("stayChoice"));
+    m_group = new QButtonGroup(this);
+    auto *lay = new QHBoxLayout(this);
+    for (int n = 1; n <= 4; ++n) {
+        QRadioButton *b = form::radioButton(this, QStringLiteral("+%1 óra").arg(n), QStringLiteral("stay%1").arg(n));
+        m_group->addButton(b, n);
+        lay->addWidget(b);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, &StayChoice::chosen);
+}
+
+int StayChoice::current() const
+{
+    return std::max(0, m_group->checkedId());
+}
+
+void StayChoice::clear()
+{
+    // An exclusive group keeps one button checked: let go of it for a moment.
+    m_group->setExclusive(false);
+    for (QAbstractButton *b : m_group->buttons())
+        b->setChecked(false);
+    m_group->setExclusive(true);
+}
+
+LogRowBar::LogRowBar(ScreenContext &ctx, DataGrid *grid, const ResultModel &model, GatesStore &store, GateLog log,
+                     std::function<void()> reload, QWidget *parent) :
+    QWidget(parent), m_ctx(ctx), m_grid(grid), m_model(model), m_store(store), m_log(log), m_reload(std::move(reload))
+{
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto add = [&](const QString &name, const QString &glyph, const QString &hint, void (LogRowBar::*slot)()) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(glyph);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setMinimumWidth(28);
+        onEvent(m_ctx, this, b, &QToolButton::clicked, [this, slot] { (this->*slot)(); });
+        lay->addWidget(b);
+    };
+    add(QStringLiteral("navDelete"), QStringLiteral("−"), QStringLiteral("Sor törlése"), &LogRowBar::deleteCurrent);
+    add(QStringLiteral("navRefresh"), QStringLiteral("⟳"), QStringLiteral("Frissítés"), &LogRowBar::refresh);
+    lay->addStretch();
+}
+
+void LogRowBar::deleteCurrent()
+{
+    const int row = m_grid->currentRowIndex();
+    if (!m_grid->isValidRow(row))
+        return;
+    const qint64 id = m_model.value(row, QStringLiteral("id")).toLongLong();
+    if (!m_ctx.dialogs.ask(this, gatetexts::deleteQuestion))
+        return;
+    m_store.deleteLogRow(m_log, id);
+    m_reload();
+}
+
+void LogRowBar::refresh()
+{
+    m_reload();
+}
+
+qint64 selectedLogRowId(DataGrid *grid, const ResultModel &model)
+{
+    const int row = grid->currentRowIndex();
+    if (!grid->isValidRow(row))
+        return -1;
+    return model.value(row, QStringLiteral("id")).toLongLong();
+}
+
+} // namespace vz

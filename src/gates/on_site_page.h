@@ -1,0 +1,21 @@
+#pragma once
+// The one-page list of who is on site now (persons at the personnel entrance and vehicles in the
+// dirty zone without a departure), printed during an alarm or a fire drill. However many rows
+// there are, they fit on one A4 page: the rows get lower and the type smaller as they grow.
+#include "print/page_layout.h"
+
+#include <QDateTime>
+
+namespace vz {
+
+class ResultModel;
+
+namespace onsitetexts {
+inline const QString title = QStringLiteral("Jelenleg a telephelyen tartózkodók");
+inline const QString nobody = QStringLiteral("Senki sincs a telephelyen.");
+} // namespace onsitetexts
+
+// `rows` has the columns of GatesStore::onSite (kapu, datum, megnevezes, erkezes).
+Page onSitePage(const ResultModel &rows, const QDateTime &compiledAt);
+
+} // namespace vz
