@@ -1,5 +1,6 @@
 #include "app/all_screens.h"
 #include "intake/intake_screens.h"
+#include "messaging/messaging_screens.h"
 #include "slaughter/slaughter_screens.h"
 
 namespace vz {
@@ -8,6 +9,7 @@ void registerAllScreens(ScreenRegistry &registry)
 {
     registerIntakeScreens(registry);
     registerSlaughterScreens(registry);
+    registerMessagingScreens(registry);
 }
 
 } // namespace vz
