@@ -55,7 +55,6 @@ OrdersScreen::OrdersScreen(ScreenContext &context, QWidget *parent) :
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildUi();
-    m_date->setDate(QDate::currentDate().addDays(1));
     guard([this] {
         loadShops();
         loadOrders();
@@ -70,6 +69,7 @@ void OrdersScreen::buildUi()
     auto *head = new QGroupBox(QStringLiteral("Dátum és megrendelő"), this);
     auto *headLayout = new QGridLayout(head);
     m_date = form::dateEdit(head, QStringLiteral("orderDate"));
+    m_date->setDate(QDate::currentDate().addDays(1)); // orders are for the next day
     form::addRow(headLayout, 0, 0, QStringLiteral("Rendelés dátuma: "), m_date);
     m_shop = form::comboBox(head, QStringLiteral("shopName"), true);
     m_shop->setInsertPolicy(QComboBox::NoInsert);

@@ -9,6 +9,7 @@
 #include "ui/data_grid.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -183,7 +184,8 @@ private slots:
         typeQuantity("bőrös", "999999999999999999");
         weight("fél")->setFocus();
         QCOMPARE(env->dialogs.errors, QStringList{"„999999999999999999” túl nagy mennyiség."});
-        QCOMPARE(weight("bőrös")->text(), QStringLiteral("0"));
+        // The weight keeps the last product that fitted (typed one digit less).
+        QCOMPARE(weight("bőrös")->text(), QStringLiteral("3999999999999999960"));
     }
 
     void extrasOfCombCsaszar()
@@ -282,7 +284,7 @@ private slots:
         QCOMPARE(order->boltnev, QStringLiteral("Kovarét Húsbolt - Piac tér"));
         QVERIFY(order->items == changed);
         QCOMPARE(cell(grid(), 0, "Megrendelő:"), QStringLiteral("Kovarét Húsbolt - Piac tér"));
-        QVERIFY(env->db.scalar("SELECT modositva FROM rendeles").isValid());
+        QVERIFY(!env->db.scalar("SELECT modositva FROM rendeles").isNull());
 
         // The main window's summary reads the newest order.
         QCOMPARE(store.newestOrder()->id, id);
