@@ -59,6 +59,7 @@ private slots:
         fx->env.reset();
         fx->env.db.exec("TRUNCATE TABLE rendeles");
         fx->env.db.exec("TRUNCATE TABLE rendeles_tetel");
+        QVERIFY(fx->startDashboard());
         fx->env.config.programDir = programDir.path();
         fx->env.config.chatUsername = QStringLiteral("Porta");
         fx->env.ctx.applyConfig();
@@ -90,7 +91,7 @@ private slots:
         n->findChild<QAbstractButton *>("notifierClose")->click();
         QCOMPARE(openMessengers().size(), 1);
         QCOMPARE(openMessengers().first(), first);
-        QVERIFY(fx->quiet());
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
 
         // Once it is closed, the next notification opens a new one.
         first->close();
@@ -142,7 +143,7 @@ private slots:
         orders->close();
         QTRY_COMPARE(label("lastOrderShop")->text(), QStringLiteral("Kovarét Mintabolt"));
         QCOMPARE(label("lastOrderItems")->text(), QStringLiteral("bőrös: 2 (80 kg.)"));
-        QVERIFY(fx->quiet());
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
     }
 };
 

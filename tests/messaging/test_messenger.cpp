@@ -182,19 +182,20 @@ private slots:
     void aNameWithControlCharactersIsRefused_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("line break and a section") << "Anna\n[db]\nsql_host=evil";
-        QTest::newRow("tab") << "An\tna";
-        QTest::newRow("blanks only") << "   ";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("line break and a section") << "Anna\n[db]\nsql_host=evil" << chattexts::nameHasControl;
+        QTest::newRow("tab") << "An\tna" << chattexts::nameHasControl;
+        QTest::newRow("blanks only") << "   " << chattexts::nameEmpty;
     }
     void aNameWithControlCharactersIsRefused()
     {
         QFETCH(QString, name);
+        QFETCH(QString, message);
         open();
         edit("registrationName")->setText(name); // pasted
+        QCOMPARE(edit("registrationName")->text(), name);
         press("Regisztrál");
-        QCOMPARE(env->dialogs.messages.size(), 1);
-        QVERIFY(env->dialogs.messages.first() == chattexts::nameHasControl ||
-                env->dialogs.messages.first() == chattexts::nameEmpty);
+        QCOMPARE(env->dialogs.messages, QStringList{message});
         QVERIFY(registrations().isEmpty());
         QCOMPARE(readConfig(), configWith(""));
     }

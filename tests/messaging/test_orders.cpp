@@ -1,6 +1,7 @@
 // The shop order form and the shop list against the private database: weight estimates, the
 // quantity check that waits until the field is left, the extras of "comb-császár", storing, listing,
 // changing and reading back an order, the shop list and the printed order sheet.
+#include "data/convert.h"
 #include "messaging/order_rules.h"
 #include "messaging/order_store.h"
 #include "messaging/orders_screen.h"
@@ -336,7 +337,7 @@ private slots:
         QCOMPARE(env->db.scalar("SELECT boltnev FROM bolt ORDER BY id DESC LIMIT 1").toString(),
                  QStringLiteral("Alföldi Hús"));
         QCOMPARE(name->text(), QString());
-        QVERIFY(name->hasFocus());
+        QCOMPARE(shops->focusWidget(), name); // the focus goes back into the field
         QCOMPARE(table->model()->rowCount(), 3);
         QCOMPARE(table->model()->index(0, 0).data().toString(), QStringLiteral("Alföldi Hús")); // by name
         auto *shop = child<QComboBox>(screen.get(), "shopName");
