@@ -2,7 +2,9 @@
 
 namespace vz {
 
-QString trimBlanksAndControls(const QString &text)
+namespace {
+// Blanks and control characters (everything up to U+0020) removed at both ends.
+QString trimmedOfControls(const QString &text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -12,10 +14,11 @@ QString trimBlanksAndControls(const QString &text)
         --end;
     return text.mid(begin, end - begin);
 }
+} // namespace
 
 QString chatMessageText(const QString &typed)
 {
-    return trimBlanksAndControls(QStringLiteral("@  ") + typed);
+    return trimmedOfControls(QStringLiteral("@  ") + typed);
 }
 
 QString chatTimeText(const QDateTime &at)

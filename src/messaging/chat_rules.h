@@ -7,9 +7,6 @@
 
 namespace vz {
 
-// Blanks and control characters removed at both ends (everything up to U+0020).
-QString trimBlanksAndControls(const QString &text);
-
 // The stored `message` of a typed text: "@  " followed by the text, the whole trimmed of blanks and
 // control characters at both ends ("Szia  " gives "@  Szia", blanks only give "@").
 QString chatMessageText(const QString &typed);
