@@ -312,3 +312,30 @@ CREATE TABLE IF NOT EXISTS `bolt` (
 
 -- The gut-processing serial counter: only row ID 1 is used and it must exist.
 INSERT INTO `belsor` (`ID`, `sor`) SELECT 1, '1' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `belsor` WHERE `ID` = 1);
+
+-- Stored shop orders (tables of this program, not of the original 27; see the README).
+-- `datum` is the delivery date "YYYY-MM-DD"; the items keep the texts of the order form's rows.
+CREATE TABLE IF NOT EXISTS `rendeles` (
+  `id` INT NOT NULL AUTO_INCREMENT,
+  `datum` VARCHAR(10) NOT NULL DEFAULT '',
+  `boltnev` VARCHAR(255) NOT NULL DEFAULT '',
+  `rogzitve` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  `modositva` DATETIME NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `ix_rendeles_datum` (`datum`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+CREATE TABLE IF NOT EXISTS `rendeles_tetel` (
+  `id` INT NOT NULL AUTO_INCREMENT,
+  `rendeles_id` INT NOT NULL,
+  `sorrend` INT NOT NULL DEFAULT 0,
+  `tetel` VARCHAR(64) NOT NULL DEFAULT '',
+  `mennyiseg` VARCHAR(32) NOT NULL DEFAULT '',
+  `egyseg` VARCHAR(8) NOT NULL DEFAULT '',
+  `suly` VARCHAR(32) NOT NULL DEFAULT '',
+  `pipak` VARCHAR(64) NOT NULL DEFAULT '',
+  `extrak` VARCHAR(255) NOT NULL DEFAULT '',
+  `megjegyzes` VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`),
+  KEY `ix_rendeles_tetel_rendeles` (`rendeles_id`, `sorrend`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

@@ -57,6 +57,10 @@ RIGHT = {"db", "SUM(db)", "vdb", "hdb", "kdb", "mennyiseg", "kg", "meter", "ID",
          "beszallitas", "osszesen", "beerkezes", "osszesdb", "beszallitottdb", "ora",
          "beerkezett", "levagott", "kiirt", "hetvegere", "karamban", "szallitasonkent", "nyitott", "kulonbozet"}
 WRAP = {"hiba", "muvelet"}
+# Shop order sheet.
+W.update(tetel=14, egyseg=6, suly=8, extrak=16, megjegyzes=22)
+H.update(tetel="Tétel", egyseg="Egység", suly="Súly (kg.)", extrak="Extrák", megjegyzes="Megjegyzés")
+RIGHT.add("suly")
 
 SLAUGHTER_VARS_NOTE = "Összesen: [osszesen] db"
 DELIVERY_BASE = ["datum", "ora", "sorsz_intra", "tenyeszet", "cim", "rendszam", "pot", "db", "bervagas"]
@@ -206,6 +210,12 @@ TEMPLATES = {
                             headers={"kod": "Eszközkód", "megnev": "Eszköz", "bdatum": "Bejelentve",
                                      "lezarva": "Lezárta"},
                             totals=["Hibajegyek: [COUNT()]"], landscape=True),
+    # Shop order sheet: the order's rows; datum (delivery date), bolt, azonosito (order number).
+    "rendeles": dict(title="Rendelés", lines=["Szállítás napja: [datum]", "Bolt: [bolt]",
+                                              "Rendelésszám: [azonosito]"],
+                     columns=["tetel", "mennyiseg", "egyseg", "suly", "extrak", "megjegyzes"],
+                     headers={"mennyiseg": "Mennyiség"},
+                     totals=["Tételek: [COUNT()]", "Becsült súly összesen: [SUM(suly)] kg."]),
 }
 
 

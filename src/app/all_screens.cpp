@@ -5,6 +5,7 @@
 #include "gates/gates_screens.h"
 #include "intake/intake_screens.h"
 #include "maintenance/maintenance_screens.h"
+#include "messaging/messaging_screens.h"
 #include "paperwork/paperwork_screens.h"
 #include "slaughter/slaughter_screens.h"
 #include "ui/screen_keys.h"
@@ -22,6 +23,7 @@ void registerAllScreens(ScreenRegistry &registry)
     registerPaperworkScreens(registry);
     registry.add<SettingsListsScreen>(screen_keys::SettingsLists);
     registerGatesScreens(registry);
+    registerMessagingScreens(registry);
 }
 
 } // namespace vz

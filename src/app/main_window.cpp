@@ -9,10 +9,12 @@
 #include "app/update_service.h"
 #include "app/version.h"
 #include "intake/supplier_screen.h"
+#include "messaging/order_store.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui/screen_registry.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -216,20 +218,42 @@ void MainWindow::buildHiddenParts(QWidget *area)
     connect(install, &QPushButton::clicked, this, [this] { guard(ctx, this, [this] { m_updates.startInstaller(); }); });
     m_versionPanel->hide();
 
-    // The last shop order: nothing shows or fills it.
+    // The last shop order and the orders button: shown to the office levels after a login.
     m_lastOrder = new QGroupBox(QStringLiteral("Legutóbbi rendelés "), area);
     m_lastOrder->setObjectName(QStringLiteral("lastOrder"));
-    auto *o = new QVBoxLayout(m_lastOrder);
-    o->addWidget(new QLabel(QStringLiteral("Dátum:"), m_lastOrder));
-    o->addWidget(new QLabel(QStringLiteral("Bolt megnevezése:"), m_lastOrder));
-    o->addWidget(new QLabel(QStringLiteral("Rendelés tételei:"), m_lastOrder));
+    auto *o = new QGridLayout(m_lastOrder);
+    const QStringList captions{QStringLiteral("Dátum:"), QStringLiteral("Bolt megnevezése:"),
+                               QStringLiteral("Rendelés tételei:")};
+    const QStringList names{QStringLiteral("lastOrderDate"), QStringLiteral("lastOrderShop"),
+                            QStringLiteral("lastOrderItems")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *value = new QLabel(m_lastOrder);
+        value->setObjectName(names[i]);
+        value->setTextFormat(Qt::PlainText);
+        auto *caption = new QLabel(captions[i], m_lastOrder);
+        caption->setBuddy(value);
+        o->addWidget(caption, i, 0, Qt::AlignTop);
+        o->addWidget(value, i, 1);
+        m_lastOrderValues << value;
+    }
     m_lastOrder->hide();
 
     m_ordersButton = new QPushButton(QStringLiteral("Rendelések"), area);
     m_ordersButton->setObjectName(QStringLiteral("ordersButton"));
     m_ordersButton->hide();
-    connect(m_ordersButton, &QPushButton::clicked, this,
-            [this] { guard(ctx, this, [this] { openAllowed(ordersOpening()); }); });
+    connect(m_ordersButton, &QPushButton::clicked, this, [this] {
+        guard(ctx, this, [this] {
+            if (QWidget *orders = openAllowed(ordersOpening()))
+                connect(orders, &QObject::destroyed, this,
+                        [this] { guard(ctx, this, [this] { refreshLastOrder(); }); });
+        });
+    });
+    if (auto *grid = qobject_cast<QGridLayout *>(area->layout())) {
+        auto *orders = new QVBoxLayout;
+        orders->addWidget(m_lastOrder);
+        orders->addWidget(m_ordersButton, 0, Qt::AlignLeft);
+        grid->addLayout(orders, 0, 0, 2, 1, Qt::AlignTop | Qt::AlignLeft);
+    }
     m_byproductWeightsButton = new QPushButton(QStringLiteral("Atev"), area);
     m_byproductWeightsButton->setObjectName(QStringLiteral("byproductWeightsButton"));
     m_byproductWeightsButton->hide();
@@ -359,6 +383,12 @@ void MainWindow::applyLogin(const QString &user, const QString &level, const QPi
     m_userPanel->show();
     m_userPhoto->setPixmap(photo);
     m_statusPanels.at(5)->setText(user);
+    // The office levels see the orders button and the latest order.
+    const bool office = level == QLatin1String("0") || level == QLatin1String("1");
+    m_ordersButton->setVisible(office);
+    m_lastOrder->setVisible(office);
+    if (office)
+        guard(ctx, this, [this] { refreshLastOrder(); });
     // The supplier screen (kept for the run) offers its CSV import to level "0" only.
     if (ctx.screens)
         if (auto *suppliers = qobject_cast<SupplierScreen *>(ctx.screens->existingInstance(screen_keys::Suppliers)))
@@ -416,11 +446,27 @@ QWidget *MainWindow::showWashingCertificate()
     return w;
 }
 
+void MainWindow::refreshLastOrder()
+{
+    const auto order = OrderStore(ctx.db).newestOrder();
+    m_lastOrderValues.at(0)->setText(order ? order->datum : QString());
+    m_lastOrderValues.at(1)->setText(order ? order->boltnev : QString());
+    m_lastOrderValues.at(2)->setText(order ? orderItemLines(*order).join(QLatin1Char('\n')) : QString());
+}
+
 QWidget *MainWindow::openMessenger()
 {
     const RibbonCommand *command = findRibbonCommandByKey(QString::fromUtf8(screen_keys::Messenger));
     if (!ctx.screens || !ctx.screens->has(command->opening.key))
         return nullptr; // no messenger in this build yet
+    // A messenger already open comes forward instead of a second one.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property("screenKey").toString() == command->opening.key) {
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+            return w;
+        }
     return runCommand(*command);
 }
 

@@ -85,6 +85,8 @@ private:
     bool allowed(const QString &tab, const QString &pane);
     QWidget *openAllowed(const ScreenOpening &how);
     void showNotification(const QString &title, const QString &text);
+    // The latest stored shop order into the "Legutóbbi rendelés " group.
+    void refreshLastOrder();
 
     AppContext &ctx;
     UpdateService &m_updates;
@@ -96,6 +98,7 @@ private:
     QWidget *m_userPanel = nullptr;
     QWidget *m_versionPanel = nullptr;
     QGroupBox *m_lastOrder = nullptr;
+    QList<QLabel *> m_lastOrderValues; // date, shop, items
     AnalogClock *m_clock = nullptr;
     QCalendarWidget *m_calendar = nullptr;
     QLabel *m_userPhoto = nullptr;
