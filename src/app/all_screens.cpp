@@ -1,4 +1,5 @@
 #include "app/all_screens.h"
+#include "gut/gut_screens.h"
 #include "intake/intake_screens.h"
 #include "slaughter/slaughter_screens.h"
 
@@ -8,6 +9,7 @@ void registerAllScreens(ScreenRegistry &registry)
 {
     registerIntakeScreens(registry);
     registerSlaughterScreens(registry);
+    registerGutScreens(registry);
 }
 
 } // namespace vz
