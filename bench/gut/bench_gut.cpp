@@ -148,12 +148,12 @@ int main(int argc, char **argv)
             std::vector<double> ms;
             for (int r = 0; r < runs; ++r) {
                 const QString proposal = store.counter();
-                BatchIssue in{.number = proposal,
-                              .proposed = proposal,
-                              .kdatum = QStringLiteral("2030-01-01"),
-                              .tartalom = QStringLiteral("gyomor"),
-                              .tarolo = QStringLiteral("láda"),
-                              .gyarto = ownManufacturer};
+                BatchIssue in;
+                in.number = in.proposed = proposal;
+                in.kdatum = QStringLiteral("2030-01-01");
+                in.tartalom = QStringLiteral("gyomor");
+                in.tarolo = QStringLiteral("láda");
+                in.gyarto = ownManufacturer;
                 ms.push_back(timedMs([&] { store.issueBatch(in); }));
             }
             db.exec(QStringLiteral("DELETE FROM belsorsz WHERE kdatum = '2030-01-01'"));

@@ -60,6 +60,8 @@ constexpr const char *kDaysOldestFirst =
 constexpr const char *kCloseBatch =
     "UPDATE belsorsz SET lezarva = :plezarva, fogyaszthato = :pfogyaszthato, db = :pdb  WHERE sorszam = :psorszam "
     "AND kidatum = :pkidatum";
+constexpr const char *kUndeliveredExists =
+    "SELECT COUNT(*) FROM belsorsz WHERE sorszam = :psorszam AND kidatum = :pkidatum";
 constexpr const char *kDeliverBatch =
     "UPDATE belsorsz SET cimzett = :pcimzett, kidatum = :pkidatum  WHERE sorszam = :psorszam AND lezarva <> :plezarva "
     "AND kidatum = :pnincs";
@@ -285,12 +287,18 @@ QString GutStore::daysText(const QString &serial)
 
 bool GutStore::closeBatch(const QString &serial, const QString &lezarva, const QString &fogyaszthato, const QString &db)
 {
-    return m_db.exec(q(kCloseBatch),
-                     {{QStringLiteral("plezarva"), lezarva},
-                      {QStringLiteral("pfogyaszthato"), fogyaszthato},
-                      {QStringLiteral("pdb"), db},
-                      {QStringLiteral("psorszam"), serial},
-                      {QStringLiteral("pkidatum"), QString()}}) > 0;
+    const int changed = m_db.exec(q(kCloseBatch),
+                                  {{QStringLiteral("plezarva"), lezarva},
+                                   {QStringLiteral("pfogyaszthato"), fogyaszthato},
+                                   {QStringLiteral("pdb"), db},
+                                   {QStringLiteral("psorszam"), serial},
+                                   {QStringLiteral("pkidatum"), QString()}});
+    if (changed > 0)
+        return true;
+    // The server counts only rows it changed: closing again with the same values is no refusal.
+    return m_db.scalar(q(kUndeliveredExists),
+                       {{QStringLiteral("psorszam"), serial}, {QStringLiteral("pkidatum"), QString()}})
+               .toLongLong() > 0;
 }
 
 bool GutStore::deliverBatch(const QString &serial, const QString &buyer, const QString &kidatum)

@@ -19,6 +19,7 @@
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
+#include "ui/report_preview.h"
 #include "ui/screen_keys.h"
 #include "ui/screen_registry.h"
 
@@ -46,7 +47,8 @@ QString decodeLabelQr(const Page &page, const QString &dir)
     const QString pdf = dir + "/label.pdf";
     PrintOutput::savePdf({page}, pdf);
     runTool("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, dir + "/label"});
-    QString text = runTool("zbarimg", {"--raw", "-q", dir + "/label.png"});
+    // -Sbinary: the bytes as encoded (UTF-8), not re-decoded by a guessed character set.
+    QString text = runTool("zbarimg", {"--raw", "-q", "-Sbinary", dir + "/label.png"});
     if (text.endsWith('\n'))
         text.chop(1);
     return text;
@@ -220,12 +222,12 @@ private slots:
         setCounter(db(), "57");
         auto screen = open<BatchSerialScreen>();
         GutStore elsewhere(db());
-        BatchIssue other{.number = "57",
-                         .proposed = "57",
-                         .kdatum = "2021-05-05",
-                         .tartalom = "csont",
-                         .tarolo = "láda",
-                         .gyarto = ownManufacturer};
+        BatchIssue other;
+        other.number = other.proposed = "57";
+        other.kdatum = "2021-05-05";
+        other.tartalom = "csont";
+        other.tarolo = "láda";
+        other.gyarto = ownManufacturer;
         QCOMPARE(elsewhere.issueBatch(other).serial, QString("57/21"));
         click(child<QPushButton>(screen.get(), "saveButton"));
         const QString serial = "58/" + QDate::currentDate().toString("yy");

@@ -246,6 +246,8 @@ private slots:
         QCOMPARE(batchValue(db(), "1/23", "kidatum"), QString());
 
         QVERIFY(elsewhere.closeBatch("1/23", "2023-06-03", "2024-06-03", "31"));
+        // Closing again with the very same values is still a close, not a refusal.
+        QVERIFY(store->closeBatch("1/23", "2023-06-03", "2024-06-03", "31"));
         QVERIFY(store->deliverBatch("1/23", "Vevő Kft.", "2023-06-05"));
         QCOMPARE(batchValue(db(), "1/23", "cimzett"), QString("Vevő Kft."));
         // Delivered: no second buyer, no further close.
@@ -289,7 +291,9 @@ private slots:
             QCOMPARE(batchValue(db(), "3/23", c), QString());
         QVERIFY(store->openSerials().contains("3/23"));
         // Unlocking an open batch again changes nothing.
-        QCOMPARE(store->unlockBatch(id), 1);
+        QCOMPARE(store->unlockBatch(id), 0);
+        for (const char *c : {"lezarva", "fogyaszthato", "cimzett", "kidatum", "db"})
+            QCOMPARE(batchValue(db(), "3/23", c), QString());
         QCOMPARE(store->unlockBatch("999999"), 0);
     }
 
