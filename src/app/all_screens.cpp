@@ -3,6 +3,7 @@
 #include "byproducts/byproducts_screens.h"
 #include "foodsafety/foodsafety_screens.h"
 #include "gates/gates_screens.h"
+#include "gut/gut_screens.h"
 #include "intake/intake_screens.h"
 #include "maintenance/maintenance_screens.h"
 #include "messaging/messaging_screens.h"
@@ -24,6 +25,7 @@ void registerAllScreens(ScreenRegistry &registry)
     registry.add<SettingsListsScreen>(screen_keys::SettingsLists);
     registerGatesScreens(registry);
     registerMessagingScreens(registry);
+    registerGutScreens(registry);
 }
 
 } // namespace vz

@@ -248,9 +248,10 @@ struct Workbook {
     const std::vector<CellKind> &kinds;
     const ExportOptions &options;
     const SheetValueReader value;
-    SheetStringTable strings;
-    quint64 textCells = 0;
-    int rowsDone = 0;
+    // Shared by every sheet of the workbook.
+    SheetStringTable &strings;
+    quint64 &textCells;
+    int &rowsDone;
 };
 
 std::unique_ptr<CompressedSheet> writeSheet(Workbook &book, int first, int last, bool selected)
@@ -386,7 +387,12 @@ std::unique_ptr<CompressedSheet> writeSheet(Workbook &book, int first, int last,
     return sheet;
 }
 
-std::unique_ptr<DeflateSegment> sharedStringsPart(const Workbook &book)
+struct StringsInUse {
+    SheetStringTable strings;
+    quint64 textCells = 0;
+};
+
+std::unique_ptr<DeflateSegment> sharedStringsPart(const StringsInUse &book)
 {
     auto segment = std::make_unique<DeflateSegment>();
     BackgroundDeflate compressor(*segment);
@@ -518,34 +524,46 @@ std::string workbookRelationshipsPart(int sheets, bool sharedStrings)
 void writeXlsx(const QString &path, const QAbstractItemModel &model, const QString &sheetName,
                const ExportOptions &options)
 {
-    const QStringList header = sheetHeader(model);
-    if (header.size() > xlsxMaxColumns)
-        throw Error(QStringLiteral("Az Excel munkalap legfeljebb %1 oszlopot tárolhat, a táblázatnak %2 oszlopa van.")
-                        .arg(xlsxMaxColumns)
-                        .arg(header.size()));
-    const std::vector<CellKind> kinds = sheetColumnKinds(header, options);
-    const int columns = static_cast<int>(header.size());
-    const int rows = model.rowCount();
-    const int sheetCount = std::max(1, (rows + xlsxMaxDataRowsPerSheet - 1) / xlsxMaxDataRowsPerSheet);
+    writeXlsx(path, {XlsxSheet{&model, sheetName}}, options);
+}
 
+void writeXlsx(const QString &path, const std::vector<XlsxSheet> &tables, const ExportOptions &options)
+{
     // The file is made beside the target first, so a place that cannot be written fails at once.
     ExportTempFile temp(path);
 
-    Workbook book{header, {}, kinds, options, SheetValueReader(model), {}, 0, 0};
-    for (int c = 0; c < columns; ++c)
-        book.letters.push_back(columnLetters(c));
+    StringsInUse used;
+    int rowsDone = 0;
     std::vector<std::unique_ptr<CompressedSheet>> sheets;
     QStringList names;
-    for (int s = 0; s < sheetCount; ++s) {
-        const int first = s * xlsxMaxDataRowsPerSheet;
-        const int last = std::min(rows, first + xlsxMaxDataRowsPerSheet);
-        sheets.push_back(writeSheet(book, first, last, s == 0));
-        names << continuationSheetName(sheetName, s);
+    for (const XlsxSheet &table : tables) {
+        const QAbstractItemModel &model = *table.model;
+        const QStringList header = sheetHeader(model);
+        if (header.size() > xlsxMaxColumns)
+            throw Error(
+                QStringLiteral("Az Excel munkalap legfeljebb %1 oszlopot tárolhat, a táblázatnak %2 oszlopa van.")
+                    .arg(xlsxMaxColumns)
+                    .arg(header.size()));
+        const std::vector<CellKind> kinds = sheetColumnKinds(header, options);
+        const int columns = static_cast<int>(header.size());
+        const int rows = model.rowCount();
+        const int sheetCount = std::max(1, (rows + xlsxMaxDataRowsPerSheet - 1) / xlsxMaxDataRowsPerSheet);
+
+        Workbook book{header, {}, kinds, options, SheetValueReader(model), used.strings, used.textCells, rowsDone};
+        for (int c = 0; c < columns; ++c)
+            book.letters.push_back(columnLetters(c));
+        for (int s = 0; s < sheetCount; ++s) {
+            const int first = s * xlsxMaxDataRowsPerSheet;
+            const int last = std::min(rows, first + xlsxMaxDataRowsPerSheet);
+            sheets.push_back(writeSheet(book, first, last, sheets.empty()));
+            names << continuationSheetName(table.name, s);
+        }
     }
+    const int sheetCount = static_cast<int>(sheets.size());
     if (options.progress)
-        options.progress(book.rowsDone);
-    const bool hasStrings = book.strings.size() > 0;
-    std::unique_ptr<DeflateSegment> sharedStrings = hasStrings ? sharedStringsPart(book) : nullptr;
+        options.progress(rowsDone);
+    const bool hasStrings = used.strings.size() > 0;
+    std::unique_ptr<DeflateSegment> sharedStrings = hasStrings ? sharedStringsPart(used) : nullptr;
 
     QFile file(temp.name());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))

@@ -8,6 +8,7 @@
 #include "spreadsheet/export_options.h"
 
 #include <QString>
+#include <vector>
 
 class QAbstractItemModel;
 
@@ -21,5 +22,14 @@ inline constexpr int xlsxMaxColumns = 16384;
 // FileError naming the file when it cannot be written.
 void writeXlsx(const QString &path, const QAbstractItemModel &model, const QString &sheetName,
                const ExportOptions &options = {});
+
+// One table of a workbook of several: its rows and the name of its sheet.
+struct XlsxSheet {
+    const QAbstractItemModel *model;
+    QString name;
+};
+// Writes each table on a sheet of its own (continued on further sheets when too long), in order;
+// the first sheet is the one shown when the file is opened.
+void writeXlsx(const QString &path, const std::vector<XlsxSheet> &tables, const ExportOptions &options = {});
 
 } // namespace vz

@@ -1,0 +1,105 @@
+#include "gut/batch_label.h"
+#include "data/errors.h"
+#include "ui/screen_context.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <qrencode.h>
+
+#include <memory>
+
+namespace vz::gut {
+
+QImage qrCodeImage(const QString &text, int moduleSize)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                          QR_ECLEVEL_H),
+        &QRcode_free);
+    if (!code)
+        throw Error(QStringLiteral("A QR kód nem készíthető el: a szöveg túl hosszú (%1 bájt).").arg(bytes.size()));
+    constexpr int quiet = 4;
+    const int width = code->width;
+    const int side = (width + 2 * quiet) * moduleSize;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (int y = 0; y < width; ++y)
+        for (int x = 0; x < width; ++x)
+            if (code->data[y * width + x] & 1)
+                p.fillRect((x + quiet) * moduleSize, (y + quiet) * moduleSize, moduleSize, moduleSize, Qt::black);
+    return image;
+}
+
+Page batchLabelPage(const BatchLabelData &l, const QImage &qr)
+{
+    Page page;
+    const double ox = 38, oy = 38; // the label box's top-left corner on the page
+    auto at = [&](double x, double y, double w, double h) { return QRectF(ox + x, oy + y, w, h); };
+    auto px = [](double size, bool bold = false, bool italic = false) {
+        TextStyle s = TextStyle::ofHeight(size, bold);
+        s.italic = italic;
+        return s;
+    };
+
+    page.addFrame(at(0, 0, 718, 632));
+    // Header band.
+    page.addBand(at(1, 1, 716, 80));
+    page.addHorizontalRule(ox + 1, ox + 717, oy + 81);
+    page.addText(at(1, 13, 716, 30), QStringLiteral("Kovarét-ZB Kft."), px(20, true).aligned(HAlign::Centre));
+    page.addText(at(1, 48, 716, 24), QStringLiteral("Melléktermék feldolgozás"), px(16, true).aligned(HAlign::Centre));
+
+    // The four cells under the header.
+    struct Cell {
+        double x, w;
+        QString caption;
+        double cx;
+        QString value;
+        double vx, vy, vsize;
+        bool lineRight;
+    };
+    const Cell cells[] = {
+        {1, 216, QStringLiteral("Tartalom"), 24, l.tartalom, 24, 45, 16, true},
+        {217, 168, QStringLiteral("Kezdés dátuma"), 22, l.kdatum, 51, 48, 13, true},
+        {385, 168, QStringLiteral("Lezárás dátuma"), 22, l.lezarva, 48, 50, 13, true},
+        {553, 164, QStringLiteral("Eltartható"), 40, l.fogyaszthato, 48, 48, 13, false},
+    };
+    for (const Cell &c : cells) {
+        if (c.lineRight)
+            page.addVerticalRule(ox + c.x + c.w, oy + 81, oy + 161);
+        page.addHorizontalRule(ox + c.x, ox + c.x + c.w, oy + 161);
+        page.addText(at(c.x + c.cx, 81 + 16, c.w - c.cx, 22), c.caption, px(16, true));
+        page.addText(at(c.x + c.vx, 81 + c.vy, c.w - c.vx, 24), c.value, px(c.vsize, false, true));
+    }
+
+    page.addText(at(169, 185, 540, 28), QStringLiteral("Tartalmazza a következő vágási napok "), px(20, true));
+    page.addText(at(137, 227, 570, 28), QStringLiteral("'Tartalom' részben feltüntetett melléktermékeit!"),
+                 px(20, true));
+    page.addText(at(17, 301, 80, 28), QStringLiteral("Dátum:"), px(20, true));
+    // The days text grows downwards as needed, up to the serial cell.
+    page.addText(at(97, 305, 609, 110), l.napok, px(13).wrapped());
+
+    // Serial cell, quantity and QR code along the bottom.
+    page.addHorizontalRule(ox + 1, ox + 161, oy + 423);
+    page.addVerticalRule(ox + 161, oy + 423, oy + 631);
+    page.addText(at(1 + 32, 423 + 25, 128, 28), QStringLiteral("Sorszám"), px(20, true));
+    page.addText(at(1 + 8, 423 + 105, 152, 50), l.sorszam.isEmpty() ? QStringLiteral("0") : l.sorszam, px(37, true));
+    page.addText(at(297, 423, 250, 28), QStringLiteral("Mennyiség:"), px(20, true));
+    page.addText(at(345, 481, 200, 44), l.db.isEmpty() ? QStringLiteral("-") : l.db, px(33));
+    page.addText(at(305, 553, 240, 26), QStringLiteral("köteg/darab."), px(19));
+    if (!qr.isNull())
+        page.addPicture(at(553, 417, 161, 208), qr);
+    page.addText(at(169, 601, 380, 20), QStringLiteral("Készült a Vezérlőpult programmal."), px(13));
+    return page;
+}
+
+bool saveQrBitmap(const ScreenContext &ctx, const QImage &qr)
+{
+    const QFileInfo dir(ctx.programDir.isEmpty() ? QStringLiteral(".") : ctx.programDir);
+    if (!dir.isDir() || !dir.isWritable())
+        return false;
+    return qr.save(ctx.programFile(QStringLiteral("QRcode.bmp")), "BMP");
+}
+
+} // namespace vz::gut

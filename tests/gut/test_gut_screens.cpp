@@ -1,0 +1,601 @@
+// The gut-processing screens driven as a user drives them: issuing serials (workers, foreign
+// batches, stale proposals, taken serials), the worker list, daily items, closing with the QR
+// label read back by zbarimg, delivery, the traceability view with unlock and the recall pack, the
+// lists, and the windows the modal serial screen opens staying usable.
+#include "data/convert.h"
+#include "data/database.h"
+#include "gut/batch_closing_screen.h"
+#include "gut/batch_serial_screen.h"
+#include "gut/batch_trace_screen.h"
+#include "gut/daily_items_screen.h"
+#include "gut/gut_lists_screen.h"
+#include "gut/gut_screens.h"
+#include "gut/gut_store.h"
+#include "gut/new_worker_screen.h"
+#include "gut_fixture.h"
+#include "print/pdf_reader.h"
+#include "print/print_output.h"
+#include "spreadsheet/sheet_reader.h"
+#include "support/screen_fixture.h"
+#include "support/test_db.h"
+#include "ui/data_grid.h"
+#include "ui/report_preview.h"
+#include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+using namespace vz;
+using namespace vz::gut;
+using namespace vz::test;
+
+namespace {
+
+// The QR code on a label page, read back: the page written as PDF, rasterised by pdftoppm and
+// decoded by zbarimg (which adds one trailing newline).
+QString decodeLabelQr(const Page &page, const QString &dir)
+{
+    const QString pdf = dir + "/label.pdf";
+    PrintOutput::savePdf({page}, pdf);
+    runTool("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, dir + "/label"});
+    // -Sbinary: the bytes as encoded (UTF-8), not re-decoded by a guessed character set.
+    QString text = runTool("zbarimg", {"--raw", "-q", "-Sbinary", dir + "/label.png"});
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text;
+}
+
+// A click delivered to the widget's window as the window system delivers it (where Qt drops
+// clicks on windows a modal window blocks).
+void userClick(QWidget *widget)
+{
+    QWindow *window = widget->window()->windowHandle();
+    QVERIFY(window);
+    const QPoint at = window->mapFromGlobal(widget->mapToGlobal(widget->rect().center()));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+class GutScreensTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnv> env;
+    std::unique_ptr<ScreenRegistry> registry;
+    QTemporaryDir tmp;
+    Database &db() { return env->db; }
+    RecordingDialogs &dialogs() { return env->dialogs; }
+
+    template <typename T> std::unique_ptr<T> open()
+    {
+        auto s = std::make_unique<T>(env->ctx);
+        s->show();
+        if (!QTest::qWaitForWindowExposed(s.get()))
+            qFatal("screen not shown");
+        return s;
+    }
+    template <typename T> T *kept(const char *key)
+    {
+        return qobject_cast<T *>(registry->existingInstance(QString::fromUtf8(key)));
+    }
+    void closePreviews()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QPrintPreviewDialog *>(w))
+                w->close();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<TestEnv>(QStringLiteral("vz_gut_screens"));
+        env->config.printPdfDir = tmp.filePath("pdf");
+        env->ctx.applyConfig();
+        registry = std::make_unique<ScreenRegistry>();
+        registerGutScreens(*registry);
+        env->ctx.screens = registry.get();
+    }
+    void cleanupTestCase()
+    {
+        registry.reset();
+        env.reset();
+    }
+    void init()
+    {
+        env->reset();
+        for (const char *key : {screen_keys::GutTrace, screen_keys::GutNewWorker})
+            if (QWidget *w = registry->existingInstance(QString::fromUtf8(key)))
+                w->hide();
+    }
+    void cleanup() { closePreviews(); }
+
+    // --- serial issue ---
+
+    void issueWorkers_data()
+    {
+        QTest::addColumn<QStringList>("fromList"); // names added with the add button
+        QTest::addColumn<QString>("typed"); // then typed into the box
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed by hand") << QStringList() << "Anna"
+                                       << "Anna";
+        QTest::newRow("one from the list") << QStringList{"Anna"} << ""
+                                           << "Anna";
+        QTest::newRow("two from the list") << QStringList{"Anna", "Béla"} << ""
+                                           << "Anna, Béla";
+        QTest::newRow("none") << QStringList() << ""
+                              << "";
+    }
+    void issueWorkers()
+    {
+        QFETCH(QStringList, fromList);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        db().exec("INSERT INTO bdolgozo (nev) VALUES ('Béla'), ('Anna')");
+        setCounter(db(), "57");
+        auto screen = open<BatchSerialScreen>();
+        QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("57"));
+        auto *workers = child<QComboBox>(screen.get(), "workerCombo");
+        QCOMPARE(workers->itemText(0), QString("Anna"));
+        for (const QString &name : fromList) {
+            workers->setCurrentText(name);
+            click(child<QPushButton>(screen.get(), "addWorkerButton"));
+        }
+        typeText(child<QLineEdit>(screen.get(), "workersEdit"), typed);
+        click(child<QPushButton>(screen.get(), "saveButton"));
+        QVERIFY2(dialogs().messages.isEmpty() && dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
+        const QString serial = "57/" + QDate::currentDate().toString("yy");
+        QCOMPARE(batchValue(db(), serial, "keszito"), stored);
+        QCOMPARE(child<QLineEdit>(screen.get(), "workersEdit")->text(), QString());
+        QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("58"));
+        QCOMPARE(child<DataGrid>(screen.get(), "issuedGrid")->model()->rowCount(), 1);
+    }
+
+    void issueRefusals()
+    {
+        setCounter(db(), "57");
+        insertBatch(db(), {.sorszam = "200/" + QDate::currentDate().toString("yy")});
+        auto screen = open<BatchSerialScreen>();
+        auto *number = child<QLineEdit>(screen.get(), "serialEdit");
+        auto *save = child<QPushButton>(screen.get(), "saveButton");
+
+        replaceText(number, "");
+        click(save);
+        QCOMPARE(dialogs().messages, QStringList{"Meg kell adni a sorszámot!!!"});
+
+        replaceText(number, "200");
+        click(save);
+        QCOMPARE(dialogs().messages.size(), 2);
+        QVERIFY2(dialogs().messages.last().contains("már ki van adva"), qPrintable(dialogs().messages.last()));
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), 1);
+        QCOMPARE(counterValue(db()), QString("57"));
+        QCOMPARE(number->text(), QString("200")); // what the user typed stays
+    }
+
+    // A foreign batch needs real dates, and its fields stay shown while its maker stays chosen.
+    void foreignIssue()
+    {
+        setCounter(db(), "7");
+        auto screen = open<BatchSerialScreen>();
+        auto *quantity = child<QLineEdit>(screen.get(), "quantityEdit");
+        QVERIFY(!quantity->isVisible());
+        child<QComboBox>(screen.get(), "manufacturerCombo")->setCurrentText("Dalmora s.r.o.");
+        QVERIFY(quantity->isVisible());
+        typeText(quantity, "40");
+        typeText(child<QLineEdit>(screen.get(), "makerIdEdit"), "dal55");
+        click(child<QPushButton>(screen.get(), "saveButton"));
+        QCOMPARE(dialogs().messages.size(), 1);
+        QVERIFY2(dialogs().messages[0].contains("valós dátumként"), qPrintable(dialogs().messages[0]));
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), 0);
+
+        typeText(child<QLineEdit>(screen.get(), "productionDayEdit"), "20240229");
+        typeText(child<QLineEdit>(screen.get(), "shelfLifeEdit"), "20250228");
+        click(child<QPushButton>(screen.get(), "saveButton"));
+        QCOMPARE(dialogs().messages.size(), 1);
+        const QString serial = "7/" + QDate::currentDate().toString("yy");
+        QCOMPARE(batchValue(db(), serial, "lezarva"), QString("2024-02-29"));
+        QCOMPARE(batchValue(db(), serial, "fogyaszthato"), QString("2025-02-28"));
+        QCOMPARE(batchValue(db(), serial, "db"), QString("40"));
+        QCOMPARE(batchValue(db(), serial, "gyartazon"), QString("DAL55"));
+        QCOMPARE(batchValue(db(), serial, "gyarto"), QString("Dalmora s.r.o."));
+        // Still the foreign maker: its fields shown and empty, a second issue needs dates again.
+        QVERIFY(quantity->isVisible());
+        QCOMPARE(quantity->text(), QString());
+        click(child<QPushButton>(screen.get(), "saveButton"));
+        QCOMPARE(dialogs().messages.size(), 2);
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), 1);
+        child<QComboBox>(screen.get(), "manufacturerCombo")->setCurrentText("Kovarét-ZB Kft.");
+        QVERIFY(!quantity->isVisible());
+    }
+
+    // Another workstation issued the proposed number meanwhile: the batch gets the counter's
+    // value, and the user is told.
+    void staleProposal()
+    {
+        setCounter(db(), "57");
+        auto screen = open<BatchSerialScreen>();
+        GutStore elsewhere(db());
+        BatchIssue other;
+        other.number = other.proposed = "57";
+        other.kdatum = "2021-05-05";
+        other.tartalom = "csont";
+        other.tarolo = "láda";
+        other.gyarto = ownManufacturer;
+        QCOMPARE(elsewhere.issueBatch(other).serial, QString("57/21"));
+        click(child<QPushButton>(screen.get(), "saveButton"));
+        const QString serial = "58/" + QDate::currentDate().toString("yy");
+        QCOMPARE(dialogs().messages.size(), 1);
+        QVERIFY2(dialogs().messages[0].contains(serial), qPrintable(dialogs().messages[0]));
+        QCOMPARE(batchValue(db(), serial, "tartalom"), QString("gyomor"));
+        QCOMPARE(counterValue(db()), QString("59"));
+        QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("59"));
+    }
+
+    void newWorkerRefreshesTheIssueScreen()
+    {
+        auto screen = open<BatchSerialScreen>();
+        click(child<QPushButton>(screen.get(), "newWorkerButton"));
+        auto *workersScreen = kept<NewWorkerScreen>(screen_keys::GutNewWorker);
+        QVERIFY(workersScreen && workersScreen->isVisible());
+        click(child<QPushButton>(workersScreen, "saveButton"));
+        QCOMPARE(dialogs().messages, QStringList{"Nevet kell megadni a rögzítéshez"});
+        typeText(child<QLineEdit>(workersScreen, "workerNameEdit"), "Zsófia");
+        click(child<QPushButton>(workersScreen, "saveButton"));
+        typeText(child<QLineEdit>(workersScreen, "workerNameEdit"), "Zsófia"); // twice is allowed
+        click(child<QPushButton>(workersScreen, "saveButton"));
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM bdolgozo WHERE nev = 'Zsófia'").toInt(), 2);
+        QVERIFY(child<QComboBox>(screen.get(), "workerCombo")->findText("Zsófia") >= 0);
+        QCOMPARE(child<QLineEdit>(workersScreen, "workerNameEdit")->text(), QString());
+    }
+
+    // The modal serial screen does not block the traceability view it opens.
+    void traceViewWorksBesideTheModalIssueScreen()
+    {
+        insertBatch(db(),
+                    {.sorszam = "3/23",
+                     .lezarva = "2023-06-02",
+                     .fogyaszthato = "2024-06-02",
+                     .cimzett = "Vevő Kft.",
+                     .kidatum = "2023-06-05",
+                     .keszito = "",
+                     .db = "30"});
+        insertDay(db(), "3/23", "2023-06-01");
+        insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "10");
+        QWidget owner; // the main window
+        owner.show();
+        auto screen = std::make_unique<BatchSerialScreen>(env->ctx);
+        screen->setParent(&owner, screen->windowFlags() | Qt::Window);
+        screen->setWindowModality(Qt::WindowModal);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+
+        clickRow(child<DataGrid>(screen.get(), "issuedGrid"), 0, true);
+        auto *view = kept<BatchTraceScreen>(screen_keys::GutTrace);
+        QVERIFY(view && view->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QCOMPARE(child<QLabel>(view, "serialLabel")->text(), QString("3/23"));
+        QCOMPARE(child<QLabel>(view, "contentLabel")->text(), QString("vékonybél (K-ZB1)"));
+        QCOMPARE(child<QLabel>(view, "workersLabel")->text(), QString("Nincs rögzítve"));
+        QCOMPARE(child<QLabel>(view, "buyerLabel")->text(), QString("Vevő Kft."));
+        auto *days = child<DataGrid>(view, "dayGrid");
+        QCOMPARE(days->model()->rowCount(), 1);
+        clickRow(days, 0);
+        QCOMPARE(cell(child<DataGrid>(view, "lotGrid"), 0, "sorsz_intra"), QString("A100"));
+
+        // Unlock with a click the window system delivers: the modal screen must not swallow it.
+        dialogs().answers.enqueue(true);
+        userClick(child<QPushButton>(view, "unlockButton"));
+        QCOMPARE(dialogs().questions, QStringList{"Biztosan meg akarod szüntetni a lezárást?"});
+        QCOMPARE(dialogs().messages, QStringList{"A 3/23 sorszámú tároló lezárása feloldva."});
+        for (const char *l : {"closedLabel", "consumableLabel", "buyerLabel", "deliveredLabel"})
+            QCOMPARE(child<QLabel>(view, l)->text(), QString("-"));
+        QCOMPARE(child<QLabel>(view, "quantityLabel")->text(), QString("30"));
+        for (const char *c : {"lezarva", "fogyaszthato", "cimzett", "kidatum", "db"})
+            QCOMPARE(batchValue(db(), "3/23", c), QString());
+        // Answering No changes nothing.
+        db().exec("UPDATE belsorsz SET lezarva='2023-06-09'");
+        userClick(child<QPushButton>(view, "unlockButton"));
+        QCOMPARE(batchValue(db(), "3/23", "lezarva"), QString("2023-06-09"));
+        view->hide();
+    }
+
+    // --- daily items ---
+
+    void dailyItems()
+    {
+        {
+            auto empty = open<DailyItemsScreen>();
+            QCOMPARE(child<QComboBox>(empty.get(), "serialCombo")->count(), 0);
+            QVERIFY(!child<QPushButton>(empty.get(), "saveButton")->isEnabled());
+        }
+        insertBatch(db(), {.sorszam = "1/23", .kdatum = "2023-05-30"});
+        insertBatch(db(), {.sorszam = "2/23", .tartalom = "gyomor", .tarolo = "láda"});
+        insertBatch(db(), {.sorszam = "3/23", .lezarva = "2023-06-01"}); // closed: not offered
+        insertBatch(db(), {.sorszam = "4/23", .lezarva = "2023-06-01", .gyarto = "Dalmora s.r.o."});
+        insertLot(db(), "2023-06-05", "A100", "Kovács Állattartó Kft.", "10");
+        auto screen = open<DailyItemsScreen>();
+        auto *serials = child<QComboBox>(screen.get(), "serialCombo");
+        QCOMPARE(serials->count(), 2);
+        QCOMPARE(serials->currentText(), QString("2/23")); // newest first
+        QCOMPARE(child<QLabel>(screen.get(), "contentLabel")->text(), QString("gyomor"));
+        auto *save = child<QPushButton>(screen.get(), "saveButton");
+        QVERIFY(!save->isEnabled());
+
+        serials->setCurrentIndex(1);
+        emit serials->activated(1);
+        QVERIFY(save->isEnabled());
+        QCOMPARE(child<QLabel>(screen.get(), "bigSerialLabel")->text(), QString("1/23"));
+        QCOMPARE(child<QLabel>(screen.get(), "issuedLabel")->text(), QString("2023-05-30"));
+        child<QDateEdit>(screen.get(), "dayPicker")->setDate(QDate(2023, 6, 5));
+        click(save);
+        click(save); // the same day twice gives two rows
+        auto *days = child<DataGrid>(screen.get(), "dayGrid");
+        QCOMPARE(days->model()->rowCount(), 2);
+        clickRow(days, 0);
+        auto *lots = child<DataGrid>(screen.get(), "lotGrid");
+        QCOMPARE(cell(lots, 0, "sorsz_intra"), QString("A100"));
+        QCOMPARE(cell(lots, 0, "bdatum"), QString("2023-06-05"));
+
+        // Closed at another workstation meanwhile: nothing attached, the user is told.
+        db().exec("UPDATE belsorsz SET lezarva='2023-06-06' WHERE sorszam='1/23'");
+        click(save);
+        QCOMPARE(dialogs().messages.size(), 1);
+        QVERIFY2(dialogs().messages[0].contains("1/23"), qPrintable(dialogs().messages[0]));
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM beltetel").toInt(), 2);
+        QCOMPARE(serials->count(), 1);
+    }
+
+    // --- closing, label, delivery ---
+
+    void closeAndLabel_data()
+    {
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QString>("daysText");
+        QTest::newRow("two days, stored newest first")
+            << QStringList{"2024-02-28", "2024-02-27"} << "2024-02-27, 2024-02-28";
+        QTest::newRow("no days") << QStringList() << "";
+    }
+    void closeAndLabel()
+    {
+        QFETCH(QStringList, days);
+        QFETCH(QString, daysText);
+        insertBatch(db(), {.sorszam = "15/24", .kdatum = "2024-02-20", .tartalom = "vékonybél", .tarolo = "hordó"});
+        for (const QString &d : days)
+            insertDay(db(), "15/24", d);
+        auto screen = open<BatchClosingScreen>();
+        auto *close = child<QPushButton>(screen.get(), "closeButton");
+        QVERIFY(!close->isEnabled());
+        QVERIFY(!child<QLabel>(screen.get(), "qrCode")->isVisible());
+        clickRow(child<DataGrid>(screen.get(), "openGrid"), 0);
+        QVERIFY(close->isEnabled());
+
+        // A leap day's default consumable-until date.
+        const QDate leap(2024, 2, 29);
+        child<QDateEdit>(screen.get(), "closeDate")->setDate(leap);
+        child<QDateEdit>(screen.get(), "consumableDate")->setDate(defaultConsumableUntil(leap));
+        click(close);
+        QCOMPARE(dialogs().messages, QStringList{"Nincs megadva mennyiség a hordóhoz"});
+        QCOMPARE(batchValue(db(), "15/24", "lezarva"), QString());
+
+        typeText(child<QLineEdit>(screen.get(), "quantityEdit"), "120");
+        click(close);
+        QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
+        QCOMPARE(batchValue(db(), "15/24", "lezarva"), QString("2024-02-29"));
+        QCOMPARE(batchValue(db(), "15/24", "fogyaszthato"), QString("2025-02-28"));
+        QCOMPARE(batchValue(db(), "15/24", "db"), QString("120"));
+        QVERIFY(child<QLabel>(screen.get(), "qrCode")->isVisible());
+        QCOMPARE(child<DataGrid>(screen.get(), "openGrid")->model()->rowCount(), 0);
+        QCOMPARE(cell(child<DataGrid>(screen.get(), "closedGrid"), 0, "sorszam"), QString("15/24"));
+        QCOMPARE(child<QLineEdit>(screen.get(), "quantityEdit")->text(), QString());
+
+        QVERIFY(screen->lastLabel());
+        QTemporaryDir dir;
+        QCOMPARE(decodeLabelQr(*screen->lastLabel(), dir.path()),
+                 QString("Kovaret-ZB Kft\r\nKod: 15/24\r\nTartalom: vékonybél\r\nTarolo: hordó\r\n"
+                         "Megkezdes datuma: 2024-02-20\r\nLezaras datuma: 2024-02-29\r\n"
+                         "Fogyaszthato: 2025-02-28\r\nVagasi napok: ") +
+                     daysText + "\r\nMennyiség: 120");
+        const QString text = squeezed(pdfText(dir.path() + "/label.pdf"));
+        for (const QString &expected : {QString("Kovarét-ZB Kft."), QString("Melléktermék feldolgozás"),
+                                        QString("Tartalmazza a következő vágási napok"), QString("15/24"),
+                                        QString("2025-02-28"), QString("köteg/darab.")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
+        if (!daysText.isEmpty())
+            QVERIFY(text.contains(daysText));
+    }
+
+    // A QR text too long for the code changes nothing in the database.
+    void qrTooLongStoresNothing()
+    {
+        insertBatch(db(), {.sorszam = "16/23"});
+        for (int i = 0; i < 300; ++i)
+            insertDay(db(), "16/23", QDate(2022, 1, 1).addDays(i).toString("yyyy-MM-dd"));
+        auto screen = open<BatchClosingScreen>();
+        clickRow(child<DataGrid>(screen.get(), "openGrid"), 0);
+        typeText(child<QLineEdit>(screen.get(), "quantityEdit"), "20");
+        click(child<QPushButton>(screen.get(), "closeButton"));
+        QCOMPARE(dialogs().errors.size(), 1);
+        QVERIFY2(dialogs().errors[0].contains("QR"), qPrintable(dialogs().errors[0]));
+        QCOMPARE(batchValue(db(), "16/23", "lezarva"), QString());
+        QCOMPARE(batchValue(db(), "16/23", "db"), QString());
+        QVERIFY(!screen->lastLabel());
+    }
+
+    void deliverAndStock()
+    {
+        insertBuyer(db(), "Zöld Bél Kft.");
+        insertBuyer(db(), "Alfa Casing");
+        insertBatch(db(), {.sorszam = "20/23", .lezarva = "2023-06-01", .db = "4"});
+        insertBatch(db(), {.sorszam = "21/23", .lezarva = "2023-06-02", .db = "6"});
+        insertBatch(db(),
+                    {.sorszam = "22/23", .tartalom = "gyomor", .tarolo = "láda", .lezarva = "2023-06-02", .db = "3"});
+        auto screen = open<BatchClosingScreen>();
+        auto *stock = child<DataGrid>(screen.get(), "stockGrid");
+        QCOMPARE(stock->model()->rowCount(), 2);
+        QCOMPARE(cell(stock, 1, "tartalom"), QString("vékonybél"));
+        QCOMPARE(cell(stock, 1, "keszlet"), QString("2"));
+        QCOMPARE(cell(stock, 1, "osszesdb"), QString("10"));
+        auto *closed = child<DataGrid>(screen.get(), "closedGrid");
+        auto *deliver = child<QPushButton>(screen.get(), "deliverButton");
+        QVERIFY(!deliver->isEnabled());
+        clickRow(closed, rowOf(closed, "sorszam", "21/23"));
+        child<QComboBox>(screen.get(), "buyerCombo")->setCurrentText("Zöld Bél Kft.");
+        child<QDateEdit>(screen.get(), "deliveryDate")->setDate(QDate(2023, 6, 10));
+        click(deliver);
+        QVERIFY2(dialogs().messages.isEmpty(), qPrintable(dialogs().shown()));
+        QCOMPARE(batchValue(db(), "21/23", "cimzett"), QString("Zöld Bél Kft."));
+        QCOMPARE(batchValue(db(), "21/23", "kidatum"), QString("2023-06-10"));
+        QVERIFY(!deliver->isEnabled());
+        QCOMPARE(rowOf(closed, "sorszam", "21/23"), -1);
+        QCOMPARE(cell(stock, 1, "keszlet"), QString("1"));
+
+        // Unlocked at another workstation after the grid was read: no buyer, the user is told.
+        clickRow(closed, rowOf(closed, "sorszam", "20/23"));
+        GutStore(db()).unlockBatch(batchValue(db(), "20/23", "id"));
+        click(deliver);
+        QCOMPARE(dialogs().messages.size(), 1);
+        QVERIFY2(dialogs().messages[0].contains("20/23"), qPrintable(dialogs().messages[0]));
+        QCOMPARE(batchValue(db(), "20/23", "cimzett"), QString());
+        QCOMPARE(batchValue(db(), "20/23", "kidatum"), QString());
+    }
+
+    void printClosedList()
+    {
+        insertBatch(db(), {.sorszam = "30/23", .lezarva = "2023-06-01", .cimzett = "Vevő", .kidatum = "2023-06-03"});
+        insertBatch(db(), {.sorszam = "31/23", .lezarva = "2023-06-02"});
+        insertBatch(db(), {.sorszam = "32/23"});
+        auto screen = open<BatchClosingScreen>();
+        auto *content = child<QComboBox>(screen.get(), "listContentCombo");
+        QCOMPARE(content->count(), 1);
+        QCOMPARE(content->currentText(), QString("vékonybél"));
+        click(child<QPushButton>(screen.get(), "printListButton"));
+        QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
+        const auto previews = screen->findChildren<ReportPreview *>();
+        QCOMPARE(previews.size(), 1);
+        const QStringList texts = previews[0]->view()->pages().at(0).texts();
+        QVERIFY(texts.contains("30/23"));
+        QVERIFY(texts.contains("31/23"));
+        QVERIFY(!texts.contains("32/23"));
+    }
+
+    // --- lists ---
+
+    void lists()
+    {
+        insertBuyer(db(), "Vevő Kft.");
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        insertBatch(db(),
+                    {.sorszam = "40/23", .lezarva = "2023-06-02", .cimzett = "Vevő Kft.", .kidatum = today, .db = "4"});
+        auto screen = open<GutListsScreen>();
+        auto *buyerPrint = child<QPushButton>(screen.get(), "buyerPrintButton");
+        auto *bothPrint = child<QPushButton>(screen.get(), "bothPrintButton");
+        auto *declaration = child<QPushButton>(screen.get(), "declarationButton");
+        QVERIFY(!buyerPrint->isVisible() && !bothPrint->isVisible() && !declaration->isVisible());
+
+        click(child<QPushButton>(screen.get(), "buyerSearchButton"));
+        QVERIFY(buyerPrint->isVisible() && !bothPrint->isVisible());
+        QCOMPARE(screen->variables().value("vevo"), QString("Vevő Kft."));
+
+        click(child<QPushButton>(screen.get(), "bothSearchButton"));
+        QVERIFY(!buyerPrint->isVisible() && bothPrint->isVisible() && declaration->isVisible());
+        auto *grid = child<DataGrid>(screen.get(), "resultGrid");
+        QCOMPARE(cell(grid, 0, "meter"), QString("38"));
+        QCOMPARE(screen->variables().value("ossz"), QString("4"));
+        QCOMPARE(screen->variables().value("min"), QString("2023-06-02"));
+        click(declaration);
+        QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
+        QCOMPARE(screen->findChildren<ReportPreview *>().size(), 1);
+    }
+
+    // --- recall chain and pack ---
+
+    void recallPack()
+    {
+        insertBatch(
+            db(),
+            {.sorszam = "10/23", .lezarva = "2023-06-03", .cimzett = "Vevő Kft.", .kidatum = "2023-06-09", .db = "20"});
+        insertBatch(db(),
+                    {.sorszam = "11/23",
+                     .lezarva = "2023-06-03",
+                     .cimzett = "Más Vevő Bt.",
+                     .kidatum = "2023-06-08",
+                     .db = "15"});
+        insertBatch(db(), {.sorszam = "13/23", .cimzett = "Harmadik Vevő", .kidatum = "2023-06-10"});
+        insertDay(db(), "10/23", "2023-06-01");
+        insertDay(db(), "10/23", "2023-06-02");
+        insertDay(db(), "11/23", "2023-06-02");
+        insertDay(db(), "13/23", "2023-06-05");
+        insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "10");
+        insertLot(db(), "2023-06-02", "INTRA.EU.77", "Novák Ján", "30", "7", "Nitra");
+        insertLot(db(), "2023-06-05", "B200", "Szabó Sertés Bt.", "12");
+
+        auto *view = startupWindowForTest();
+        QVERIFY(view);
+        auto *serial = child<QLineEdit>(view, "recallSerialEdit");
+        replaceText(serial, "nincs/23");
+        click(child<QPushButton>(view, "traceButton"));
+        QCOMPARE(dialogs().errors.size(), 1);
+        replaceText(serial, "10/23");
+        click(child<QPushButton>(view, "traceButton"));
+        QCOMPARE(child<QLabel>(view, "recallDaysLabel")->text(), QString("2023-06-01, 2023-06-02"));
+        auto *deliveries = child<DataGrid>(view, "recallDeliveryGrid");
+        QCOMPARE(deliveries->model()->rowCount(), 2);
+        auto *batches = child<DataGrid>(view, "recallBatchGrid");
+        QCOMPARE(batches->model()->rowCount(), 2);
+        QCOMPARE(rowOf(batches, "sorszam", "13/23"), -1);
+
+        const QString base = tmp.filePath("visszahivas_10_23");
+        dialogs().saveNames.enqueue(base + ".pdf");
+        click(child<QPushButton>(view, "recallPackButton"));
+        QVERIFY2(dialogs().errors.size() == 1, qPrintable(dialogs().shown()));
+        QVERIFY2(dialogs().messages.last().startsWith("A visszahívási csomag elkészült:"),
+                 qPrintable(dialogs().shown()));
+
+        const QString text = squeezed(pdfText(base + ".pdf"));
+        for (const QString &expected :
+             {QString("10/23"), QString("2023-06-01, 2023-06-02"), QString("A100"), QString("INTRA.EU.77"),
+              QString("Novák Ján"), QString("Vevő Kft."), QString("Más Vevő Bt."), QString("2023-06-08")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
+        QVERIFY(!text.contains("B200"));
+        QVERIFY(!text.contains("Harmadik Vevő"));
+
+        const ReadBook book = readSpreadsheet(base + ".xlsx");
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 3);
+        QCOMPARE(book.sheets[0].name, QString("Vágási napok"));
+        QCOMPARE(book.sheets[0].rowCount, 3);
+        QCOMPARE(book.sheets[0].texts(2), QStringList{"2023-06-02"});
+        QCOMPARE(book.sheets[1].name, QString("Beszállítások"));
+        QCOMPARE(book.sheets[1].rowCount, 3);
+        QCOMPARE(book.sheets[1].texts(0), QStringList({"datum", "sorsz_intra", "kod", "tenyeszet", "cim", "db"}));
+        QCOMPARE(book.sheets[1].texts(2).mid(1, 3), QStringList({"INTRA.EU.77", "7", "Novák Ján"}));
+        QCOMPARE(book.sheets[2].name, QString("Tárolók és vevők"));
+        QCOMPARE(book.sheets[2].rowCount, 3);
+        QCOMPARE(book.sheets[2].texts(1).value(4), QString("Vevő Kft."));
+        QCOMPARE(book.sheets[2].texts(2).value(4), QString("Más Vevő Bt."));
+        view->hide();
+    }
+
+private:
+    BatchTraceScreen *startupWindowForTest()
+    {
+        auto *view =
+            qobject_cast<BatchTraceScreen *>(registry->instance(QString::fromUtf8(screen_keys::GutTrace), env->ctx));
+        if (view) {
+            view->show();
+            if (!QTest::qWaitForWindowExposed(view))
+                return nullptr;
+        }
+        return view;
+    }
+};
+
+QTEST_MAIN(GutScreensTest)
+#include "test_gut_screens.moc"
