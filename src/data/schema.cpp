@@ -52,7 +52,8 @@ QStringList schemaTables()
             QStringLiteral("trendszam"),       QStringLiteral("belsorsz"),      QStringLiteral("belsor"),
             QStringLiteral("beltetel"),        QStringLiteral("bdolgozo"),      QStringLiteral("bvevo"),
             QStringLiteral("karbantartas"),    QStringLiteral("csomagolo"),     QStringLiteral("login"),
-            QStringLiteral("chatuser"),        QStringLiteral("chatdb"),        QStringLiteral("bolt")};
+            QStringLiteral("chatuser"),        QStringLiteral("chatdb"),        QStringLiteral("bolt"),
+            QStringLiteral("rendeles"),        QStringLiteral("rendeles_tetel")};
 }
 
 } // namespace vz

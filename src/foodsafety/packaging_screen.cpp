@@ -19,7 +19,9 @@
 #include <QSqlError>
 #include <QSqlTableModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vz {
 
@@ -121,9 +123,20 @@ void PackagingScreen::loadMaterials()
         m_material->setCurrentIndex(materials.isEmpty() ? -1 : 0);
         m_printMaterial->setCurrentIndex(materials.isEmpty() ? -1 : 0);
     } catch (const FileError &e) {
-        // Without the list both material lists stay empty; the rest of the screen works.
-        ctx.dialogs.error(this, e.text());
+        // Without the list both material lists stay empty; the rest of the screen works. The screen
+        // is made when the program starts: the user is told when it is first shown, not before
+        // the login.
+        m_listError = e.text();
     }
+}
+
+void PackagingScreen::showEvent(QShowEvent *event)
+{
+    Screen::showEvent(event);
+    if (m_listError.isEmpty())
+        return;
+    QTimer::singleShot(0, this,
+                       [this, text = std::exchange(m_listError, QString())] { ctx.dialogs.error(this, text); });
 }
 
 void PackagingScreen::savePurchase()

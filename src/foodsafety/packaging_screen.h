@@ -19,6 +19,9 @@ class PackagingScreen : public Screen {
 public:
     explicit PackagingScreen(ScreenContext &ctx, QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildUi();
     void loadMaterials();
@@ -38,6 +41,7 @@ private:
     QDateEdit *m_printTo = nullptr;
     QComboBox *m_printMaterial = nullptr;
     QSqlTableModel *m_list = nullptr;
+    QString m_listError; // the list file could not be read: told when the screen is first shown
     QTableView *m_grid = nullptr;
 };
 

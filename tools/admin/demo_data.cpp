@@ -1010,6 +1010,44 @@ void DemoGenerator::writeMessagesAndShops()
         for (const char *s : shops)
             shopList.row({u(s)});
         shopList.finish();
+
+        // The shops' orders of the last four weeks: one to three a working day, a few rows each.
+        struct DemoItem {
+            const char *tetel;
+            const char *egyseg;
+            int perUnitKg; // 0: no weight estimate
+        };
+        static const DemoItem items[] = {{"fél", "", 45},    {"comb", "db", 12}, {"lapocka", "db", 7},
+                                         {"karaj", "kg", 0}, {"máj", "kg", 0},   {"oldalas", "kg", 0},
+                                         {"tarja", "db", 4}, {"zsír", "l.", 0}};
+        BulkInsert orders(
+            m_db, QStringLiteral("rendeles"),
+            {QStringLiteral("id"), QStringLiteral("datum"), QStringLiteral("boltnev"), QStringLiteral("rogzitve")});
+        BulkInsert orderItems(m_db, QStringLiteral("rendeles_tetel"),
+                              {QStringLiteral("rendeles_id"), QStringLiteral("sorrend"), QStringLiteral("tetel"),
+                               QStringLiteral("mennyiseg"), QStringLiteral("egyseg"), QStringLiteral("suly")});
+        qint64 orderId = 0;
+        const QDate last = m_days.empty() ? QDate() : m_days.back();
+        for (const QDate &day : m_days) {
+            if (day.daysTo(last) > 28 || day.dayOfWeek() > 5)
+                continue;
+            const int count = m_rng.between(1, 3);
+            for (int o = 0; o < count; ++o) {
+                // Taken the working day before, in the morning.
+                const QDateTime taken(day.addDays(-1), QTime(m_rng.between(7, 11), m_rng.between(0, 59)));
+                orders.row({num(++orderId), day.toString(Qt::ISODate), u(m_rng.pick(shops)),
+                            taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+                const int rows = m_rng.between(2, 4);
+                for (int r = 0; r < rows; ++r) {
+                    const DemoItem &item = items[m_rng.between(0, int(std::size(items)) - 1)];
+                    const int quantity = m_rng.between(1, 20);
+                    orderItems.row({num(orderId), num(r), u(item.tetel), num(quantity), u(item.egyseg),
+                                    item.perUnitKg > 0 ? num(qint64(quantity) * item.perUnitKg) : QString()});
+                }
+            }
+        }
+        orders.finish();
+        orderItems.finish();
     });
 }
 
