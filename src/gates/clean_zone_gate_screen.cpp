@@ -35,6 +35,7 @@ CleanZoneGateScreen::CleanZoneGateScreen(ScreenContext &context, QWidget *parent
     Screen(context, QStringLiteral("Tiszta övezeti kapu"), parent), m_store(context.db)
 {
     buildUi();
+    resize(900, 640); // room for the lists: the layout alone gives the smallest size
     guard([this] {
         reloadCompanies();
         reloadPlates();

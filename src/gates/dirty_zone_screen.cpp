@@ -31,6 +31,7 @@ DirtyZoneScreen::DirtyZoneScreen(ScreenContext &context, Origin origin, QWidget 
     Screen(context, captionOf(origin), parent), m_origin(origin), m_store(context.db)
 {
     buildUi();
+    resize(1000, 760); // room for the lists: the layout alone gives the smallest size
     guard([this] {
         m_store.deliveries(m_deliveries, m_origin);
         reloadLog();

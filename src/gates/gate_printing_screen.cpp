@@ -34,6 +34,7 @@ GatePrintingScreen::GatePrintingScreen(ScreenContext &context, QWidget *parent) 
     Screen(context, QStringLiteral("Kapun belépések nyomtatása"), parent), m_store(context.db)
 {
     buildUi();
+    resize(1100, 720); // room for the lists: the layout alone gives the smallest size
     guard([this] { refreshOnSite(); });
 }
 

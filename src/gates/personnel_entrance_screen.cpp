@@ -22,6 +22,7 @@ PersonnelEntranceScreen::PersonnelEntranceScreen(ScreenContext &context, QWidget
     Screen(context, QStringLiteral("Személyi bejáraton érkezés"), parent), m_store(context.db)
 {
     buildUi();
+    resize(900, 640); // room for the lists: the layout alone gives the smallest size
     guard([this] {
         reloadNames();
         reloadLog();
