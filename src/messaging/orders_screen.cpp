@@ -131,65 +131,65 @@ QWidget *OrdersScreen::buildPage(const QString &page)
     }
     m_rows.reserve(orderRows().size());
     int line = 1;
-    for (const OrderRowSpec &spec : orderRows())
-        if (spec.page == page)
-            addItemRow(grid, line++, spec, w);
+    for (const OrderRowSpec &rowDef : orderRows())
+        if (rowDef.page == page)
+            addItemRow(grid, line++, rowDef, w);
     grid->setRowStretch(line, 1);
     grid->setColumnStretch(column, 1);
     return w;
 }
 
-void OrdersScreen::addItemRow(QGridLayout *grid, int line, const OrderRowSpec &spec, QWidget *page)
+void OrdersScreen::addItemRow(QGridLayout *grid, int line, const OrderRowSpec &rowDef, QWidget *page)
 {
     m_rows.push_back({});
     const size_t index = m_rows.size() - 1;
     ItemRow &row = m_rows.back();
-    row.spec = &spec;
-    const QString key = orderRowKey(spec.label);
+    row.rowDef = &rowDef;
+    const QString key = orderRowKey(rowDef.label);
     int column = 0;
     row.quantity = form::lineEdit(page, QStringLiteral("quantity_") + key);
     row.quantity->setText(kZero);
     row.quantity->setMaximumWidth(90);
     row.quantity->installEventFilter(this);
-    grid->addWidget(form::caption(spec.label, row.quantity), line, column++);
+    grid->addWidget(form::caption(rowDef.label, row.quantity), line, column++);
     grid->addWidget(row.quantity, line, column++);
-    if (spec.hasUnit()) {
+    if (rowDef.hasUnit()) {
         row.unit = form::comboBox(page, QStringLiteral("unit_") + key, false);
         row.unit->addItems(orderUnits());
-        row.unit->setCurrentText(spec.defaultUnit);
-        form::uncaptioned(row.unit, spec.label + QStringLiteral(" egysége"));
+        row.unit->setCurrentText(rowDef.defaultUnit);
+        form::uncaptioned(row.unit, rowDef.label + QStringLiteral(" egysége"));
         grid->addWidget(row.unit, line, column++);
     }
     row.weight = form::lineEdit(page, QStringLiteral("weight_") + key);
     row.weight->setText(kZero);
     row.weight->setMaximumWidth(90);
-    form::uncaptioned(row.weight, spec.label + QStringLiteral(" súlya (kg.)"));
+    form::uncaptioned(row.weight, rowDef.label + QStringLiteral(" súlya (kg.)"));
     grid->addWidget(row.weight, line, column++);
-    if (spec.kind == OrderRowKind::HalfCarcassWithExtras) {
+    if (rowDef.kind == OrderRowKind::HalfCarcassWithExtras) {
         for (const QString &extra : orderExtras()) {
             QCheckBox *box = form::checkBox(
                 page, extra, QStringLiteral("extra_") + orderRowKey(extra.mid(1)) + QLatin1Char('_') + key);
-            box->setAccessibleName(spec.label + QLatin1Char(' ') + extra);
+            box->setAccessibleName(rowDef.label + QLatin1Char(' ') + extra);
             row.boxes << box;
             grid->addWidget(box, line, column++);
         }
         row.extras = form::lineEdit(page, QStringLiteral("extras_") + key);
-        form::uncaptioned(row.extras, spec.label + QStringLiteral(" extrái"));
+        form::uncaptioned(row.extras, rowDef.label + QStringLiteral(" extrái"));
         grid->addWidget(row.extras, line, column++);
-    } else if (spec.kind == OrderRowKind::HalfCarcass) {
+    } else if (rowDef.kind == OrderRowKind::HalfCarcass) {
         column += orderExtras().size() + 1;
     }
-    if (spec.kind == OrderRowKind::HalfCarcass || spec.kind == OrderRowKind::HalfCarcassWithExtras) {
+    if (rowDef.kind == OrderRowKind::HalfCarcass || rowDef.kind == OrderRowKind::HalfCarcassWithExtras) {
         row.remark = form::lineEdit(page, QStringLiteral("remark_") + key);
-        form::uncaptioned(row.remark, spec.label + QStringLiteral(" megjegyzés"));
+        form::uncaptioned(row.remark, rowDef.label + QStringLiteral(" megjegyzés"));
         grid->addWidget(row.remark, line, column++);
     }
 
     // Rows are found again by index: the vector is reserved, but indexes stay right whatever happens.
     onEvent(row.quantity, &QLineEdit::textEdited, [this, index] { quantityEdited(m_rows[index]); });
     if (row.unit) {
-        const bool liver = spec.label == QStringLiteral("máj");
-        const bool other = spec.kind == OrderRowKind::Other;
+        const bool liver = rowDef.label == QStringLiteral("máj");
+        const bool other = rowDef.kind == OrderRowKind::Other;
         if (liver || other)
             onEvent(row.unit, &QComboBox::currentIndexChanged, [this] {
                 if (ItemRow *liverRow = rowOf(QStringLiteral("máj")))
@@ -197,7 +197,7 @@ void OrdersScreen::addItemRow(QGridLayout *grid, int line, const OrderRowSpec &s
             });
     }
     // Only the boxes of "comb-császár" write into its extras field.
-    if (spec.label == QStringLiteral("comb-császár"))
+    if (rowDef.label == QStringLiteral("comb-császár"))
         for (QCheckBox *box : row.boxes)
             onEvent(box, &QCheckBox::toggled, [this, index, box](bool on) { extraToggled(m_rows[index], box, on); });
 }
@@ -205,7 +205,7 @@ void OrdersScreen::addItemRow(QGridLayout *grid, int line, const OrderRowSpec &s
 OrdersScreen::ItemRow *OrdersScreen::rowOf(const QString &label)
 {
     for (ItemRow &r : m_rows)
-        if (r.spec->label == label)
+        if (r.rowDef->label == label)
             return &r;
     return nullptr;
 }
@@ -221,7 +221,7 @@ void OrdersScreen::quantityEdited(ItemRow &row)
 
 void OrdersScreen::recomputeWeight(ItemRow &row)
 {
-    const auto factor = weightFactor(row.spec->label, row.unit ? row.unit->currentText() : QString());
+    const auto factor = weightFactor(row.rowDef->label, row.unit ? row.unit->currentText() : QString());
     if (!factor)
         return;
     try {
@@ -272,7 +272,7 @@ void OrdersScreen::resetForm()
         setProblem(row, QString());
         if (row.unit) {
             const QSignalBlocker block(row.unit);
-            row.unit->setCurrentText(row.spec->defaultUnit);
+            row.unit->setCurrentText(row.rowDef->defaultUnit);
         }
         for (QCheckBox *box : row.boxes) {
             const QSignalBlocker block(box);
@@ -315,7 +315,7 @@ std::vector<OrderItem> OrdersScreen::itemsOnForm() const
     std::vector<OrderItem> items;
     for (const ItemRow &row : m_rows) {
         OrderItem item;
-        item.tetel = row.spec->label;
+        item.tetel = row.rowDef->label;
         item.mennyiseg = row.quantity->text().trimmed();
         item.egyseg = row.unit ? row.unit->currentText() : QString();
         item.suly = row.weight->text().trimmed();

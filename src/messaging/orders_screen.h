@@ -39,7 +39,7 @@ protected:
 
 private:
     struct ItemRow {
-        const OrderRowSpec *spec = nullptr;
+        const OrderRowSpec *rowDef = nullptr;
         QLineEdit *quantity = nullptr;
         QLineEdit *weight = nullptr;
         QComboBox *unit = nullptr;
@@ -52,7 +52,7 @@ private:
 
     void buildUi();
     QWidget *buildPage(const QString &page);
-    void addItemRow(class QGridLayout *grid, int line, const OrderRowSpec &spec, QWidget *page);
+    void addItemRow(class QGridLayout *grid, int line, const OrderRowSpec &rowDef, QWidget *page);
     ItemRow *rowOf(const QString &label);
     void quantityEdited(ItemRow &row);
     void recomputeWeight(ItemRow &row);
