@@ -39,6 +39,7 @@ struct DriverOptions {
     quint32 seed = 1;
     bool killRestart = false;
     int downMs = 2000; // how long the server stays down
+    int thinkMs = 0;
     double killAt = 0.4; // share of the run done when the server is killed
     QString serverDir; // the private server's directory (needed to kill it)
     bool ownServer = false; // start a server in a temporary directory and remove it at the end
@@ -52,7 +53,7 @@ struct DriverOptions {
     QTextStream(stderr)
         << "usage: bench_workstations [--workstations N] [--operations M | --seconds S] [--kill-restart]\n"
            "         [--down-ms MS] [--kill-at SHARE] [--server-dir DIR | --own-server] [--database NAME]\n"
-           "         [--demo-years Y] [--seed S]\n";
+           "         [--demo-years Y] [--seed S] [--think-ms MS]\n";
     std::exit(2);
 }
 
@@ -507,6 +508,9 @@ int drive(DriverOptions o)
     prepare(o, base);
 
     QTemporaryDir reportDir;
+    const QString marker = reportDir.filePath(QStringLiteral("server-killed"));
+    // Workstations hold before this operation until the server has been killed.
+    const int holdAt = o.killRestart && o.seconds == 0 ? std::max(2, int(o.operations * (o.killAt + 0.2)) + 1) : 0;
     QStringList paths;
     std::vector<std::unique_ptr<QProcess>> procs;
     out << QStringLiteral("%1 workstations x %2, %3; load average %4\n")
@@ -528,14 +532,15 @@ int drive(DriverOptions o)
                  {QStringLiteral("--workstation"), QString::number(i), QStringLiteral("--operations"),
                   QString::number(o.operations), QStringLiteral("--seconds"), QString::number(o.seconds),
                   QStringLiteral("--seed"), QString::number(o.seed), QStringLiteral("--database"), o.database,
-                  QStringLiteral("--report"), path});
+                  QStringLiteral("--report"), path, QStringLiteral("--think-ms"), QString::number(o.thinkMs),
+                  QStringLiteral("--hold-at"), QString::number(holdAt), QStringLiteral("--hold-marker"), marker});
         procs.push_back(std::move(p));
     }
 
     Progress progress(paths);
     const qint64 total = qint64(o.workstations) * o.operations;
     bool killed = !o.killRestart;
-    qint64 restartedAt = 0;
+    qint64 killedAt = 0;
     double downSeconds = 0;
     auto allDone = [&] {
         return std::all_of(procs.begin(), procs.end(),
@@ -554,13 +559,17 @@ int drive(DriverOptions o)
         QElapsedTimer down;
         down.start();
         localDb(o, QStringLiteral("kill"));
+        killedAt = QDateTime::currentMSecsSinceEpoch();
         out << QStringLiteral("server killed after %1 operations (%2 s)\n")
                    .arg(progress.lines())
                    .arg(wall.elapsed() / 1000.0, 0, 'f', 1);
         out.flush();
+        QFile killedMarker(marker);
+        if (!killedMarker.open(QIODevice::WriteOnly))
+            throw FileError(QStringLiteral("cannot write %1").arg(marker));
+        killedMarker.close();
         QThread::msleep(ulong(o.downMs));
         localDb(o, QStringLiteral("start"));
-        restartedAt = QDateTime::currentMSecsSinceEpoch();
         downSeconds = down.elapsed() / 1000.0;
         out << QStringLiteral("server back after %1 s\n").arg(downSeconds, 0, 'f', 1);
         out.flush();
@@ -651,11 +660,12 @@ int drive(DriverOptions o)
     db.open(benchServerSettings(o.database));
     int violations = failures + checkDatabase(db, reports, base);
     if (o.killRestart) {
-        // Every workstation stored something again once the server was back.
+        // Every workstation stored something again once the server was back (anything stored by an
+        // operation begun after the kill went to the restarted server).
         int idle = 0;
         for (int i = 1; i <= o.workstations; ++i) {
             const bool carriedOn = std::any_of(reports.begin(), reports.end(), [&](const OpReport &r) {
-                return r.workstation == i && r.startMs >= restartedAt && r.outcome == Outcome::Stored;
+                return r.workstation == i && r.startMs >= killedAt && r.outcome == Outcome::Stored;
             });
             if (!carriedOn) {
                 ++idle;
@@ -701,6 +711,12 @@ int main(int argc, char **argv)
         if (a == QLatin1String("--workstation")) {
             workstation = true;
             w.index = number();
+        } else if (a == QLatin1String("--hold-at")) {
+            w.holdAt = number();
+        } else if (a == QLatin1String("--hold-marker")) {
+            w.holdMarker = value();
+        } else if (a == QLatin1String("--think-ms")) {
+            o.thinkMs = w.thinkMs = number();
         } else if (a == QLatin1String("--report")) {
             w.reportPath = value();
         } else if (a == QLatin1String("--workstations")) {

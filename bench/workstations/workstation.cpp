@@ -101,6 +101,10 @@ public:
         for (int seq = 1;; ++seq) {
             if (m_options.seconds > 0 ? running.elapsed() >= m_options.seconds * 1000LL : seq > m_options.operations)
                 break;
+            if (seq == m_options.holdAt && !m_options.holdMarker.isEmpty())
+                waitForMarker();
+            if (m_options.thinkMs > 0 && seq > 1)
+                QThread::msleep(ulong(m_options.thinkMs));
             OpReport r;
             r.workstation = m_options.index;
             r.sequence = seq;
@@ -128,14 +132,32 @@ public:
                 qCritical("cannot write %s", qPrintable(m_options.reportPath));
                 return 2;
             }
-            // A user whose server is gone tries again a moment later, not at once.
+            // A user told that the server is gone waits until it answers again.
             if (lost)
-                QThread::msleep(200);
+                waitForServer();
         }
         return 0;
     }
 
 private:
+    void waitForMarker()
+    {
+        for (int i = 0; i < 6000 && !QFile::exists(m_options.holdMarker); ++i)
+            QThread::msleep(50);
+    }
+
+    void waitForServer()
+    {
+        for (int attempt = 0; attempt < 600; ++attempt) {
+            QThread::msleep(250);
+            try {
+                m_db.scalar(QStringLiteral("SELECT 1"));
+                return;
+            } catch (const Error &) {
+            }
+        }
+    }
+
     // The server may still be starting: the workstation waits for it, as a user would.
     void connect()
     {

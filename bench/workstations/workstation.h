@@ -13,6 +13,12 @@ struct WorkstationOptions {
     quint32 seed = 1;
     QString database;
     QString reportPath;
+    int thinkMs = 0; // pause between two operations
+    // With a marker file: before operation `holdAt` the workstation waits until the file exists
+    // (the driver creates it once it has killed the server), so no workstation finishes its
+    // share before the server goes away.
+    int holdAt = 0;
+    QString holdMarker;
 };
 
 // The delivery key prefix of a workstation: its deliveries are recorded and posted by it alone,
