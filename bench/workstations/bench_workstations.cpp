@@ -31,6 +31,7 @@ namespace vz::bench {
 namespace {
 
 QTextStream out(stdout);
+bool g_quiet = false; // the checks' lines are not printed (the tamper runs)
 
 struct DriverOptions {
     int workstations = 20;
@@ -45,6 +46,7 @@ struct DriverOptions {
     bool ownServer = false; // start a server in a temporary directory and remove it at the end
     QString database = QStringLiteral("vz_workstations");
     int demoYears = 0;
+    bool tamper = false; // afterwards, prove that the checks see faults planted in the database
     QString localDb = QStringLiteral(VZ_LOCAL_DB_SCRIPT);
 };
 
@@ -53,7 +55,7 @@ struct DriverOptions {
     QTextStream(stderr)
         << "usage: bench_workstations [--workstations N] [--operations M | --seconds S] [--kill-restart]\n"
            "         [--down-ms MS] [--kill-at SHARE] [--server-dir DIR | --own-server] [--database NAME]\n"
-           "         [--demo-years Y] [--seed S] [--think-ms MS]\n";
+           "         [--demo-years Y] [--seed S] [--think-ms MS] [--tamper]\n";
     std::exit(2);
 }
 
@@ -99,11 +101,15 @@ public:
     void violation(const QString &text)
     {
         ++m_violations;
-        if (m_printed++ < 40)
+        if (!g_quiet && m_printed++ < 40)
             out << "  VIOLATION: " << text << "\n";
     }
 
-    void line(const QString &name, int count) { out << QStringLiteral("  %1: %2\n").arg(name, -62).arg(count); }
+    void line(const QString &name, int count)
+    {
+        if (!g_quiet)
+            out << QStringLiteral("  %1: %2\n").arg(name, -62).arg(count);
+    }
 
     // Compares what the database holds per identity with what was reported for it; rows of the
     // run that no report explains are violations too.
@@ -174,7 +180,8 @@ int checkDatabase(Database &db, const std::vector<OpReport> &reports, const Base
     Checker c(db);
     const QString like = QStringLiteral("WS%");
     const Params pLike{{QStringLiteral("plike"), like}};
-    out << "invariants:\n";
+    if (!g_quiet)
+        out << "invariants:\n";
 
     // No batch serial twice.
     {
@@ -404,6 +411,74 @@ int checkDatabase(Database &db, const std::vector<OpReport> &reports, const Base
     return c.violations();
 }
 
+// Plants one fault at a time in the checked database (each in a transaction rolled back after the
+// check) and counts the faults the checks did not see.
+int tamperAndCheck(Database &db, const std::vector<OpReport> &reports, const Baseline &base)
+{
+    struct Rollback {};
+    const QString newBatch = QStringLiteral("(SELECT MAX(ID) FROM belsorsz)");
+    const std::vector<std::pair<QString, QString>> faults{
+        {QStringLiteral("a batch serial issued twice"),
+         QStringLiteral(
+             "INSERT INTO belsorsz (sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,keszito,db,"
+             "gyarto,gyartazon) SELECT sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,keszito,"
+             "db,gyarto,gyartazon FROM belsorsz WHERE ID = %1")
+             .arg(newBatch)},
+        {QStringLiteral("the batch counter not advanced"),
+         QStringLiteral("UPDATE belsor SET sor = sor - 1 WHERE ID = 1")},
+        {QStringLiteral("a slaughter record stored twice"),
+         QStringLiteral(
+             "INSERT INTO vagas (datum,kod,sorsz_intra,tenyeszet,cim,db,bdatum,szallas,sorszam,bervagas) SELECT "
+             "datum,kod,sorsz_intra,tenyeszet,cim,db,bdatum,szallas,sorszam,bervagas FROM vagas WHERE sorsz_intra "
+             "LIKE 'WS%' ORDER BY ID DESC LIMIT 1")},
+        {QStringLiteral("a delivery flag turned"),
+         QStringLiteral("UPDATE beszallitasok SET levagott = IF(levagott = 'Y', 'N', 'Y') WHERE sorsz_intra LIKE 'WS%' "
+                        "ORDER BY ID LIMIT 1")},
+        {QStringLiteral("a delivery lost"),
+         QStringLiteral("DELETE FROM beszallitasok WHERE sorsz_intra LIKE 'WS%' ORDER BY ID DESC LIMIT 1")},
+        {QStringLiteral("a posting stored twice"),
+         QStringLiteral(
+             "INSERT INTO temp_kiir (ktenyeszto,kcim,kdb,bervagas,sorsz_intra,kod,sorszam) SELECT ktenyeszto,kcim,"
+             "kdb,bervagas,sorsz_intra,kod,sorszam FROM temp_kiir WHERE sorsz_intra LIKE 'WS%' LIMIT 1")},
+        {QStringLiteral("a batch day lost"),
+         QStringLiteral("DELETE FROM beltetel WHERE tdatum >= '%1' LIMIT 1").arg(base.firstDay)},
+        {QStringLiteral("a work-log entry lost"),
+         QStringLiteral(
+             "UPDATE karbantartas SET muvelet = REGEXP_REPLACE(muvelet, '[[]WS[0-9]+-[0-9]{6}[]]', '') WHERE "
+             "muvelet LIKE '%[WS%' ORDER BY ID LIMIT 1")},
+        {QStringLiteral("a message stored twice"),
+         QStringLiteral(
+             "INSERT INTO chatdb (`time`,sender,delim,receiver,message) SELECT `time`,sender,delim,receiver,message "
+             "FROM chatdb WHERE message LIKE '%[WS%' LIMIT 1")},
+    };
+    int unseen = 0;
+    out << "planted faults:\n";
+    for (const auto &[name, sql] : faults) {
+        int found = 0;
+        int changed = 0;
+        g_quiet = true;
+        try {
+            db.transaction([&] {
+                changed = db.exec(sql);
+                found = checkDatabase(db, reports, base);
+                throw Rollback{};
+            });
+        } catch (const Rollback &) {
+        }
+        g_quiet = false;
+        const bool seen = changed > 0 && found > 0;
+        if (!seen)
+            ++unseen;
+        out << QStringLiteral("  %1: %2\n")
+                   .arg(name, -40)
+                   .arg(changed == 0 ? QStringLiteral("NOT PLANTED (no row to change)")
+                            : seen   ? QStringLiteral("seen (%1 violations)").arg(found)
+                                     : QStringLiteral("NOT SEEN"));
+    }
+    out.flush();
+    return unseen;
+}
+
 // --- the run -----------------------------------------------------------------------------------
 
 void prepare(const DriverOptions &o, Baseline &base)
@@ -570,6 +645,9 @@ int drive(DriverOptions o)
         killedMarker.close();
         QThread::msleep(ulong(o.downMs));
         localDb(o, QStringLiteral("start"));
+        QFile port(o.serverDir + QStringLiteral("/port"));
+        if (!port.open(QIODevice::ReadOnly) || port.readAll().trimmed() != qgetenv("VZ_BENCH_DB_PORT"))
+            throw Error(QStringLiteral("the server came back on another port: the workstations cannot reach it"));
         downSeconds = down.elapsed() / 1000.0;
         out << QStringLiteral("server back after %1 s\n").arg(downSeconds, 0, 'f', 1);
         out.flush();
@@ -659,6 +737,7 @@ int drive(DriverOptions o)
     Database db(QStringLiteral("ws_check"));
     db.open(benchServerSettings(o.database));
     int violations = failures + checkDatabase(db, reports, base);
+    const int unseen = o.tamper ? tamperAndCheck(db, reports, base) : 0;
     if (o.killRestart) {
         // Every workstation stored something again once the server was back (anything stored by an
         // operation begun after the kill went to the restarted server).
@@ -680,7 +759,10 @@ int drive(DriverOptions o)
     }
     out << QStringLiteral("violations: %1\n").arg(violations);
     out.flush();
-    return violations == 0 ? 0 : 1;
+    if (o.tamper)
+        out << QStringLiteral("planted faults not seen: %1\n").arg(unseen);
+    out.flush();
+    return violations == 0 && unseen == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -740,6 +822,8 @@ int main(int argc, char **argv)
                 usage();
         } else if (a == QLatin1String("--server-dir")) {
             o.serverDir = value();
+        } else if (a == QLatin1String("--tamper")) {
+            o.tamper = true;
         } else if (a == QLatin1String("--own-server")) {
             o.ownServer = true;
         } else if (a == QLatin1String("--demo-years")) {

@@ -148,7 +148,7 @@ private:
 
     void waitForServer()
     {
-        for (int attempt = 0; attempt < 600; ++attempt) {
+        for (int attempt = 0; attempt < 240; ++attempt) {
             QThread::msleep(250);
             try {
                 m_db.scalar(QStringLiteral("SELECT 1"));
