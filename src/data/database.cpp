@@ -3,6 +3,7 @@
 #include "data/convert.h"
 #include "data/native_statement.h"
 #include "data/result_model.h"
+#include "data/server_errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,7 +166,10 @@ void Database::applySessionSettings()
     QSqlQuery q(handle());
     if (!q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_hungarian_ci")))
         throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
-    if (!q.exec(QStringLiteral("SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'ONLY_FULL_GROUP_BY', '')")))
+    // Strict mode whatever the server's default: a value too long for its column is refused, never
+    // cut short without a word. A backslash stays the escape character of LIKE patterns.
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', REPLACE(REPLACE(@@SESSION.sql_mode, "
+                               "'ONLY_FULL_GROUP_BY', ''), 'NO_BACKSLASH_ESCAPES', ''), 'STRICT_TRANS_TABLES')")))
         throw DbError(serverText(q.lastError()), q.lastError().nativeErrorCode());
 }
 
@@ -444,8 +448,11 @@ template <typename Body> auto Database::withReconnect(const QString &sql, Body &
     } catch (const ConnectionLostError &) {
         throw;
     } catch (const DbError &e) {
-        if (!isConnectionLostCode(e.nativeCode()))
+        if (!isConnectionLostCode(e.nativeCode())) {
+            if (isRefusedValueCode(e.nativeCode()))
+                throw readableDbError(e);
             throw;
+        }
         const StatementEffect effect = statementEffect(sql);
         if (m_inTransaction) {
             // The server rolls back a transaction whose connection is gone; only a COMMIT that
@@ -474,8 +481,11 @@ template <typename Body> auto Database::withReconnect(const QString &sql, Body &
         try {
             return body();
         } catch (const DbError &again) {
-            if (!isConnectionLostCode(again.nativeCode()))
+            if (!isConnectionLostCode(again.nativeCode())) {
+                if (isRefusedValueCode(again.nativeCode()))
+                    throw readableDbError(again);
                 throw;
+            }
             if (m_sent && effect != StatementEffect::StoresNothing) {
                 reconnectQuietly();
                 throwOutcomeUnknown(again.text(), again.nativeCode());

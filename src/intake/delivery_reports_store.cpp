@@ -1,5 +1,6 @@
 #include "intake/delivery_reports_store.h"
 #include "data/convert.h"
+#include "data/like_pattern.h"
 #include "data/result_model.h"
 
 #include <QDate>
@@ -168,7 +169,7 @@ QString DeliveryReportsStore::questionSummarySql(DeliveryQuestion q, bool ascend
 
 Params DeliveryReportsStore::questionParams(DeliveryQuestion q, const QString &text, const QString &yearPrefix)
 {
-    Params p{{QStringLiteral("pdatum"), text + QLatin1Char('%')}};
+    Params p{{QStringLiteral("pdatum"), likePatternKeepingBackslashes(text) + QLatin1Char('%')}};
     if (usesYear(q))
         p.add(QStringLiteral("pdatum1"), yearPrefix + QLatin1Char('%'));
     if (q == DeliveryQuestion::Household)

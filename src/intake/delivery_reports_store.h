@@ -36,7 +36,8 @@ public:
     // Whether the question filters by the year choice too ("Dátum" does not).
     static bool usesYear(DeliveryQuestion question);
     // The deliveries and the grouped summary of a question. text: the search text (a "%" is
-    // added); yearPrefix: "20" for every year or a year such as "2023" (a "%" is added).
+    // added; its own "%" and "_" are wildcards, a backslash matches itself); yearPrefix: "20" for
+    // every year or a year such as "2023" (a "%" is added).
     void questionDeliveries(ResultModel &model, DeliveryQuestion question, const QString &text,
                             const QString &yearPrefix, bool ascending);
     void questionSummary(ResultModel &model, DeliveryQuestion question, const QString &text, const QString &yearPrefix,

@@ -1,5 +1,6 @@
 #include "intake/intake_store.h"
 #include "data/convert.h"
+#include "data/like_pattern.h"
 #include "data/result_model.h"
 
 namespace vz {
@@ -105,7 +106,7 @@ std::optional<SupplierRow> IntakeStore::findSupplier(SupplierTable table, const 
 {
     QSqlQuery q =
         m_db.select(QString::fromUtf8(table == SupplierTable::Contract ? kFindContractSupplier : kFindOwnSupplier),
-                    {{QStringLiteral("pkod"), code}});
+                    {{QStringLiteral("pkod"), likePatternKeepingBackslashes(code)}});
     if (!q.next())
         return std::nullopt;
     return SupplierRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
@@ -136,7 +137,8 @@ void IntakeStore::browseDeliveries(ResultModel &model, const QString &year, Deli
 
 void IntakeStore::slaughterRecords(ResultModel &model, const QString &deliveryKey)
 {
-    m_db.fill(model, QString::fromUtf8(kSlaughterRecords), {{QStringLiteral("psorsz"), deliveryKey}});
+    m_db.fill(model, QString::fromUtf8(kSlaughterRecords),
+              {{QStringLiteral("psorsz"), likePatternKeepingBackslashes(deliveryKey)}});
 }
 
 void IntakeStore::addSupplier(SupplierTable table, const SupplierRow &row)

@@ -47,7 +47,8 @@ public:
     void deliveriesOfYear(ResultModel &model, const QString &year);
     // All suppliers of a table, by code ascending (columns kod, beszallito, helyseg, megye).
     void suppliers(ResultModel &model, SupplierTable table);
-    // The first supplier whose code matches `code` as a LIKE pattern (no wildcard added).
+    // The first supplier whose code matches `code` as a LIKE pattern (no wildcard added; "%" and "_"
+    // are wildcards, a backslash matches itself).
     std::optional<SupplierRow> findSupplier(SupplierTable table, const QString &code);
     // Inserts one delivery (26 columns); returns its ID.
     qint64 insertDelivery(const intake::DeliveryRecord &record);
@@ -55,7 +56,8 @@ public:
     // Browser and sheet ----------------------------------------------------------------------
     // Deliveries of a year ("2021"), or of every year when year is empty, in the given order.
     void browseDeliveries(ResultModel &model, const QString &year, DeliveryOrder order);
-    // The slaughter records of a delivery key (the key is a LIKE pattern as stored).
+    // The slaughter records of a delivery key (the key is a LIKE pattern as stored; a backslash
+    // matches itself).
     void slaughterRecords(ResultModel &model, const QString &deliveryKey);
 
     // Supplier base data ---------------------------------------------------------------------

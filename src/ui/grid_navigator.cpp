@@ -1,6 +1,7 @@
 #include "ui/grid_navigator.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/server_errors.h"
 #include "ui/guard.h"
 
 #include <QApplication>
@@ -133,7 +134,7 @@ void GridNavigator::post()
     if (!m_model->submitAll()) {
         const QSqlError e = m_model->lastError();
         const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw DbError(text, e.nativeErrorCode());
+        throw readableDbError(DbError(text, e.nativeErrorCode()));
     }
     emit posted();
 }
