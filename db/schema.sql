@@ -39,7 +39,8 @@ CREATE TABLE IF NOT EXISTS `beszallitasok` (
   -- Also serves the statistics join of own and contract slaughter from the index alone.
   KEY `ix_beszallitasok_sorsz_intra` (`sorsz_intra`, `bervagas`),
   KEY `ix_beszallitasok_levagott` (`levagott`),
-  KEY `ix_beszallitasok_orszag` (`orszag`),
+  -- The newest deliveries of one origin (the dirty-zone gate screens) from the index alone.
+  KEY `ix_beszallitasok_orszag` (`orszag`, `datum`),
   KEY `ix_beszallitasok_fert` (`fert`),
   KEY `ix_beszallitasok_kod` (`kod`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

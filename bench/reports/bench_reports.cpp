@@ -3,7 +3,9 @@
 // command-line client, on a private server filled with ten years of demo data: one keystroke of the
 // delivery questions (deliveries and summary; the totals are taken from the fetched rows), the
 // authority notification of a year, the slaughter traceability of a month, a year and every year;
-// and the daily head-count balance of a year (target: under 200 ms).
+// and the daily head-count balance of a year (target: under 200 ms). Then the traceability report's
+// page layout (the template filled with a month, a year and every year): time, pages and the peak
+// resident memory the layout added.
 //
 // See README.md in this folder for the commands.
 #include "../bench_demo.h"
@@ -13,12 +15,17 @@
 #include "data/result_model.h"
 #include "intake/delivery_reports_store.h"
 #include "intake/head_count_balance.h"
+#include "print/report_engine.h"
+#include "print/report_template.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <malloc.h>
 
 using namespace vz;
 
@@ -58,6 +65,28 @@ QString written(QString sql, const Params &params)
     return sql + QStringLiteral(";\n");
 }
 
+// A field of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double statusMiB(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts a new peak of resident memory (VmHWM) at the present resident size.
+void resetPeakMemory()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 struct Case {
     QString name;
     std::function<void()> ours;
@@ -69,7 +98,8 @@ struct Case {
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // the layout measures text with the GUI's fonts
+    QGuiApplication app(argc, argv);
     Options o;
     const QStringList a = app.arguments();
     for (int i = 1; i < a.size(); ++i) {
@@ -161,6 +191,46 @@ int main(int argc, char **argv)
                        .arg(c.clientStatements.isEmpty() ? QStringLiteral("-") : QString::number(mc, 'f', 1), 9)
                        .arg(c.clientStatements.isEmpty() ? QStringLiteral("-") : QString::number(ratio, 'f', 2), 6)
                        .arg(met ? QStringLiteral("met") : QStringLiteral("NOT met"));
+            out.flush();
+        }
+
+        // The traceability report laid out from the rows its screen shows: time, pages, and the peak
+        // resident memory above what the process held before (rows already read).
+        // (the template of the slaughter traceability screen)
+        const ReportTemplate trace =
+            ReportTemplate::load(QDir(QStringLiteral(VZ_TEMPLATE_DIR)).filePath(QStringLiteral("nyom_vagas.lrf")));
+        out << QStringLiteral("\n%1  %2  %3  %4  %5\n")
+                   .arg(QStringLiteral("traceability report layout"), -44)
+                   .arg(QStringLiteral("rows"), 9)
+                   .arg(QStringLiteral("pages"), 9)
+                   .arg(QStringLiteral("layout ms"), 9)
+                   .arg(QStringLiteral("peak +MiB"));
+        for (const QString &period : {month, lastYear, QString()}) {
+            store.slaughterTrace(rows, period);
+            ReportInput input;
+            input.main = &rows;
+            input.variables = [period](const QString &name) -> std::optional<QString> {
+                if (name == QLatin1String("idoszak"))
+                    return period;
+                return std::nullopt;
+            };
+            std::vector<double> ms, peak;
+            int pages = 0;
+            for (int r = 0; r < o.runs; ++r) {
+                resetPeakMemory();
+                const double before = statusMiB("VmRSS");
+                ms.push_back(timed([&] {
+                    const PageList built = buildReport(trace, input);
+                    pages = int(built.size());
+                    peak.push_back(statusMiB("VmHWM") - before);
+                }));
+            }
+            out << QStringLiteral("%1  %2  %3  %4  %5\n")
+                       .arg(period.isEmpty() ? QStringLiteral("every year") : period, -44)
+                       .arg(rows.rowCount(), 9)
+                       .arg(pages, 9)
+                       .arg(median(ms), 9, 'f', 1)
+                       .arg(median(peak), 0, 'f', 1);
             out.flush();
         }
         return allMet ? 0 : 1;

@@ -11,6 +11,10 @@
 #include "data/result_model.h"
 #include "data/schema.h"
 #include "demo_data.h"
+#include "foodsafety/foodsafety_store.h"
+#include "gates/gates_store.h"
+#include "gut/gut_store.h"
+#include "intake/delivery_reports_store.h"
 #include "intake/intake_store.h"
 #include "slaughter/slaughter_store.h"
 #include "ui/data_grid.h"
@@ -81,6 +85,17 @@ double residentMiB()
 double clientRun(const QString &database, const QString &statement)
 {
     return bench::clientScriptMs(database, statement.toUtf8());
+}
+
+// The statement with its parameters written in as quoted texts, ending in ";\n" (longest names
+// first, so :pdatum1 is not taken for :pdatum).
+QString written(QString sql, const Params &params)
+{
+    auto items = params.items();
+    std::sort(items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    for (const auto &[name, value] : items)
+        sql.replace(QLatin1Char(':') + name, QLatin1Char('\'') + value.toString() + QLatin1Char('\''));
+    return sql + QStringLiteral(";\n");
 }
 
 struct Case {
@@ -227,6 +242,20 @@ int main(int argc, char **argv)
         const QString like = QStringLiteral("'") + year + QStringLiteral("%'");
         const QString dateDesc = QStringLiteral(" ORDER BY datum DESC, CAST(ora AS SIGNED) DESC, ora DESC;\n");
 
+        DeliveryReportsStore reports(db);
+        GatesStore gates(db);
+        gut::GutStore gutStore(db);
+        FoodSafetyStore foodSafety(db);
+        // The first day of the dirty-zone screens' window (GatesStore::recentDays before the newest).
+        auto windowStart = [&](const QString &newestSql) {
+            const QDate newest = QDate::fromString(db.scalar(newestSql).toString(), Qt::ISODate);
+            return newest.addDays(-GatesStore::recentDays).toString(Qt::ISODate);
+        };
+        const QString deliveriesFrom =
+            windowStart(QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='B'"));
+        const QString dirtyLogFrom = windowStart(QStringLiteral("SELECT MAX(datum) FROM szennyesbelfold"));
+        const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
+
         const QList<Case> cases = {
             {QStringLiteral("intake: deliveries of a year"), [&](ResultModel &m) { intake.deliveriesOfYear(m, year); },
              QStringLiteral("Select * from beszallitasok Where datum like %1").arg(like) + dateDesc},
@@ -247,6 +276,46 @@ int main(int argc, char **argv)
                             "beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra AND v.datum LIKE %1 AND b.bervagas <> "
                             "'Bérvágás' ORDER BY v.datum DESC;\n")
                  .arg(like)},
+            // The delivery queries: one keystroke's deliveries grid of a year ("Rendszám", every plate).
+            {QStringLiteral("delivery query: a year"),
+             [&](ResultModel &m) { reports.questionDeliveries(m, DeliveryQuestion::Plate, QString(), year, false); },
+             written(DeliveryReportsStore::questionDeliveriesSql(DeliveryQuestion::Plate, false), yearQuestion)},
+            {QStringLiteral("authority report of a year"),
+             [&](ResultModel &m) {
+                 reports.authorityNotification(m, year + QStringLiteral("-01-01"), year + QStringLiteral("-12-31"));
+             },
+             written(DeliveryReportsStore::authorityNotificationSql(),
+                     {{QStringLiteral("pkezd"), year + QStringLiteral("-01-01")},
+                      {QStringLiteral("pveg"), year + QStringLiteral("-12-31")}})},
+            // The gate screens: the dirty-zone screen's two lists at opening, the whole logs the
+            // personnel entrance and clean-zone gate open with, a year's search on the printing screen.
+            {QStringLiteral("dirty zone: recent deliveries"),
+             [&](ResultModel &m) { gates.recentDeliveries(m, Origin::Domestic); },
+             QStringLiteral("Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE orszag='B' "
+                            "AND datum>='%1' ORDER BY datum DESC;\n")
+                 .arg(deliveriesFrom)},
+            {QStringLiteral("dirty zone: recent log"),
+             [&](ResultModel &m) { gates.recentLog(m, GateLog::DirtyDomestic); },
+             QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum>='%1' "
+                            "ORDER BY datum DESC, erkezes DESC;\n")
+                 .arg(dirtyLogFrom)},
+            {QStringLiteral("personnel entrance: log"), [&](ResultModel &m) { gates.log(m, GateLog::Personnel); },
+             QStringLiteral(
+                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC;\n")},
+            {QStringLiteral("clean-zone gate: log"), [&](ResultModel &m) { gates.log(m, GateLog::CleanZone); },
+             QStringLiteral("Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti ORDER BY datum DESC;\n")},
+            {QStringLiteral("gate printing: a year"),
+             [&](ResultModel &m) { gates.searchLog(m, GateLog::DirtyDomestic, year); },
+             QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like %1 "
+                            "ORDER BY datum DESC, erkezes DESC;\n")
+                 .arg(like)},
+            // Gut processing: the issued-batches grid of the serial screen (every batch).
+            {QStringLiteral("gut: issued batches"), [&](ResultModel &m) { gutStore.issuedBatches(m); },
+             QStringLiteral("Select ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,keszito,db, "
+                            "gyarto, gyartazon FROM belsorsz ORDER BY ID DESC;\n")},
+            // Food safety: the confiscations screen opens with every confiscation.
+            {QStringLiteral("confiscations"), [&](ResultModel &m) { foodSafety.confiscations(m); },
+             QStringLiteral("Select datum,okod,sorintra,leiras,db from kobzas ORDER BY datum DESC;\n")},
         };
 
         // One fill before measuring: the worker's connection is made and the server's caches warm.

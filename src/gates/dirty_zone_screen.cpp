@@ -33,7 +33,7 @@ DirtyZoneScreen::DirtyZoneScreen(ScreenContext &context, Origin origin, QWidget 
     buildUi();
     resize(1000, 760); // room for the lists: the layout alone gives the smallest size
     guard([this] {
-        m_store.deliveries(m_deliveries, m_origin);
+        m_store.recentDeliveries(m_deliveries, m_origin);
         reloadLog();
     });
 }
@@ -132,7 +132,10 @@ void DirtyZoneScreen::buildUi()
 
 void DirtyZoneScreen::filter()
 {
-    m_store.deliveries(m_deliveries, m_origin, m_period->text());
+    if (m_period->text().isEmpty())
+        m_store.recentDeliveries(m_deliveries, m_origin);
+    else
+        m_store.deliveries(m_deliveries, m_origin, m_period->text());
 }
 
 void DirtyZoneScreen::pickDelivery(int row)
@@ -189,6 +192,8 @@ void DirtyZoneScreen::save()
     e.erkezes = clockText(m_arrivalHour->text(), m_arrivalMinute->currentText());
     e.tavozas = clockText(m_departureHour->currentText(), m_departureMinute->currentText());
     m_store.recordVehicle(m_origin, e);
+    if (m_storedSince.isEmpty() || e.datum < m_storedSince)
+        m_storedSince = e.datum;
     reloadLog();
 }
 
@@ -207,7 +212,7 @@ void DirtyZoneScreen::recordDeparture()
 
 void DirtyZoneScreen::reloadLog()
 {
-    m_store.log(m_log, dirtyZoneLog(m_origin));
+    m_store.recentLog(m_log, dirtyZoneLog(m_origin), m_storedSince);
 }
 
 } // namespace vz

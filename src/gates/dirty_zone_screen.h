@@ -3,6 +3,8 @@
 // given): the gate keeper picks the delivery registered at intake, the screen copies its date,
 // locality, plate and arrival hour, the keeper completes the arrival minute and the departure
 // (or leaves the departure empty while the vehicle is inside), and one log row is stored.
+// Both lists open on the recent window (GatesStore::recentDays); older deliveries are reached
+// with the period filter.
 #include "data/result_model.h"
 #include "gates/gates_store.h"
 #include "ui/screen.h"
@@ -40,6 +42,9 @@ private:
     GatesStore m_store;
     ResultModel m_deliveries;
     ResultModel m_log;
+    // The oldest date stored from this window: the log keeps it in sight even when it lies
+    // before the recent window (an entry for an older delivery picked with a period).
+    QString m_storedSince;
 
     QLineEdit *m_period = nullptr;
     DataGrid *m_deliveryGrid = nullptr;

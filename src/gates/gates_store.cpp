@@ -20,6 +20,9 @@ constexpr const char *kDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,
                                     "orszag=:porszag ORDER BY datum DESC";
 constexpr const char *kDeliveriesByPeriod = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok "
                                             "WHERE datum like :pdatum AND orszag=:porszag ORDER BY datum DESC";
+constexpr const char *kNewestDelivery = "SELECT MAX(datum) FROM beszallitasok WHERE orszag=:porszag";
+constexpr const char *kRecentDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                          "orszag=:porszag AND datum>=:ptol ORDER BY datum DESC";
 constexpr const char *kRecordDomestic = "Insert into szennyesbelfold(datum,helyseg,rendszam,erkezes,tavozas) "
                                         "values(:pdatum,:phelyseg,:prendszam,:perkezes,:ptavozas)";
 constexpr const char *kRecordForeign = "Insert into szennyeskulfold(datum,helyseg,rendszam,erkezes,tavozas) "
@@ -38,6 +41,8 @@ constexpr const char *kRecordCleanZone = "Insert into tisztaovezeti(datum,ceg,re
 // row is deleted or completed by its key.
 struct LogStatements {
     const char *entryScreen; // the whole log on its entry screen
+    const char *table;
+    const char *columns; // as the entry screen shows them, the key last
     const char *search; // a period on the printing screen
     const char *remove;
     const char *departure;
@@ -48,12 +53,17 @@ LogStatements statements(GateLog which)
     switch (which) {
     case GateLog::Personnel:
         return {"Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC",
+                "tszemelyek",
+                "datum,nev,erkezes,tavozas,id",
                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek WHERE datum like :pdatum ORDER BY datum DESC, "
                 "erkezes DESC",
-                "DELETE FROM tszemelyek WHERE id=:pid", "UPDATE tszemelyek SET tavozas=:ptavozas WHERE id=:pid"};
+                "DELETE FROM tszemelyek WHERE id=:pid",
+                "UPDATE tszemelyek SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::DirtyDomestic:
         return {"Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold ORDER BY datum DESC, erkezes "
                 "DESC",
+                "szennyesbelfold",
+                "datum,helyseg,rendszam,erkezes,tavozas,id",
                 "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like :pdatum "
                 "ORDER BY datum DESC, erkezes DESC",
                 "DELETE FROM szennyesbelfold WHERE id=:pid",
@@ -61,15 +71,20 @@ LogStatements statements(GateLog which)
     case GateLog::DirtyForeign:
         return {"Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold ORDER BY datum DESC, erkezes "
                 "DESC",
+                "szennyeskulfold",
+                "datum,helyseg,rendszam,erkezes,tavozas,id",
                 "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold WHERE datum like :pdatum "
                 "ORDER BY datum DESC, erkezes DESC",
                 "DELETE FROM szennyeskulfold WHERE id=:pid",
                 "UPDATE szennyeskulfold SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::CleanZone:
         return {"Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti ORDER BY datum DESC",
+                "tisztaovezeti",
+                "datum,ceg,rendszam,erkezes,tavozas,id",
                 "Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti WHERE datum like :pdatum ORDER BY "
                 "datum DESC, erkezes DESC",
-                "DELETE FROM tisztaovezeti WHERE id=:pid", "UPDATE tisztaovezeti SET tavozas=:ptavozas WHERE id=:pid"};
+                "DELETE FROM tisztaovezeti WHERE id=:pid",
+                "UPDATE tisztaovezeti SET tavozas=:ptavozas WHERE id=:pid"};
     }
     throw Error(QStringLiteral("Ismeretlen kapunapló."));
 }
@@ -105,6 +120,14 @@ QString originCode(Origin origin)
     return origin == Origin::Domestic ? QStringLiteral("B") : QStringLiteral("K");
 }
 
+// The first day of the window ending at the newest stored date; empty (every row) when that is
+// no date, so a stray text never hides the whole list.
+QString windowStart(const QVariant &newest, int days)
+{
+    const QDate last = dateFromText(newest.toString());
+    return last.isValid() ? dateText(last.addDays(-days)) : QString();
+}
+
 } // namespace
 
 GateLog dirtyZoneLog(Origin origin)
@@ -138,6 +161,14 @@ void GatesStore::deliveries(ResultModel &model, Origin origin, const QString &pe
     else
         m_db.fill(model, sql(kDeliveriesByPeriod),
                   {{QStringLiteral("pdatum"), periodParam(period)}, {QStringLiteral("porszag"), originCode(origin)}});
+}
+
+void GatesStore::recentDeliveries(ResultModel &model, Origin origin)
+{
+    const QString from =
+        windowStart(m_db.scalar(sql(kNewestDelivery), {{QStringLiteral("porszag"), originCode(origin)}}), recentDays);
+    m_db.fill(model, sql(kRecentDeliveries),
+              {{QStringLiteral("porszag"), originCode(origin)}, {QStringLiteral("ptol"), from}});
 }
 
 void GatesStore::recordVehicle(Origin origin, const VehicleEntry &e)
@@ -183,6 +214,19 @@ void GatesStore::recordCleanZone(const CleanZoneEntry &e)
 void GatesStore::log(ResultModel &model, GateLog which)
 {
     m_db.fill(model, sql(statements(which).entryScreen));
+}
+
+void GatesStore::recentLog(ResultModel &model, GateLog which, const QString &since)
+{
+    const LogStatements st = statements(which);
+    const QString table = QString::fromLatin1(st.table);
+    QString from = windowStart(m_db.scalar(QStringLiteral("SELECT MAX(datum) FROM %1").arg(table)), recentDays);
+    if (!since.isEmpty() && since < from)
+        from = since;
+    m_db.fill(model,
+              QStringLiteral("Select %1 FROM %2 WHERE datum>=:ptol ORDER BY datum DESC, erkezes DESC")
+                  .arg(QString::fromLatin1(st.columns), table),
+              {{QStringLiteral("ptol"), from}});
 }
 
 void GatesStore::searchLog(ResultModel &model, GateLog which, const QString &period)

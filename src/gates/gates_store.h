@@ -43,6 +43,9 @@ struct CleanZoneEntry {
 
 class GatesStore {
 public:
+    // The window of the dirty-zone screens' lists at opening, in days before the newest row.
+    static constexpr int recentDays = 31;
+
     explicit GatesStore(Database &db) : m_db(db) {}
 
     // --- personnel entrance ---
@@ -57,6 +60,11 @@ public:
     // The deliveries of one origin, newest first: every one when the period is empty, else those
     // whose date starts with the period text.
     void deliveries(ResultModel &model, Origin origin, const QString &period = QString());
+    // What the dirty-zone screen opens with: the deliveries of one origin dated within
+    // recentDays of that origin's newest delivery, newest first (a gate keeper picks the vehicle
+    // arriving now; older deliveries are reached with a period). A store whose newest date is
+    // not a date lists every delivery of the origin.
+    void recentDeliveries(ResultModel &model, Origin origin);
     void recordVehicle(Origin origin, const VehicleEntry &entry);
 
     // --- clean-zone goods gate ---
@@ -71,6 +79,11 @@ public:
     // The whole log as its entry screen shows it, newest first. Each row keeps its key
     // (value(row, "id")), which the grids do not show.
     void log(ResultModel &model, GateLog which);
+    // The log as the dirty-zone screens show it: the rows dated within recentDays of the log's
+    // newest row (yesterday's vehicles still inside among them), and every row from `since` on
+    // when that is earlier (an entry stored for an older delivery stays in sight). Newest first,
+    // each row with its key.
+    void recentLog(ResultModel &model, GateLog which, const QString &since = QString());
     // The log rows of a period (the printing screen), newest day and latest arrival first.
     void searchLog(ResultModel &model, GateLog which, const QString &period);
     // Deletes the one row with this key (identical rows are common at a gate: never by values).

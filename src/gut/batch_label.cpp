@@ -13,10 +13,15 @@ namespace vz::gut {
 QImage qrCodeImage(const QString &text, int moduleSize)
 {
     const QByteArray bytes = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_H),
-        &QRcode_free);
+    // The bytes are UTF-8 and the code says so (ECI 26): without the marker a reader guesses the
+    // character set, and zbar and many phone scanners take the accented letters for Shift JIS.
+    std::unique_ptr<QRinput, decltype(&QRinput_free)> input(QRinput_new2(0, QR_ECLEVEL_H), &QRinput_free);
+    constexpr unsigned int utf8Eci = 26;
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(nullptr, &QRcode_free);
+    if (input && QRinput_appendECIheader(input.get(), utf8Eci) == 0 &&
+        QRinput_append(input.get(), QR_MODE_8, int(bytes.size()),
+                       reinterpret_cast<const unsigned char *>(bytes.constData())) == 0)
+        code.reset(QRcode_encodeInput(input.get()));
     if (!code)
         throw Error(QStringLiteral("A QR kód nem készíthető el: a szöveg túl hosszú (%1 bájt).").arg(bytes.size()));
     constexpr int quiet = 4;

@@ -230,7 +230,7 @@ private slots:
         deliveries = completeGrid(&screen, "deliveryGrid");
         QCOMPARE(deliveries->model()->rowCount(), 1);
         QCOMPARE(cell(deliveries, 0, "rendszam"), filtered.first());
-        // An empty period lists them all again (Enter in the period field).
+        // An empty period lists the recent window again, here both (Enter in the period field).
         replaceText(child<QLineEdit>(&screen, "periodEdit"), "");
         QTest::keyClick(child<QLineEdit>(&screen, "periodEdit"), Qt::Key_Return);
         QCOMPARE(completeGrid(&screen, "deliveryGrid")->model()->rowCount(), 2);
@@ -297,6 +297,40 @@ private slots:
         child<QRadioButton>(&screen, "stay1")->click();
         QCOMPARE(env->dialogs.errors.size(), 1);
         QCOMPARE(child<QComboBox>(&screen, "departureHour")->currentText(), QStringLiteral("11"));
+    }
+
+    // The screen opens on the recent window of deliveries and log; a delivery before it is
+    // picked through the period filter, and its stored entry shows in the log beside the recent
+    // rows, while older log rows stay out.
+    void dirtyZoneReachesADeliveryBeforeTheWindow()
+    {
+        insertGateDelivery(env->db, {"2024-04-03", "9", "Nagy Ödön", "Túrkeve", "NEW-1", "50", "B"});
+        insertGateDelivery(env->db, {"2024-01-10", "6", "Kovács Béla", "Mezőtúr", "OLD-1", "120", "B"});
+        env->db.exec("INSERT INTO szennyesbelfold (datum, helyseg, rendszam, erkezes, tavozas) VALUES "
+                     "('2023-12-01', 'Mezőtúr', 'LOG-OLD', '07:00', '09:00'), "
+                     "('2024-04-02', 'Túrkeve', 'LOG-NEW', '08:00', '10:00')");
+        DirtyZoneScreen screen(env->ctx, Origin::Domestic);
+        show(&screen);
+        DataGrid *deliveries = completeGrid(&screen, "deliveryGrid");
+        QCOMPARE(deliveries->model()->rowCount(), 1);
+        QCOMPARE(cell(deliveries, 0, "rendszam"), QStringLiteral("NEW-1"));
+        DataGrid *log = completeGrid(&screen, "logGrid");
+        QCOMPARE(log->model()->rowCount(), 1);
+        QCOMPARE(cell(log, 0, "rendszam"), QStringLiteral("LOG-NEW"));
+
+        replaceText(child<QLineEdit>(&screen, "periodEdit"), "2024-01");
+        QTest::keyClick(child<QLineEdit>(&screen, "periodEdit"), Qt::Key_Return);
+        deliveries = completeGrid(&screen, "deliveryGrid");
+        QCOMPARE(deliveries->model()->rowCount(), 1);
+        clickRow(deliveries, 0);
+        QCOMPARE(child<QLineEdit>(&screen, "dateEdit")->text(), QStringLiteral("2024-01-10"));
+        QTest::mouseClick(buttonByCaption(&screen, "Rögzít"), Qt::LeftButton);
+        QCOMPARE(env->dialogs.errors, QStringList{});
+        log = completeGrid(&screen, "logGrid");
+        QStringList plates;
+        for (int r = 0; r < log->model()->rowCount(); ++r)
+            plates << cell(log, r, "rendszam");
+        QCOMPARE(plates, (QStringList{"LOG-NEW", "OLD-1"}));
     }
 
     void cleanZoneGateStoresAndDeletes()

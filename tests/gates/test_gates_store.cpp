@@ -136,6 +136,58 @@ private slots:
         QCOMPARE(m.columns(), (QStringList{"datum", "ora", "tenyeszet", "cim", "rendszam", "db", "orszag"}));
     }
 
+    // The dirty-zone screens open on the recent window: each origin's deliveries dated within
+    // recentDays of that origin's own newest one (31 days before it is in, 32 out), the older ones
+    // still reached with a period; a newest text that is no date lists them all.
+    void recentDeliveriesOfEachOrigin()
+    {
+        QCOMPARE(GatesStore::recentDays, 31);
+        insertGateDelivery(env->db, {"2024-04-03", "10", "Nagy Ödön", "Túrkeve", "B-NEW", "50", "B"});
+        insertGateDelivery(env->db, {"2024-03-03", "8", "Kovács Béla", "Mezőtúr", "B-EDGE", "120", "B"});
+        insertGateDelivery(env->db, {"2024-03-02", "7", "Kovács Béla", "Mezőtúr", "B-OLD", "120", "B"});
+        insertGateDelivery(env->db, {"2024-06-01", "9", "Hof GmbH", "Wien", "K-NEW", "80", "K"});
+        insertGateDelivery(env->db, {"2024-05-01", "9", "Farm SRL", "Arad", "K-EDGE", "200", "K"});
+        insertGateDelivery(env->db, {"2024-04-30", "9", "Farm SRL", "Arad", "K-OLD", "200", "K"});
+        ResultModel m;
+        store->recentDeliveries(m, Origin::Domestic);
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"B-NEW", "B-EDGE"}));
+        QCOMPARE(m.columns(), (QStringList{"datum", "ora", "tenyeszet", "cim", "rendszam", "db", "orszag"}));
+        store->recentDeliveries(m, Origin::Foreign);
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"K-NEW", "K-EDGE"}));
+        store->deliveries(m, Origin::Domestic, "2024-03-02");
+        QCOMPARE(modelColumn(m, "rendszam"), QStringList{"B-OLD"});
+
+        insertGateDelivery(env->db, {"ismeretlen", "", "Hof GmbH", "Wien", "K-ODD", "1", "K"});
+        store->recentDeliveries(m, Origin::Foreign);
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"K-ODD", "K-NEW", "K-EDGE", "K-OLD"}));
+        env->reset();
+        store->recentDeliveries(m, Origin::Domestic);
+        QCOMPARE(m.rowCount(), 0);
+    }
+
+    // The dirty-zone log opens on the rows within recentDays of its newest row, latest arrival
+    // first; an earlier `since` (an entry stored for an older delivery) widens it, a later one
+    // never narrows it.
+    void recentLogWindow()
+    {
+        record(GateLog::DirtyDomestic, "2024-04-03", "NEW-1", "06:00", "");
+        record(GateLog::DirtyDomestic, "2024-04-03", "NEW-2", "09:30", "11:30");
+        record(GateLog::DirtyDomestic, "2024-03-03", "EDGE", "07:00", "09:00");
+        record(GateLog::DirtyDomestic, "2024-03-02", "OLD", "07:00", "09:00");
+        record(GateLog::DirtyDomestic, "2023-12-24", "OLDER", "07:00", "09:00");
+        record(GateLog::DirtyForeign, "2024-09-01", "FOREIGN", "07:00", "09:00");
+        ResultModel m;
+        store->recentLog(m, GateLog::DirtyDomestic);
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"NEW-2", "NEW-1", "EDGE"}));
+        QCOMPARE(m.columns(), (QStringList{"datum", "helyseg", "rendszam", "erkezes", "tavozas", "id"}));
+        store->recentLog(m, GateLog::DirtyDomestic, "2024-03-10");
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"NEW-2", "NEW-1", "EDGE"}));
+        store->recentLog(m, GateLog::DirtyDomestic, "2024-03-02");
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"NEW-2", "NEW-1", "EDGE", "OLD"}));
+        store->recentLog(m, GateLog::DirtyForeign);
+        QCOMPARE(modelColumn(m, "rendszam"), QStringList{"FOREIGN"});
+    }
+
     // Names are trimmed, kept twice when added twice, and listed in Hungarian order (cs after c
     // and cz, ö after o).
     void listsInHungarianOrder()

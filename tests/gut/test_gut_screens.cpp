@@ -47,8 +47,9 @@ QString decodeLabelQr(const Page &page, const QString &dir)
     const QString pdf = dir + "/label.pdf";
     PrintOutput::savePdf({page}, pdf);
     runTool("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, dir + "/label"});
-    // -Sbinary: the bytes as encoded (UTF-8), not re-decoded by a guessed character set.
-    QString text = runTool("zbarimg", {"--raw", "-q", "-Sbinary", dir + "/label.png"});
+    // Read as a reader without hints does: the code's UTF-8 marker (ECI) must tell the character
+    // set, or the accented letters come back as a guessed Far-East set.
+    QString text = runTool("zbarimg", {"--raw", "-q", dir + "/label.png"});
     if (text.endsWith('\n'))
         text.chop(1);
     return text;
