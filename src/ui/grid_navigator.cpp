@@ -1,6 +1,8 @@
 #include "ui/grid_navigator.h"
+#include "audit/tracked_table_model.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "ui/change_author.h"
 #include "ui/guard.h"
 
 #include <QApplication>
@@ -13,7 +15,9 @@ namespace vz {
 
 QSqlTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObject *parent)
 {
-    auto *m = new QSqlTableModel(parent, ctx.db.handle());
+    // Every write leaves its trace in the edit history, in the same transaction.
+    auto *m = new TrackedTableModel(
+        ctx.db, [&ctx] { return changeAuthor(ctx); }, parent);
     m->setEditStrategy(QSqlTableModel::OnManualSubmit);
     m->setTable(table);
     if (!m->select())
@@ -131,6 +135,9 @@ void GridNavigator::post()
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
     if (!m_model->submitAll()) {
+        if (auto *tracked = qobject_cast<TrackedTableModel *>(m_model))
+            if (std::exception_ptr failure = tracked->takeFailure())
+                std::rethrow_exception(failure);
         const QSqlError e = m_model->lastError();
         const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         throw DbError(text, e.nativeErrorCode());

@@ -403,6 +403,7 @@ private:
     void writeFoodSafety();
     void writeMessagesAndShops();
     void writeLogins();
+    void writeEditHistory();
     void inTransaction(const std::function<void()> &body) { m_db.transaction(body); }
 
     Database &m_db;
@@ -1062,6 +1063,65 @@ void DemoGenerator::writeLogins()
     });
 }
 
+// A few corrections as the edit history keeps them: by-product weights and a stunning reading
+// corrected in their grids, a gate log row deleted, a shop added. Each names the record as it
+// stands now (the deleted row: as it stood), on the day of the record.
+void DemoGenerator::writeEditHistory()
+{
+    inTransaction([this] {
+        BulkInsert history(m_db, QStringLiteral("valtozasnaplo"),
+                           {QStringLiteral("idopont"), QStringLiteral("felhasznalo"), QStringLiteral("gep"),
+                            QStringLiteral("tabla"), QStringLiteral("kulcs"), QStringLiteral("muvelet"),
+                            QStringLiteral("mezo"), QStringLiteral("regi"), QStringLiteral("uj")});
+        const QString quality = u("Minőség Mária"), office = u("Iroda Ilona"), admin = u("Admin Anna");
+        const QString edit = u("módosítás");
+        QSqlQuery weights = m_db.select(QStringLiteral("SELECT id, datum, suly FROM atev ORDER BY id DESC LIMIT 3"));
+        int minute = 10;
+        while (weights.next()) {
+            const QString suly = weights.value(2).toString();
+            history.row({weights.value(1).toString() + QStringLiteral(" 14:%1:00").arg(minute), quality,
+                         QStringLiteral("MINOSEG-PC"), QStringLiteral("atev"), weights.value(0).toString(), edit,
+                         QStringLiteral("suly"), num(suly.toLongLong() + 100), suly});
+            minute += 7;
+        }
+        QSqlQuery stunning =
+            m_db.select(QStringLiteral("SELECT id, datum, feszultseg FROM kabito ORDER BY id DESC LIMIT 1"));
+        if (stunning.next())
+            history.row({stunning.value(1).toString() + QStringLiteral(" 07:05:00"), quality,
+                         QStringLiteral("MINOSEG-PC"), QStringLiteral("kabito"), stunning.value(0).toString(), edit,
+                         QStringLiteral("feszultseg"), stunning.value(2).toString().left(2),
+                         stunning.value(2).toString()});
+        // A visitor logged twice by mistake; the duplicate was deleted (its key is used up).
+        const QString day = m_db.scalar(QStringLiteral("SELECT MAX(datum) FROM tszemelyek")).toString();
+        if (!day.isEmpty()) {
+            const std::pair<const char *, QString> columns[] = {
+                {"datum", day}, {"nev", u(visitors[0])}, {"erkezes", QStringLiteral("09:30")}, {"tavozas", QString()}};
+            m_db.exec(
+                QStringLiteral("INSERT INTO tszemelyek (datum, nev, erkezes, tavozas) VALUES (:pd, :pn, :pe, '')"),
+                {{QStringLiteral("pd"), day},
+                 {QStringLiteral("pn"), columns[1].second},
+                 {QStringLiteral("pe"), columns[2].second}});
+            const QString key = QString::number(m_db.lastInsertId());
+            m_db.exec(QStringLiteral("DELETE FROM tszemelyek WHERE id = :pid"), {{QStringLiteral("pid"), key}});
+            for (const auto &c : columns)
+                history.row({day + QStringLiteral(" 09:41:00"), office, QStringLiteral("PORTA-PC"),
+                             QStringLiteral("tszemelyek"), key, u("törlés"), QString::fromLatin1(c.first), c.second,
+                             QString()});
+        }
+        QSqlQuery shop = m_db.select(QStringLiteral("SELECT id, boltnev FROM bolt ORDER BY id DESC LIMIT 1"));
+        if (shop.next() && !m_days.empty())
+            history.row({dateText(m_days.back()) + QStringLiteral(" 16:00:00"), admin, QStringLiteral("IRODA-1"),
+                         QStringLiteral("bolt"), shop.value(0).toString(), u("felvétel"), QStringLiteral("boltnev"),
+                         QString(), shop.value(1).toString()});
+        history.finish();
+        // No value after a delete, none before an insert.
+        m_db.exec(QStringLiteral("UPDATE valtozasnaplo SET uj = NULL WHERE muvelet = :pm"),
+                  {{QStringLiteral("pm"), u("törlés")}});
+        m_db.exec(QStringLiteral("UPDATE valtozasnaplo SET regi = NULL WHERE muvelet = :pm"),
+                  {{QStringLiteral("pm"), u("felvétel")}});
+    });
+}
+
 QString DemoGenerator::run()
 {
     QElapsedTimer t;
@@ -1084,6 +1144,7 @@ QString DemoGenerator::run()
     step("write food safety", &DemoGenerator::writeFoodSafety);
     step("write messages", &DemoGenerator::writeMessagesAndShops);
     step("write logins", &DemoGenerator::writeLogins);
+    step("write edit history", &DemoGenerator::writeEditHistory);
 
     QStringList counts;
     for (const QString &t : schemaTables())
