@@ -11,9 +11,11 @@ namespace vz {
 
 namespace {
 
+// Values are bound as text (never NULL): a missing value is told by its flag.
 constexpr const char *kRecord =
     "INSERT INTO valtozasnaplo (idopont, felhasznalo, gep, tabla, kulcs, muvelet, mezo, regi, uj) "
-    "VALUES (NOW(), :pfelhasznalo, :pgep, :ptabla, :pkulcs, :pmuvelet, :pmezo, :pregi, :puj)";
+    "VALUES (NOW(), :pfelhasznalo, :pgep, :ptabla, :pkulcs, :pmuvelet, :pmezo, IF(:pvanregi = '1', :pregi, NULL), "
+    "IF(:pvanuj = '1', :puj, NULL))";
 
 // The period runs from the first moment of `pkezd` to the last moment of `pveg`; the text is
 // looked for in the row key and both values (LIKE with '!' as the escape character).
@@ -60,6 +62,11 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
+}
+
+QString present(const QVariant &value)
+{
+    return value.isNull() ? QString() : QStringLiteral("1");
 }
 
 QVariant keyText(const QVariant &key)
@@ -177,7 +184,9 @@ void ChangeHistory::record(const ChangeAuthor &author, ChangeKind kind, const QS
                        {QStringLiteral("pkulcs"), keyText(key)},
                        {QStringLiteral("pmuvelet"), changeKindText(kind)},
                        {QStringLiteral("pmezo"), c.column},
+                       {QStringLiteral("pvanregi"), present(c.before)},
                        {QStringLiteral("pregi"), c.before},
+                       {QStringLiteral("pvanuj"), present(c.after)},
                        {QStringLiteral("puj"), c.after}});
     });
 }

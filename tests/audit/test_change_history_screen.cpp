@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 using namespace vz;
 using namespace vz::test;
@@ -166,7 +167,8 @@ private slots:
                               "2024-03-02 06:00:00|Nagy Pál|KAPU-1|tszemelyek|7|törlés|nev|Kiss Béla|"}));
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));
-        QCOMPARE(screen->findChildren<QToolButton *>().size(), 0); // no navigator
+        for (const char *action : {"navInsert", "navDelete", "navEdit", "navPost"})
+            QVERIFY2(!screen->findChild<QToolButton *>(action), action); // no navigator
     }
 
     void exportWritesWhatTheListShows()

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QSqlTableModel>
+#include <QSysInfo>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
