@@ -340,3 +340,24 @@ CREATE TABLE IF NOT EXISTS `rendeles_tetel` (
   PRIMARY KEY (`id`),
   KEY `ix_rendeles_tetel_rendeles` (`rendeles_id`, `sorrend`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
+
+-- The edit history (a table of this program, not of the original 27; see the README): one row per
+-- column of every insert, edit and delete made through the program's editable grids and delete
+-- buttons, written in the same transaction as the change. The program only ever adds rows.
+-- `muvelet` is "felvétel", "módosítás" or "törlés"; `regi` / `uj` are NULL where there is no value
+-- (before an insert, after a delete).
+CREATE TABLE IF NOT EXISTS `valtozasnaplo` (
+  `id` BIGINT NOT NULL AUTO_INCREMENT,
+  `idopont` DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  `felhasznalo` VARCHAR(255) NOT NULL DEFAULT '',
+  `gep` VARCHAR(255) NOT NULL DEFAULT '',
+  `tabla` VARCHAR(64) NOT NULL DEFAULT '',
+  `kulcs` VARCHAR(255) NOT NULL DEFAULT '',
+  `muvelet` VARCHAR(16) NOT NULL DEFAULT '',
+  `mezo` VARCHAR(64) NOT NULL DEFAULT '',
+  `regi` MEDIUMTEXT NULL,
+  `uj` MEDIUMTEXT NULL,
+  PRIMARY KEY (`id`),
+  KEY `ix_valtozasnaplo_idopont` (`idopont`),
+  KEY `ix_valtozasnaplo_tabla` (`tabla`, `kulcs`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

@@ -16,6 +16,7 @@ constexpr MatrixRow kMatrix[] = {
     {"ATEV kitöltő", nullptr, "yynnnn"},
     {"Kapuk-Bejárat", nullptr, "yynnnn"},
     {"Egyéb adatlapok", nullptr, "yynnnn"},
+    {"Egyéb adatlapok", "Változásnapló", "ynnnnn"},
     {"Beszállítások", nullptr, "yyyynn"},
     {"Szállítólevél - Bárca", nullptr, "ynyynn"},
     {"Szállítólevél - Bárca", "Karbantartás", "ynynnn"},

@@ -1,5 +1,6 @@
 #include "app/all_screens.h"
 #include "app/settings_lists_screen.h"
+#include "audit/audit_screens.h"
 #include "byproducts/byproducts_screens.h"
 #include "foodsafety/foodsafety_screens.h"
 #include "gates/gates_screens.h"
@@ -26,6 +27,7 @@ void registerAllScreens(ScreenRegistry &registry)
     registerGatesScreens(registry);
     registerMessagingScreens(registry);
     registerGutScreens(registry);
+    registerAuditScreens(registry);
 }
 
 } // namespace vz

@@ -100,6 +100,7 @@ std::vector<RibbonCommand> buildCommands()
          open(StunningCheck, s("Kábítóeszköz ellenőrzés"), none)},
         {s("Egyéb adatlapok"), s("Nyomonkövetés"), s("Csomagolóanyag"), "box",
          open(Packaging, s("Csomagolóanyag nyomonkövetés"), none, Replaces)},
+        {s("Egyéb adatlapok"), s("Változásnapló"), s("Változásnapló"), "search", banded(EditHistory, "Változásnapló")},
 
         {s("Beszállítások"), s("Összes"), s("Betölt"), "load",
          deliveries(QStringLiteral("-= Összes beszállítás =-"), QString())},

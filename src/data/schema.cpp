@@ -44,16 +44,16 @@ void createSchema(Database &db, const QString &script)
 
 QStringList schemaTables()
 {
-    return {QStringLiteral("beszallitasok"),   QStringLiteral("vagas"),         QStringLiteral("bervagas"),
-            QStringLiteral("sajatvagas"),      QStringLiteral("temp_kiir"),     QStringLiteral("temp_hetvege"),
-            QStringLiteral("kobzas"),          QStringLiteral("kabito"),        QStringLiteral("atev"),
-            QStringLiteral("tszemelyek"),      QStringLiteral("tszemelyeknev"), QStringLiteral("szennyesbelfold"),
-            QStringLiteral("szennyeskulfold"), QStringLiteral("tisztaovezeti"), QStringLiteral("tceg"),
-            QStringLiteral("trendszam"),       QStringLiteral("belsorsz"),      QStringLiteral("belsor"),
-            QStringLiteral("beltetel"),        QStringLiteral("bdolgozo"),      QStringLiteral("bvevo"),
-            QStringLiteral("karbantartas"),    QStringLiteral("csomagolo"),     QStringLiteral("login"),
-            QStringLiteral("chatuser"),        QStringLiteral("chatdb"),        QStringLiteral("bolt"),
-            QStringLiteral("rendeles"),        QStringLiteral("rendeles_tetel")};
+    return {QStringLiteral("beszallitasok"),   QStringLiteral("vagas"),          QStringLiteral("bervagas"),
+            QStringLiteral("sajatvagas"),      QStringLiteral("temp_kiir"),      QStringLiteral("temp_hetvege"),
+            QStringLiteral("kobzas"),          QStringLiteral("kabito"),         QStringLiteral("atev"),
+            QStringLiteral("tszemelyek"),      QStringLiteral("tszemelyeknev"),  QStringLiteral("szennyesbelfold"),
+            QStringLiteral("szennyeskulfold"), QStringLiteral("tisztaovezeti"),  QStringLiteral("tceg"),
+            QStringLiteral("trendszam"),       QStringLiteral("belsorsz"),       QStringLiteral("belsor"),
+            QStringLiteral("beltetel"),        QStringLiteral("bdolgozo"),       QStringLiteral("bvevo"),
+            QStringLiteral("karbantartas"),    QStringLiteral("csomagolo"),      QStringLiteral("login"),
+            QStringLiteral("chatuser"),        QStringLiteral("chatdb"),         QStringLiteral("bolt"),
+            QStringLiteral("rendeles"),        QStringLiteral("rendeles_tetel"), QStringLiteral("valtozasnaplo")};
 }
 
 } // namespace vz

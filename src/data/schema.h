@@ -11,6 +11,7 @@ QString bundledSchemaSql();
 QStringList splitSqlScript(const QString &script);
 // Creates every table that does not exist yet, and the gut-processing counter row.
 void createSchema(Database &db, const QString &script = bundledSchemaSql());
-// The 27 table names, in schema order.
+// Every table name, in schema order: the 27 of the plant's database, then the program's own
+// (stored orders, the edit history).
 QStringList schemaTables();
 } // namespace vz

@@ -1,5 +1,6 @@
 #include "gates/gate_widgets.h"
 #include "data/result_model.h"
+#include "ui/change_author.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -80,7 +81,7 @@ void LogRowBar::deleteCurrent()
     const qint64 id = m_model.value(row, QStringLiteral("id")).toLongLong();
     if (!m_ctx.dialogs.ask(this, gatetexts::deleteQuestion))
         return;
-    m_store.deleteLogRow(m_log, id);
+    m_store.deleteLogRow(m_log, id, changeAuthor(m_ctx));
     m_reload();
 }
 

@@ -135,6 +135,21 @@ GateLog dirtyZoneLog(Origin origin)
     return origin == Origin::Domestic ? GateLog::DirtyDomestic : GateLog::DirtyForeign;
 }
 
+QString gateLogTable(GateLog which)
+{
+    switch (which) {
+    case GateLog::Personnel:
+        return QStringLiteral("tszemelyek");
+    case GateLog::DirtyDomestic:
+        return QStringLiteral("szennyesbelfold");
+    case GateLog::DirtyForeign:
+        return QStringLiteral("szennyeskulfold");
+    case GateLog::CleanZone:
+        return QStringLiteral("tisztaovezeti");
+    }
+    throw Error(QStringLiteral("Ismeretlen kapunapló."));
+}
+
 QStringList GatesStore::personNames()
 {
     return hungarianSorted(column(m_db.select(sql(kPersonNames))));
@@ -234,15 +249,19 @@ void GatesStore::searchLog(ResultModel &model, GateLog which, const QString &per
     m_db.fill(model, sql(statements(which).search), {{QStringLiteral("pdatum"), periodParam(period)}});
 }
 
-int GatesStore::deleteLogRow(GateLog which, qint64 id)
+int GatesStore::deleteLogRow(GateLog which, qint64 id, const ChangeAuthor &by)
 {
-    return m_db.exec(sql(statements(which).remove), {{QStringLiteral("pid"), id}});
+    return ChangeHistory(m_db).tracked(by, ChangeKind::Delete, gateLogTable(which), QStringLiteral("id"), id, [&] {
+        return m_db.exec(sql(statements(which).remove), {{QStringLiteral("pid"), id}});
+    });
 }
 
-int GatesStore::setDeparture(GateLog which, qint64 id, const QString &tavozas)
+int GatesStore::setDeparture(GateLog which, qint64 id, const QString &tavozas, const ChangeAuthor &by)
 {
-    return m_db.exec(sql(statements(which).departure),
-                     {{QStringLiteral("ptavozas"), tavozas}, {QStringLiteral("pid"), id}});
+    return ChangeHistory(m_db).tracked(by, ChangeKind::Update, gateLogTable(which), QStringLiteral("id"), id, [&] {
+        return m_db.exec(sql(statements(which).departure),
+                         {{QStringLiteral("ptavozas"), tavozas}, {QStringLiteral("pid"), id}});
+    });
 }
 
 void GatesStore::onSite(ResultModel &model, const QDate &today)

@@ -2,6 +2,8 @@
 // Every statement of the gate log screens: the personnel entrance, the dirty-zone vehicle logs
 // (domestic and foreign), the clean-zone goods gate, their printing and the list of who is on
 // site now. Screens call these methods and show what they return.
+#include "audit/change_history.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,8 @@ enum class Origin {
 
 // The dirty-zone log of an origin.
 GateLog dirtyZoneLog(Origin origin);
+// The table of a log.
+QString gateLogTable(GateLog which);
 
 // One row of `tszemelyek`, in the column order of the insert.
 struct PersonnelEntry {
@@ -87,10 +91,12 @@ public:
     // The log rows of a period (the printing screen), newest day and latest arrival first.
     void searchLog(ResultModel &model, GateLog which, const QString &period);
     // Deletes the one row with this key (identical rows are common at a gate: never by values).
-    // Returns the number of rows deleted (0 when someone else deleted it already).
-    int deleteLogRow(GateLog which, qint64 id);
-    // Sets the departure time of the one row with this key.
-    int setDeparture(GateLog which, qint64 id, const QString &tavozas);
+    // Returns the number of rows deleted (0 when someone else deleted it already). The deleted
+    // row's values go to the edit history in the same transaction.
+    int deleteLogRow(GateLog which, qint64 id, const ChangeAuthor &by);
+    // Sets the departure time of the one row with this key; a changed value goes to the edit
+    // history in the same transaction.
+    int setDeparture(GateLog which, qint64 id, const QString &tavozas, const ChangeAuthor &by);
 
     // Who is on site: personnel arrivals and dirty-zone vehicles of `today` or of the day before
     // (a stay past midnight) that have no departure time yet; columns `kapu`, `datum`,

@@ -2,6 +2,7 @@
 #include "data/convert.h"
 #include "gates/gate_rules.h"
 #include "gates/gate_widgets.h"
+#include "ui/change_author.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -115,7 +116,8 @@ void PersonnelEntranceScreen::recordDeparture()
         return;
     }
     m_store.setDeparture(GateLog::Personnel, id,
-                         clockText(m_departureHour->currentText(), m_departureMinute->currentText()));
+                         clockText(m_departureHour->currentText(), m_departureMinute->currentText()),
+                         changeAuthor(ctx));
     reloadLog();
 }
 

@@ -1,7 +1,9 @@
 #include "ui/grid_navigator.h"
+#include "audit/tracked_table_model.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/server_errors.h"
+#include "ui/change_author.h"
 #include "ui/guard.h"
 
 #include <QApplication>
@@ -14,7 +16,9 @@ namespace vz {
 
 QSqlTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObject *parent)
 {
-    auto *m = new QSqlTableModel(parent, ctx.db.handle());
+    // Every write leaves its trace in the edit history, in the same transaction.
+    auto *m = new TrackedTableModel(
+        ctx.db, [&ctx] { return changeAuthor(ctx); }, parent);
     m->setEditStrategy(QSqlTableModel::OnManualSubmit);
     m->setTable(table);
     if (!m->select())
@@ -132,6 +136,9 @@ void GridNavigator::post()
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
     if (!m_model->submitAll()) {
+        if (auto *tracked = qobject_cast<TrackedTableModel *>(m_model))
+            if (std::exception_ptr failure = tracked->takeFailure())
+                std::rethrow_exception(failure);
         const QSqlError e = m_model->lastError();
         const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         throw readableDbError(DbError(text, e.nativeErrorCode()));

@@ -1,7 +1,8 @@
 #pragma once
 // The navigator bar of the screens that edit a table in place: first, previous, next, last,
 // insert, delete (after a Yes/No question), edit, post, cancel, refresh. The grid edits a
-// QSqlTableModel on the program's connection; changes are written by "post".
+// QSqlTableModel on the program's connection; changes are written by "post". The models made by
+// makeEditableTable write each row in one transaction with its edit history.
 #include "ui/screen_context.h"
 
 #include <QSqlTableModel>
@@ -11,7 +12,8 @@
 
 namespace vz {
 
-// A table model on the program's connection that writes only when posted.
+// A table model on the program's connection that writes only when posted, each inserted, edited
+// or deleted row with its rows in the edit history (the logged-in user, this workstation).
 QSqlTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObject *parent);
 
 class GridNavigator : public QWidget {

@@ -51,6 +51,7 @@ inline constexpr auto Messenger = "messaging.messenger";
 inline constexpr auto Orders = "messaging.orders";
 inline constexpr auto SettingsLists = "app.settings";
 inline constexpr auto Update = "app.update";
+inline constexpr auto EditHistory = "audit.history";
 } // namespace screen_keys
 
 } // namespace vz

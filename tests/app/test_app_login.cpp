@@ -46,7 +46,9 @@ private slots:
                                                  "Vágási adatok",  "Napi Vágás kiírás",     "Karbantartási napló",
                                                  "Bélfeldolgozás", "Mosási igazolás",       "Üzenetküldő"}
                            << QStringList{"Mosási igazolás/Magyar"};
-        QTest::newRow("1") << "1" << office << QStringList{"Vágási adatok/Hétvégére", "Mosási igazolás/Magyar"};
+        QTest::newRow("1") << "1" << office
+                           << QStringList{"Egyéb adatlapok/Változásnapló", "Vágási adatok/Hétvégére",
+                                          "Mosási igazolás/Magyar"};
         QTest::newRow("2") << "2" << QStringList{"Beszállítások",  "Szállítólevél - Bárca", "Statisztika",
                                                  "Vágási adatok",  "Napi Vágás kiírás",     "Karbantartási napló",
                                                  "Bélfeldolgozás", "Mosási igazolás",       "Üzenetküldő"}

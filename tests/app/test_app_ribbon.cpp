@@ -83,8 +83,9 @@ private slots:
         QCOMPARE(vagas,
                  (QStringList{"Rögzít:Rögzítés", "Kobzás:Felvitel", "Keres:Nyomonkövetés", "Listák:Listázás",
                               "Hétvégére:Hétvégére marad"}));
-        // 39 fixed buttons (with the daily balance) and one year pane of the deliveries from 2018 to the current year.
-        QCOMPARE(ribbonCommands().size(), size_t(39 + QDate::currentDate().year() - 2018 + 1));
+        // 40 fixed buttons (with the daily balance and the edit history) and one year pane of the deliveries from
+        // 2018 to the current year.
+        QCOMPARE(ribbonCommands().size(), size_t(40 + QDate::currentDate().year() - 2018 + 1));
         // Before any login: hidden, the design's hidden tabs and pane hidden, "ATEV kitöltő" selected.
         QVERIFY(ribbon->isHidden());
         QVERIFY(!ribbon->tabShown("Adatlap kitöltő"));
@@ -120,6 +121,8 @@ private slots:
             "Szennyes Övezet - Külföldi belépések", " -= Szennyes Övezet - Külföldi belépések =- ", true, "fresh");
         row("Egyéb adatlapok", "Nyomonkövetés", "Csomagolóanyag", "foodsafety.packaging",
             "Csomagolóanyag nyomonkövetés", "", true, "replaces");
+        row("Egyéb adatlapok", "Változásnapló", "Változásnapló", "audit.history", "Változásnapló",
+            " -= Változásnapló =- ", true, "fresh");
         row("Beszállítások", "2021", "Betölt", "intake.deliveries", "design:intake.deliveries", "-= 2021 =-", true,
             "fresh");
         row("Szállítólevél - Bárca", "Bárca", "Rögzít", "intake.registration", "Bárca rögzítés",

@@ -1,6 +1,7 @@
 // The gate store against the real server: the logs written as given, deleted and completed by
 // key (identical rows are common at a gate), the period searches, the deliveries of one origin,
 // the name lists in Hungarian order, and the list of who is on site now.
+#include "audit/history_rows.h"
 #include "data/result_model.h"
 #include "gates/gates_store.h"
 #include "gates_fixture.h"
@@ -17,6 +18,7 @@ class GatesStoreTest : public QObject {
     Q_OBJECT
     TestEnv *env = nullptr;
     GatesStore *store = nullptr;
+    const ChangeAuthor author{QStringLiteral("Portás Péter"), QStringLiteral("KAPU-1")};
 
     // Writes one row of the given log with these values (personnel: the plate is the name).
     void record(GateLog log, const QString &datum, const QString &who, const QString &arrival, const QString &departure)
@@ -89,13 +91,30 @@ private slots:
         const qint64 first = m.value(0, "id").toLongLong(), second = m.value(1, "id").toLongLong();
         QVERIFY(first != second);
 
-        QCOMPARE(store->deleteLogRow(log, first), 1);
-        QCOMPARE(store->deleteLogRow(log, first), 0); // gone already: nothing else goes with it
-        QCOMPARE(store->setDeparture(log, second, "15:40"), 1);
+        QCOMPARE(store->deleteLogRow(log, first, author), 1);
+        QCOMPARE(store->deleteLogRow(log, first, author), 0); // gone already: nothing else goes with it
+        QCOMPARE(store->setDeparture(log, second, "15:40", author), 1);
         const QString cols = QStringLiteral("datum,%1,erkezes,tavozas").arg(whoColumn(log));
         QStringList rows = tableRows(env->db, table(log), cols);
         rows.sort();
         QCOMPARE(rows, (QStringList{"2024-03-05|ABC-123|08:20|", "2024-03-05|ABC-123|08:20|15:40"}));
+
+        // The delete left the whole row in the edit history, the departure its one changed value;
+        // the second delete, which found nothing, left nothing.
+        const QString t = table(log), f = QString::number(first), s = QString::number(second);
+        const QString by = author.user, at = author.workstation;
+        QStringList expected;
+        expected << historyRow("törlés", t, f, "datum", "2024-03-05", "-", by, at);
+        if (log == GateLog::DirtyDomestic || log == GateLog::DirtyForeign)
+            expected << historyRow("törlés", t, f, "helyseg", log == GateLog::DirtyDomestic ? "Mezőtúr" : "Arad", "-",
+                                   by, at);
+        if (log == GateLog::CleanZone)
+            expected << historyRow("törlés", t, f, "ceg", "Frigo-Trans Kft.", "-", by, at);
+        expected << historyRow("törlés", t, f, whoColumn(log), "ABC-123", "-", by, at)
+                 << historyRow("törlés", t, f, "erkezes", "08:20", "-", by, at)
+                 << historyRow("törlés", t, f, "tavozas", "", "-", by, at)
+                 << historyRow("módosítás", t, s, "tavozas", "", "15:40", by, at);
+        QCOMPARE(historyRows(env->db), expected);
     }
 
     // A period selects by the start of the date; newest day and latest arrival first.

@@ -12,6 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
 #include <algorithm>
 #include <cstdio>
@@ -403,6 +405,7 @@ private:
     void writeFoodSafety();
     void writeMessagesAndShops();
     void writeLogins();
+    void writeEditHistory();
     void inTransaction(const std::function<void()> &body) { m_db.transaction(body); }
 
     Database &m_db;
@@ -1062,6 +1065,77 @@ void DemoGenerator::writeLogins()
     });
 }
 
+// A few corrections as the edit history keeps them: by-product weights and a stunning reading
+// corrected in their grids, a gate log row deleted, a shop added. Each names the record as it
+// stands now (the deleted row: as it stood), on the day of the record.
+void DemoGenerator::writeEditHistory()
+{
+    inTransaction([this] {
+        // Each result is read whole before the next statement runs.
+        auto rows = [this](const QString &sql) {
+            std::vector<QStringList> out;
+            QSqlQuery q = m_db.select(sql);
+            while (q.next()) {
+                QStringList values;
+                for (int c = 0; c < q.record().count(); ++c)
+                    values << q.value(c).toString();
+                out.push_back(values);
+            }
+            return out;
+        };
+        const auto weights = rows(QStringLiteral("SELECT id, datum, suly FROM atev ORDER BY id DESC LIMIT 3"));
+        const auto stunning = rows(QStringLiteral("SELECT id, datum, feszultseg FROM kabito ORDER BY id DESC LIMIT 1"));
+        const auto shop = rows(QStringLiteral("SELECT id, boltnev FROM bolt ORDER BY id DESC LIMIT 1"));
+        const QString day = m_db.scalar(QStringLiteral("SELECT MAX(datum) FROM tszemelyek")).toString();
+
+        const QString quality = u("Minőség Mária"), office = u("Iroda Ilona"), admin = u("Admin Anna");
+        const QString edit = u("módosítás"), removal = u("törlés"), addition = u("felvétel");
+        // A visitor logged twice by mistake; the duplicate was deleted (its key is used up).
+        QString visitKey;
+        const std::pair<const char *, QString> visit[] = {
+            {"datum", day}, {"nev", u(visitors[0])}, {"erkezes", QStringLiteral("09:30")}, {"tavozas", QString()}};
+        if (!day.isEmpty()) {
+            m_db.exec(
+                QStringLiteral("INSERT INTO tszemelyek (datum, nev, erkezes, tavozas) VALUES (:pd, :pn, :pe, '')"),
+                {{QStringLiteral("pd"), day},
+                 {QStringLiteral("pn"), visit[1].second},
+                 {QStringLiteral("pe"), visit[2].second}});
+            visitKey = QString::number(m_db.lastInsertId());
+            m_db.exec(QStringLiteral("DELETE FROM tszemelyek WHERE id = :pid"), {{QStringLiteral("pid"), visitKey}});
+        }
+
+        BulkInsert history(m_db, QStringLiteral("valtozasnaplo"),
+                           {QStringLiteral("idopont"), QStringLiteral("felhasznalo"), QStringLiteral("gep"),
+                            QStringLiteral("tabla"), QStringLiteral("kulcs"), QStringLiteral("muvelet"),
+                            QStringLiteral("mezo"), QStringLiteral("regi"), QStringLiteral("uj")});
+        int minute = 10;
+        for (const QStringList &w : weights) {
+            history.row({w[1] + QStringLiteral(" 14:%1:00").arg(minute), quality, QStringLiteral("MINOSEG-PC"),
+                         QStringLiteral("atev"), w[0], edit, QStringLiteral("suly"), num(w[2].toLongLong() + 100),
+                         w[2]});
+            minute += 7;
+        }
+        for (const QStringList &k : stunning)
+            history.row({k[1] + QStringLiteral(" 07:05:00"), quality, QStringLiteral("MINOSEG-PC"),
+                         QStringLiteral("kabito"), k[0], edit, QStringLiteral("feszultseg"), k[2].left(2), k[2]});
+        if (!visitKey.isEmpty())
+            for (const auto &c : visit)
+                history.row({day + QStringLiteral(" 09:41:00"), office, QStringLiteral("PORTA-PC"),
+                             QStringLiteral("tszemelyek"), visitKey, removal, QString::fromLatin1(c.first), c.second,
+                             QString()});
+        if (!m_days.empty())
+            for (const QStringList &b : shop)
+                history.row({dateText(m_days.back()) + QStringLiteral(" 16:00:00"), admin, QStringLiteral("IRODA-1"),
+                             QStringLiteral("bolt"), b[0], addition, QStringLiteral("boltnev"), QString(), b[1]});
+        history.finish();
+        // No value after a delete, none before an insert.
+        m_db.exec(QStringLiteral("UPDATE valtozasnaplo SET uj = NULL WHERE muvelet = :pm"),
+                  {{QStringLiteral("pm"), removal}});
+        m_db.exec(QStringLiteral("UPDATE valtozasnaplo SET regi = NULL WHERE muvelet = :pm"),
+                  {{QStringLiteral("pm"), addition}});
+    });
+}
+
 QString DemoGenerator::run()
 {
     QElapsedTimer t;
@@ -1084,6 +1158,7 @@ QString DemoGenerator::run()
     step("write food safety", &DemoGenerator::writeFoodSafety);
     step("write messages", &DemoGenerator::writeMessagesAndShops);
     step("write logins", &DemoGenerator::writeLogins);
+    step("write edit history", &DemoGenerator::writeEditHistory);
 
     QStringList counts;
     for (const QString &t : schemaTables())
