@@ -6,7 +6,6 @@
 #include "app/update_signature.h"
 #include "app/update_window.h"
 #include "app/version.h"
-#include "data/convert.h"
 #include "data/errors.h"
 #include "ui/dialogs.h"
 
@@ -76,12 +75,6 @@ UpdateSettings updateSettings(const Config &config)
     return s;
 }
 
-bool isNewerVersion(const QString &offered, const QString &installed)
-{
-    const double o = toDouble(offered);
-    return o > toDouble(installed);
-}
-
 SelfUpdate::SelfUpdate(UpdateSettings settings, Dialogs &dialogs, std::function<void()> quit) :
     m_settings(std::move(settings)),
     m_dialogs(dialogs),
@@ -145,7 +138,7 @@ void SelfUpdate::runCheck(Outcome &out)
         throw FileError(version.fileError); // a missing update folder, for one
     if (version.saved)
         update::keepDownload(s.versionFile());
-    out.offered = IniFile(s.versionFile()).value(QStringLiteral("update"), QStringLiteral("uver"));
+    out.offered = offeredVersionIn(s.versionFile());
     QMetaObject::invokeMethod(
         this,
         [this, offered = out.offered] {
