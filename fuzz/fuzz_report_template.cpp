@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         tpl = vz::ReportTemplate::parse(xml, path);
     } catch (const vz::FileError &e) {
+        fuzz::note(e.text());
         fuzz::checkMessage(e.text(), "template refusal");
         fuzz::check(e.text().startsWith(QStringLiteral("A(z) „%1” nyomtatási sablon hibás (").arg(path)),
                     "template refusal names the file and the place", e.text());
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return QStringLiteral("érték \x01 ") + name;
     };
     const vz::PageList pages = vz::buildReport(tpl, input);
+    fuzz::note(QStringLiteral("%1 pages").arg(pages.size()));
     fuzz::check(!pages.empty(), "a report without pages");
     // Three records cannot need more pages than bands run, whatever the heights.
     const size_t bands = tpl.body.size() * 3 + 1;

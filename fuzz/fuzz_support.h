@@ -26,6 +26,14 @@ inline void check(bool ok, const char *what, const QString &detail = QString())
         fail(what, detail);
 }
 
+// With VZ_FUZZ_VERBOSE set (running single inputs by hand), prints what a reader made of the input.
+inline void note(const QString &text)
+{
+    static const bool verbose = qEnvironmentVariableIsSet("VZ_FUZZ_VERBOSE");
+    if (verbose)
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
 // A folder of the run's own, removed when the process ends.
 inline const QString &scratchDir()
 {
