@@ -148,7 +148,16 @@ void SelfUpdate::runCheck(Outcome &out)
         },
         Qt::QueuedConnection);
 
-    if (!isNewerVersion(out.offered, s.installed))
+    bool newer = false;
+    try {
+        newer = isNewerVersion(out.offered, s.installed);
+    } catch (const ConversionError &e) {
+        // Said with the file it came from: on its own "„” nem érvényes szám." tells nobody what to mend.
+        throw ConversionError(
+            QStringLiteral("A frissítési hely „%1” verziófájljában az [update] uver nem érvényes verziószám: %2")
+                .arg(s.appVer, e.text()));
+    }
+    if (!newer)
         return;
 
     // Downloaded code is run only with a valid signature: without a usable key nothing is fetched.
