@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -94,10 +95,13 @@ QString unescaped(const QString &s)
 {
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        bool ok = false;
         if (s[i] == QLatin1Char('_') && i + 6 < s.size() && (s[i + 1] == QLatin1Char('x')) &&
             s[i + 6] == QLatin1Char('_')) {
-            const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
+            // Exactly four hex digits (toUInt alone would also take blanks and signs).
+            bool ok = true;
+            for (qsizetype j = i + 2; j < i + 6; ++j)
+                ok = ok && s[j].unicode() < 0x80 && std::isxdigit(s[j].unicode());
+            const uint code = ok ? s.mid(i + 2, 4).toUInt(&ok, 16) : 0;
             if (ok) {
                 out += QChar(static_cast<char16_t>(code));
                 i += 6;
