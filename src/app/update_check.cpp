@@ -6,7 +6,6 @@
 #include "app/update_signature.h"
 #include "app/update_window.h"
 #include "app/version.h"
-#include "data/convert.h"
 #include "data/errors.h"
 #include "ui/dialogs.h"
 
@@ -76,12 +75,6 @@ UpdateSettings updateSettings(const Config &config)
     return s;
 }
 
-bool isNewerVersion(const QString &offered, const QString &installed)
-{
-    const double o = toDouble(offered);
-    return o > toDouble(installed);
-}
-
 SelfUpdate::SelfUpdate(UpdateSettings settings, Dialogs &dialogs, std::function<void()> quit) :
     m_settings(std::move(settings)),
     m_dialogs(dialogs),
@@ -145,7 +138,7 @@ void SelfUpdate::runCheck(Outcome &out)
         throw FileError(version.fileError); // a missing update folder, for one
     if (version.saved)
         update::keepDownload(s.versionFile());
-    out.offered = IniFile(s.versionFile()).value(QStringLiteral("update"), QStringLiteral("uver"));
+    out.offered = offeredVersionIn(s.versionFile());
     QMetaObject::invokeMethod(
         this,
         [this, offered = out.offered] {
@@ -155,7 +148,16 @@ void SelfUpdate::runCheck(Outcome &out)
         },
         Qt::QueuedConnection);
 
-    if (!isNewerVersion(out.offered, s.installed))
+    bool newer = false;
+    try {
+        newer = isNewerVersion(out.offered, s.installed);
+    } catch (const ConversionError &e) {
+        // Said with the file it came from: on its own "„” nem érvényes szám." tells nobody what to mend.
+        throw ConversionError(
+            QStringLiteral("A frissítési hely „%1” verziófájljában az [update] uver nem érvényes verziószám: %2")
+                .arg(s.appVer, e.text()));
+    }
+    if (!newer)
         return;
 
     // Downloaded code is run only with a valid signature: without a usable key nothing is fetched.

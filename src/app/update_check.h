@@ -6,6 +6,7 @@
 // the key whose public half is [update] signing_key; after a login the update window offers it,
 // and "Telepítés indítása" starts it as a process of its own and ends the program.
 #include "app/update_service.h"
+#include "app/update_version.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,10 +43,6 @@ struct UpdateSettings {
 // From config.ini ([update] host, appver, appsetup, signing_key, ca_file; [OS] platform) and the
 // program's own version.
 UpdateSettings updateSettings(const Config &config);
-
-// True when offered is a higher number than installed ("." as the decimal separator, so 11.9 is
-// higher than 11.10). Throws ConversionError when either text is not a number.
-bool isNewerVersion(const QString &offered, const QString &installed);
 
 class SelfUpdate : public QObject, public UpdateService {
     Q_OBJECT

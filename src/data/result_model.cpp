@@ -2,6 +2,7 @@
 #include "data/convert.h"
 
 #include <QHash>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
 

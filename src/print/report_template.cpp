@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <cmath>
 
 namespace vz {
 
@@ -114,7 +115,8 @@ private:
         const QString v = text(name).trimmed();
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok)
+        // "inf" and "nan" read as numbers, but no position, size or font size can be one.
+        if (!ok || !std::isfinite(d))
             fail(QStringLiteral("a(z) „%1” jellemző értéke („%2”) nem szám").arg(name, v));
         return d;
     }

@@ -34,6 +34,13 @@ constexpr std::string_view dateStyle = " s=\"1\""sv, timeStyle = " s=\"2\""sv, d
 constexpr size_t chunkSize = 128 * 1024;
 constexpr size_t chunkCapacity = chunkSize + 16 * 1024; // a row or a text more fits without growing
 
+// The characters XML cannot carry (control characters other than tab, line feed and carriage
+// return, U+FFFE, U+FFFF): XmlText::text() leaves them out.
+bool leftOut(char16_t c)
+{
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
 // XML text in a growing buffer; with a segment, full chunks go on to be compressed (by a
 // BackgroundDeflate when one is given).
 class XmlText {
@@ -168,10 +175,17 @@ private:
     }
 
     static bool isHex(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    // Whether the underscore at p[0] starts "_xHHHH_" in what is written: the characters text()
+    // leaves out do not count, or "_x00<U+0006>41_" would reach the reader as "_x0041_".
     static bool startsCharacterCode(const char16_t *p, size_t n)
     {
-        return n >= 7 && (p[1] == 'x' || p[1] == 'X') && isHex(p[2]) && isHex(p[3]) && isHex(p[4]) && isHex(p[5]) &&
-            p[6] == '_';
+        char16_t next[6];
+        size_t k = 0;
+        for (size_t i = 1; i < n && k < 6; ++i)
+            if (!leftOut(p[i]))
+                next[k++] = p[i];
+        return k == 6 && (next[0] == 'x' || next[0] == 'X') && isHex(next[1]) && isHex(next[2]) && isHex(next[3]) &&
+            isHex(next[4]) && next[5] == '_';
     }
 
     // Makes room for n more bytes; returns where they go.
@@ -211,15 +225,12 @@ private:
 // readers drop unless the element asks to keep it.
 bool hasOuterSpace(QStringView s)
 {
-    auto dropped = [](char16_t c) {
-        return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
-    };
     auto space = [](char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const char16_t *p = s.utf16();
     qsizetype i = 0, j = s.size() - 1;
-    while (i <= j && dropped(p[i]))
+    while (i <= j && leftOut(p[i]))
         ++i;
-    while (j >= i && dropped(p[j]))
+    while (j >= i && leftOut(p[j]))
         --j;
     return i <= j && (space(p[i]) || space(p[j]));
 }

@@ -419,6 +419,11 @@ private slots:
         QCOMPARE(fx->env.dialogs.errors.size(), 1);
         QVERIFY2(fx->env.dialogs.errors.first().contains("nem érvényes szám"),
                  qPrintable(fx->env.dialogs.errors.first()));
+        // The message names the file and the key to mend.
+        QVERIFY2(fx->env.dialogs.errors.first().startsWith(
+                     QStringLiteral("A frissítési hely „version.ini” verziófájljában az [update] uver nem érvényes "
+                                    "verziószám: „")),
+                 qPrintable(fx->env.dialogs.errors.first()));
         QCOMPARE(requests().filter("setup_linux").size(), 0);
         fx->login(QStringLiteral("Admin Anna"), QStringLiteral("anna0"));
         QVERIFY(fx->main().isEnabled());

@@ -316,6 +316,14 @@ private slots:
         QTest::newRow("unknown element") << "elem.lrf" << QByteArray("<report><table/></report>") << "ismeretlen elem";
         QTest::newRow("bad number") << "szam.lrf" << QByteArray("<report><band type=\"data\" height=\"sok\"/></report>")
                                     << "nem szám";
+        QTest::newRow("infinite height") << "vegtelen.lrf"
+                                         << QByteArray("<report><band type=\"data\" height=\"inf\"/></report>")
+                                         << "nem szám";
+        QTest::newRow("font size not a number")
+            << "nan.lrf"
+            << QByteArray("<report><band type=\"data\" height=\"9\"><text x=\"0\" y=\"0\" width=\"9\" "
+                          "height=\"9\" size=\"nan\">x</text></band></report>")
+            << "nem szám";
         QTest::newRow("unknown band") << "sav.lrf" << QByteArray("<report><band type=\"group\" height=\"2\"/></report>")
                                       << "ismeretlen sávtípus";
     }

@@ -417,6 +417,10 @@ private slots:
         const QString controls = QStringLiteral("x") + QChar(0x01) + "y" + QChar(0x1F) + "z" + QChar(0xFFFE);
         QTest::newRow("xls controls kept") << "xls" << controls << controls;
         QTest::newRow("xlsx controls left out") << "xlsx" << controls << "xyz";
+        // Left out, a control character must not join what is around it into a character code.
+        QTest::newRow("xlsx control inside a character code lookalike")
+            << "xlsx" << QStringLiteral("_x00") + QChar(0x06) + "41_ és _" + QChar(0x01) + "x0042_"
+            << "_x0041_ és _x0042_";
         QTest::newRow("xlsx lone surrogate")
             << "xlsx" << QStringLiteral("a") + QChar(0xD800) + "b" << QStringLiteral("a") + QChar(0xFFFD) + "b";
     }
