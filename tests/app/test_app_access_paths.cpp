@@ -7,6 +7,7 @@
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/message_notifier.h"
+#include "app/message_poll.h"
 #include "app/ribbon_bar.h"
 #include "app/screen_opener.h"
 #include "app_fixture.h"
@@ -92,7 +93,10 @@ class AccessPathsTest : public QObject {
         fx->main().messagePoll().stop();
         if (!level.isEmpty())
             fx->login(QStringLiteral("Teszt Elek"), QStringLiteral("pw"));
-        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+        if (!real) // real screens may tell of a missing list file or picture
+            QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+        QVERIFY2(!fx->env.dialogs.errors.contains(kNoScreenRight), qPrintable(fx->env.dialogs.shown()));
+        fx->env.dialogs.clear();
     }
 
 private slots:
