@@ -1,4 +1,5 @@
 #include "app/access_levels.h"
+#include "app/ribbon_commands.h"
 
 namespace vz {
 
@@ -78,6 +79,28 @@ bool AccessRights::tabShown(const QString &tab) const
 bool AccessRights::paneShown(const QString &tab, const QString &pane) const
 {
     return tabShown(tab) && !m_hiddenPanes.contains(paneKey(tab, pane));
+}
+
+bool AccessRights::screenAllowed(const QString &key) const
+{
+    if (!loggedIn() || key.isEmpty())
+        return false;
+    bool commandScreen = false;
+    for (const RibbonCommand &c : ribbonCommands()) {
+        if (c.opening.key != key)
+            continue;
+        if (paneShown(c.tab, c.pane))
+            return true;
+        commandScreen = true;
+    }
+    if (key == ordersOpening().key) {
+        if (ordersShown())
+            return true;
+        commandScreen = true;
+    }
+    if (key == byproductWeightsOpening().key)
+        commandScreen = true; // its button "Atev" is shown at no level
+    return !commandScreen;
 }
 
 } // namespace vz

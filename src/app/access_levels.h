@@ -22,6 +22,13 @@ public:
     bool paneShown(const QString &tab, const QString &pane) const;
     // The supplier CSV import panel of the supplier base data screen.
     bool supplierImportShown() const { return m_level == QLatin1String("0"); }
+    // The main window's "Rendelések" button and "Legutóbbi rendelés " group: the office levels.
+    bool ordersShown() const { return m_level == QLatin1String("0") || m_level == QLatin1String("1"); }
+    // Whether the screen of a registry key may be opened, by any path. The screen of a command
+    // (a ribbon button, a main-window button) only when one of its commands is shown at this
+    // level; a screen that only other screens open goes with them (it can be reached through
+    // them alone). Nothing before a login.
+    bool screenAllowed(const QString &key) const;
 
 private:
     QString m_level;

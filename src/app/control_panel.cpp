@@ -23,6 +23,8 @@ ControlPanel::ControlPanel(AppContext &context, UpdateService &updates, std::fun
 
 ControlPanel::~ControlPanel()
 {
+    if (ctx.screens)
+        ctx.screens->setAccessCheck({});
     m_login.reset();
     m_main.reset();
 }
@@ -43,6 +45,14 @@ void ControlPanel::start()
                 m_created << key;
         }
     }
+
+    // From here on every screen, however it is opened (the ribbon, the main window's buttons and
+    // menus, the notification, one screen opening another), answers to the rights of the login:
+    // nothing before it.
+    if (ctx.screens)
+        ctx.screens->setAccessCheck([main = QPointer<MainWindow>(m_main.get())](const QString &key) {
+            return main && main->mayOpenScreen(key);
+        });
 
     m_main->showMaximized();
     m_login->show();

@@ -8,6 +8,8 @@
 #include "app/screen_opener.h"
 #include "app/update_service.h"
 #include "app/version.h"
+#include "data/connection_state.h"
+#include "data/database.h"
 #include "intake/supplier_screen.h"
 #include "messaging/order_store.h"
 #include "ui/dialogs.h"
@@ -103,6 +105,11 @@ MainWindow::MainWindow(AppContext &context, UpdateService &updates, QWidget *par
     buildUi();
     m_poll = new MessagePoll(ctx, nullptr, this);
     connect(m_poll, &MessagePoll::messageArrived, this, &MainWindow::showNotification);
+    // Every statement reports whether the server answered, the background fills from their own
+    // threads (queued to this one). While nobody works, the message poll's statement every six
+    // seconds keeps the sign up to date.
+    connect(&ctx.db.connectionState(), &ConnectionState::changed, this, &MainWindow::showConnectionState);
+    showConnectionState();
 }
 
 MainWindow::~MainWindow()
@@ -292,6 +299,19 @@ void MainWindow::buildStatusBar()
         bar->addWidget(label);
         m_statusPanels << label;
     }
+    m_connectionSign = new QLabel(QStringLiteral("Nincs kapcsolat az adatbázissal"), bar);
+    m_connectionSign->setObjectName(QStringLiteral("connectionSign"));
+    m_connectionSign->setToolTip(QStringLiteral("Az adatbázis-kiszolgáló nem válaszol. A kapcsolat magától helyreáll, "
+                                                "amint a kiszolgáló újra elérhető."));
+    m_connectionSign->setFont(f);
+    m_connectionSign->setAutoFillBackground(true);
+    m_connectionSign->setContentsMargins(6, 0, 6, 0);
+    QPalette alarm = m_connectionSign->palette();
+    alarm.setColor(QPalette::Window, QColor(0xc6, 0x28, 0x28));
+    alarm.setColor(QPalette::WindowText, Qt::white);
+    m_connectionSign->setPalette(alarm);
+    bar->addPermanentWidget(m_connectionSign);
+    m_connectionSign->hide();
 }
 
 void MainWindow::buildTray()
@@ -384,7 +404,7 @@ void MainWindow::applyLogin(const QString &user, const QString &level, const QPi
     m_userPhoto->setPixmap(photo);
     m_statusPanels.at(5)->setText(user);
     // The office levels see the orders button and the latest order.
-    const bool office = level == QLatin1String("0") || level == QLatin1String("1");
+    const bool office = m_rights.ordersShown();
     m_ordersButton->setVisible(office);
     m_lastOrder->setVisible(office);
     if (office)
@@ -422,6 +442,11 @@ QWidget *MainWindow::openAllowed(const ScreenOpening &how)
 {
     if (!allowed(QString(), QString()))
         return nullptr;
+    if (!m_rights.screenAllowed(how.key)) {
+        // A button this level does not show (hidden buttons can still be pressed by tools).
+        ctx.dialogs.message(this, QStringLiteral("Ehhez a parancshoz nincs jogosultsága."));
+        return nullptr;
+    }
     return openScreen(ctx, how, this);
 }
 
@@ -484,6 +509,11 @@ void MainWindow::showNotification(const QString &title, const QString &text)
     m_notifier->setTitle(title);
     m_notifier->setText(text);
     m_notifier->popUp();
+}
+
+void MainWindow::showConnectionState()
+{
+    m_connectionSign->setVisible(!ctx.db.connectionState().reachable());
 }
 
 void MainWindow::changeEvent(QEvent *event)

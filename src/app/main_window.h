@@ -46,6 +46,8 @@ public:
     // A successful login: rights, enabled window, ribbon and panels, user name and photo.
     void applyLogin(const QString &user, const QString &level, const QPixmap &photo);
     const AccessRights &rights() const { return m_rights; }
+    // The access check of the screen registry (set by the control panel): the login's rights.
+    bool mayOpenScreen(const QString &key) const { return m_rights.screenAllowed(key); }
 
     // Runs a ribbon command (as its button does); refused without the rights for its pane.
     // Returns the opened window or nullptr.
@@ -59,6 +61,9 @@ public:
 
     RibbonBar *ribbon() const { return m_ribbon; }
     QLabel *statusPanel(int index) const;
+    // The red "no database connection" sign at the right of the status bar, shown while the
+    // server does not answer the program's statements.
+    QLabel *connectionSign() const { return m_connectionSign; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
     QMenu *trayMenu() const { return m_trayMenu; }
     QMenu *backgroundMenu() const;
@@ -85,6 +90,8 @@ private:
     bool allowed(const QString &tab, const QString &pane);
     QWidget *openAllowed(const ScreenOpening &how);
     void showNotification(const QString &title, const QString &text);
+    // Shows or hides the connection sign by the connection's latest state.
+    void showConnectionState();
     // The latest stored shop order into the "Legutóbbi rendelés " group.
     void refreshLastOrder();
 
@@ -107,6 +114,7 @@ private:
     QPushButton *m_ordersButton = nullptr;
     QPushButton *m_byproductWeightsButton = nullptr;
     QList<QLabel *> m_statusPanels;
+    QLabel *m_connectionSign = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     MessageNotifier *m_notifier = nullptr;

@@ -150,7 +150,7 @@ void BackgroundFill::takeEnd(bool complete, const QString &error)
 
 // --- FillWorkers -----------------------------------------------------------------------------
 
-FillWorkers::FillWorkers(const Database &db) : m_settings(db.settings())
+FillWorkers::FillWorkers(const Database &db) : m_settings(db.settings()), m_state(db.sharedConnectionState())
 {}
 
 FillWorkers::~FillWorkers()
@@ -201,6 +201,7 @@ void FillWorkers::work(int index)
 {
     // The connection belongs to this thread: made, used and closed here only.
     Database db(QStringLiteral("vezerlopult-fill-%1-%2").arg(quintptr(this), 0, 16).arg(index));
+    db.shareConnectionState(m_state);
     for (;;) {
         std::shared_ptr<FillJob> job;
         {

@@ -146,6 +146,7 @@ private:
     void runJob(Database &db, const std::shared_ptr<FillJob> &job);
 
     ConnectionSettings m_settings;
+    std::shared_ptr<ConnectionState> m_state; // the main connection's, reported into by every thread
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<FillJob>> m_queue;

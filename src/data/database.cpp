@@ -1,5 +1,6 @@
 #include "data/database.h"
 #include "data/background_fill.h"
+#include "data/connection_state.h"
 #include "data/convert.h"
 #include "data/native_statement.h"
 #include "data/result_model.h"
@@ -52,7 +53,8 @@ bool isConnectionLostCode(const QString &nativeCode)
     return lost.contains(nativeCode.trimmed());
 }
 
-Database::Database(QString connectionName) : m_name(std::move(connectionName))
+Database::Database(QString connectionName) :
+    m_name(std::move(connectionName)), m_state(std::make_shared<ConnectionState>())
 {}
 
 Database::~Database()
@@ -108,6 +110,17 @@ void Database::close()
 }
 
 void Database::open(const ConnectionSettings &settings)
+{
+    try {
+        openNow(settings);
+    } catch (const Error &) {
+        m_state->report(false); // no connection at all
+        throw;
+    }
+    m_state->report(true);
+}
+
+void Database::openNow(const ConnectionSettings &settings)
 {
     close();
     // The port is converted first: a port that is not a whole number fails before any attempt.
@@ -437,7 +450,30 @@ void Database::checkBeforeSending(const QString &sql)
         throwOutcomeUnknown(closedBeforeSending(), QStringLiteral("2006"));
 }
 
+namespace {
+
+// Whether a failed statement met a server that answered (and refused it).
+bool serverAnswered(const DbError &e)
+{
+    return !dynamic_cast<const ConnectionLostError *>(&e) && !dynamic_cast<const OutcomeUnknownError *>(&e) &&
+        !isConnectionLostCode(e.nativeCode());
+}
+
+} // namespace
+
 template <typename Body> auto Database::withReconnect(const QString &sql, Body &&body) -> decltype(body())
+{
+    try {
+        auto result = reconnecting(sql, std::forward<Body>(body));
+        m_state->report(true);
+        return result;
+    } catch (const DbError &e) {
+        m_state->report(m_configured && serverAnswered(e));
+        throw;
+    }
+}
+
+template <typename Body> auto Database::reconnecting(const QString &sql, Body &&body) -> decltype(body())
 {
     if (!m_configured)
         return body(); // fails with "no connection"

@@ -31,6 +31,7 @@
 namespace vz {
 
 class ResultModel;
+class ConnectionState;
 class NativeStatement;
 struct NativeClient;
 class FillWorkers;
@@ -96,6 +97,11 @@ public:
     // The threads that fill models in the background, each with a connection of its own made with
     // settings(); started on first use, stopped by close().
     FillWorkers &fillWorkers();
+    // Whether statements reach the server (data/connection_state.h): reported after every
+    // statement and every open(). The connections of the background fills share this one.
+    ConnectionState &connectionState() const { return *m_state; }
+    const std::shared_ptr<ConnectionState> &sharedConnectionState() const { return m_state; }
+    void shareConnectionState(std::shared_ptr<ConnectionState> state) { m_state = std::move(state); }
 
     // A statement that returns rows; the query is forward-only and stands before the first row.
     QSqlQuery select(const QString &sql, const Params &params = {});
@@ -164,6 +170,7 @@ private:
     // Runs body, which runs `sql`, by the rules at the top of this file. Body sets m_sent just
     // before it hands the statement to the server for execution.
     template <typename Body> auto withReconnect(const QString &sql, Body &&body) -> decltype(body());
+    template <typename Body> auto reconnecting(const QString &sql, Body &&body) -> decltype(body());
     // Before a statement is sent: a connection found dead is renewed (or, inside a transaction,
     // the transaction is given up).
     void checkBeforeSending(const QString &sql);
@@ -181,6 +188,7 @@ private:
     // Marks the kept statement of `sql` as being read (not to be executed again meanwhile).
     void setReading(const QString &sql, const QueryPtr &query, bool reading);
     void forgetPrepared();
+    void openNow(const ConnectionSettings &settings);
     void connectNow();
     void applySessionSettings();
     [[noreturn]] void throwLost(const QString &serverText);
@@ -207,6 +215,7 @@ private:
     };
     std::map<QString, Native> m_native;
     std::unique_ptr<FillWorkers> m_fillWorkers;
+    std::shared_ptr<ConnectionState> m_state;
 };
 
 // True for the client error codes that mean the connection is gone (server restarted, idle

@@ -1,6 +1,6 @@
 #include "ui/screen_registry.h"
-#include "ui/screen_context.h"
 #include "data/errors.h"
+#include "ui/screen_context.h"
 
 namespace vz {
 
@@ -25,7 +25,13 @@ QStringList ScreenRegistry::keys() const
     return m_factories.keys();
 }
 
-QWidget *ScreenRegistry::create(const QString &key, ScreenContext &ctx, const QVariantMap &args) const
+void ScreenRegistry::checkAccess(const QString &key) const
+{
+    if (m_accessCheck && !m_accessCheck(key))
+        throw Error(QStringLiteral("Ehhez a képernyőhöz nincs jogosultsága."));
+}
+
+QWidget *ScreenRegistry::make(const QString &key, ScreenContext &ctx, const QVariantMap &args) const
 {
     const auto it = m_factories.constFind(key);
     if (it == m_factories.constEnd())
@@ -33,14 +39,23 @@ QWidget *ScreenRegistry::create(const QString &key, ScreenContext &ctx, const QV
     QWidget *w = (*it)(ctx, args);
     if (w && w->objectName().isEmpty())
         w->setObjectName(key); // tests and the conventions find every screen by a name
+    if (w && !w->property("screenKey").isValid())
+        w->setProperty("screenKey", key); // which screen a window is, whatever its class
     return w;
+}
+
+QWidget *ScreenRegistry::create(const QString &key, ScreenContext &ctx, const QVariantMap &args) const
+{
+    checkAccess(key);
+    return make(key, ctx, args);
 }
 
 QWidget *ScreenRegistry::instance(const QString &key, ScreenContext &ctx, const QVariantMap &args)
 {
+    checkAccess(key);
     QPointer<QWidget> &w = m_instances[key];
     if (!w)
-        w = create(key, ctx, args);
+        w = make(key, ctx, args);
     else if (!args.isEmpty() && w->metaObject()->indexOfMethod("applyArguments(QVariantMap)") >= 0)
         QMetaObject::invokeMethod(w.data(), "applyArguments", Qt::DirectConnection, Q_ARG(QVariantMap, args));
     return w;
@@ -48,12 +63,13 @@ QWidget *ScreenRegistry::instance(const QString &key, ScreenContext &ctx, const 
 
 QWidget *ScreenRegistry::replaceInstance(const QString &key, ScreenContext &ctx, const QVariantMap &args)
 {
+    checkAccess(key);
     QPointer<QWidget> &w = m_instances[key];
     if (w) {
         w->hide();
         w->deleteLater();
     }
-    w = create(key, ctx, args);
+    w = make(key, ctx, args);
     return w;
 }
 

@@ -21,7 +21,6 @@ namespace vz {
 
 struct ScreenContext;
 
-
 // Arguments come from the ribbon table (e.g. the delivery browser's scope "2021", or the customer
 // name of a data-sheet command); most screens take none.
 using ScreenFactory = std::function<QWidget *(ScreenContext &ctx, const QVariantMap &args)>;
@@ -52,10 +51,20 @@ public:
     // The kept instance if it exists, without creating it.
     QWidget *existingInstance(const QString &key) const;
 
+    // Asked before create(), instance() and replaceInstance() hand out a window: false refuses
+    // with "Ehhez a képernyőhöz nincs jogosultsága." (a vz::Error). The program sets it once its
+    // start-up screens exist, so whatever opens a screen (a command, a menu, a button, another
+    // screen) answers to the rights of the login. Without it every screen is handed out.
+    using AccessCheck = std::function<bool(const QString &key)>;
+    void setAccessCheck(AccessCheck check) { m_accessCheck = std::move(check); }
+
 private:
+    void checkAccess(const QString &key) const;
+    QWidget *make(const QString &key, ScreenContext &ctx, const QVariantMap &args) const;
+
     QHash<QString, ScreenFactory> m_factories;
     QHash<QString, QPointer<QWidget>> m_instances;
+    AccessCheck m_accessCheck;
 };
-
 
 } // namespace vz

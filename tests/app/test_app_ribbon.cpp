@@ -237,10 +237,9 @@ private slots:
 
     void dataSheetCommandsHandTheirCustomer()
     {
-        // Their tab is hidden for every level; the commands themselves still open the one
-        // start-up data sheet with the customer of the pane.
-        loginAs("0");
-        QVERIFY(!fx->main().ribbon()->tabShown("Adatlap kitöltő"));
+        // Their tab is hidden for every level; the commands themselves (through the screen
+        // opener, before the program has a login to answer to) still open the one start-up data
+        // sheet with the customer of the pane.
         const RibbonCommand *mirel = findRibbonCommand("Adatlap kitöltő", "Mirel kitöltő", "Rögzít");
         const RibbonCommand *weiler = findRibbonCommand("Adatlap kitöltő", "WEILER-Darm kitöltő", "Rögzít");
         QWidget *a = openScreen(fx->env.ctx, mirel->opening);
@@ -254,11 +253,21 @@ private slots:
         QCOMPARE(sheet->args.value("customerName").toString(), QStringLiteral("Weiler Darm GMBH"));
         QCOMPARE(sheet->args.value("country").toString(), QStringLiteral("NÉMETORSZÁG"));
         QCOMPARE(sheet->windowModality(), Qt::NonModal);
-        // ... but not through the main window, which keeps to the access rights.
-        fx->env.dialogs.clear();
         a->close();
+        // ... but not in the running program, which keeps to the access rights: neither through
+        // the main window nor through the screen opener.
+        loginAs("0");
+        QVERIFY(!fx->main().ribbon()->tabShown("Adatlap kitöltő"));
+        fx->env.dialogs.clear();
         QVERIFY(!fx->main().runCommand(*mirel));
         QCOMPARE(fx->env.dialogs.messages, QStringList{"Ehhez a parancshoz nincs jogosultsága."});
+        try {
+            openScreen(fx->env.ctx, weiler->opening);
+            QFAIL("the data sheet opened for a level that does not show it");
+        } catch (const Error &e) {
+            QCOMPARE(e.text(), QStringLiteral("Ehhez a képernyőhöz nincs jogosultsága."));
+        }
+        QVERIFY(!fx->registry->existingInstance("paperwork.datasheet")->isVisible());
     }
 
     void unregisteredScreensHaveDisabledButtons()
