@@ -1,5 +1,6 @@
 #include "slaughter/daily_posting_screen.h"
 #include "data/convert.h"
+#include "data/errors.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
 #include "ui/report_preview.h"
@@ -188,7 +189,13 @@ void DailyPostingScreen::post()
     row.sorszIntra = d.sorszIntra;
     row.kod = d.kod;
     row.sorszam = m_serials.rangeFor(count);
-    m_store.addPosting(row);
+    try {
+        m_store.addPosting(row);
+    } catch (const OutcomeUnknownError &) {
+        // The row may have been stored: the next range starts after it (a gap, never a repeat).
+        m_serials.advance(count);
+        throw;
+    }
 
     g_postedTotal += count;
     m_postedTotal->setText(QString::number(g_postedTotal));

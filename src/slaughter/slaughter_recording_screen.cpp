@@ -1,5 +1,6 @@
 #include "slaughter/slaughter_recording_screen.h"
 #include "data/convert.h"
+#include "data/errors.h"
 #include "slaughter/slaughter_rules.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
@@ -183,7 +184,17 @@ void SlaughterRecordingScreen::recordSlaughter()
     record.sorszam = m_serials.rangeFor(count);
     record.bervagas = d.bervagas;
 
-    RecordOutcome outcome = m_store.recordSlaughter(record, received, confirmed);
+    // A record whose storing is not known may be in the table: the next range starts after it
+    // (a gap, never a repeat).
+    auto recordOrSkipRange = [&](bool overCountConfirmed) {
+        try {
+            return m_store.recordSlaughter(record, received, overCountConfirmed);
+        } catch (const OutcomeUnknownError &) {
+            m_serials.advance(count);
+            throw;
+        }
+    };
+    RecordOutcome outcome = recordOrSkipRange(confirmed);
     if (outcome.status == RecordOutcome::NeedsConfirmation) {
         // Another workstation recorded head of this delivery since it was selected.
         if (!ctx.dialogs.ask(this, overCountQuestion(received, outcome.handedOverBefore, count))) {
@@ -191,7 +202,7 @@ void SlaughterRecordingScreen::recordSlaughter()
             applyAvailability(received, outcome.handedOverBefore, false);
             return;
         }
-        outcome = m_store.recordSlaughter(record, received, true);
+        outcome = recordOrSkipRange(true);
     }
 
     m_runningHeadCount += count;

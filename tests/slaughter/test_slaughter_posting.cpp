@@ -9,6 +9,7 @@
 
 #include <QDateEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -143,6 +144,42 @@ private slots:
         // Slaughter records and deliveries are not touched.
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM vagas").toInt(), 1);
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM beszallitasok WHERE levagott = 'N'").toInt(), 2);
+    }
+
+    void anUnknownOutcomeLeavesAGapNotARepeat()
+    {
+        post("A100", "5");
+        // The next insert sleeps in a trigger and its connection is killed meanwhile: the screen
+        // cannot know whether the row was stored.
+        TestServer::adminExec(QStringLiteral("CREATE TRIGGER `%1`.slow_posting BEFORE INSERT ON `%1`.temp_kiir "
+                                             "FOR EACH ROW DO SLEEP(5)")
+                                  .arg(env->dbName));
+        const QString id = env->db.scalar("SELECT CONNECTION_ID()").toString();
+        std::unique_ptr<QThread> killer(QThread::create([this, id] {
+            Database watcher(QStringLiteral("killer"));
+            watcher.open(TestServer::settings(env->dbName));
+            for (int i = 0; i < 1000; ++i) {
+                if (watcher
+                        .scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :pid AND "
+                                "STATE = 'User sleep'",
+                                {{"pid", id}})
+                        .toInt() > 0) {
+                    watcher.exec(QStringLiteral("KILL CONNECTION %1").arg(id));
+                    return;
+                }
+                QThread::msleep(10);
+            }
+        }));
+        killer->start();
+        post("A100", "3");
+        killer->wait();
+        TestServer::adminExec(QStringLiteral("DROP TRIGGER `%1`.slow_posting").arg(env->dbName));
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY2(env->dialogs.errors.first().contains(QStringLiteral("nem tudható")), qPrintable(env->dialogs.shown()));
+        // The killed insert was rolled back by the server; had it been stored, "6 - 8" would be
+        // its range, so the next posting starts after it.
+        post("A100", "2");
+        QCOMPARE(postings(), (QList<QStringList>{{"5", "A100", "1 - 5"}, {"2", "A100", "9 - 10"}}));
     }
 
     void enterInTheCountPosts()
