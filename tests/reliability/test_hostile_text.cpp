@@ -572,7 +572,9 @@ std::vector<WritePath> writePaths()
                      [](E &, S &s, const QString &t) {
                          ResultModel m;
                          s.gates.log(m, GateLog::Personnel);
-                         QCOMPARE(s.gates.setDeparture(GateLog::Personnel, m.value(0, "id").toLongLong(), t), 1);
+                         QCOMPARE(s.gates.setDeparture(GateLog::Personnel, m.value(0, "id").toLongLong(), t,
+                                                       ChangeAuthor{QStringLiteral("kapus"), QStringLiteral("kapu-1")}),
+                                  1);
                      },
                      [](E &, S &s, const QString &) { return gateLog(s, GateLog::Personnel, {"tavozas"}); }});
 
