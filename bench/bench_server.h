@@ -8,8 +8,16 @@
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
+#include <vector>
 
 namespace vz::bench {
+
+// The middle of the measured times (the upper one of an even count).
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 inline ConnectionSettings benchServerSettings(const QString &database)
 {

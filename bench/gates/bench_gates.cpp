@@ -5,6 +5,7 @@
 //
 // See README.md in this folder for the commands and the targets.
 #include "../bench_demo.h"
+#include "../bench_dialogs.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/result_model.h"
@@ -27,29 +28,8 @@ using namespace vz;
 namespace {
 
 QTextStream out(stdout);
-
-class PrintedDialogs : public Dialogs {
-public:
-    QStringList errors;
-    void message(QWidget *, const QString &text) override { out << "message: " << text << "\n"; }
-    void error(QWidget *, const QString &text) override
-    {
-        errors << text;
-        out << "error: " << text << "\n";
-    }
-    bool ask(QWidget *, const QString &) override { return false; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using vz::bench::median;
+using vz::bench::PrintedDialogs;
 
 double ms(const QElapsedTimer &t)
 {
@@ -171,7 +151,7 @@ int main(int argc, char **argv)
         Database db(QStringLiteral("bench"));
         db.open(vz::bench::benchServerSettings(database));
         busyGates(db);
-        PrintedDialogs dialogs;
+        PrintedDialogs dialogs(out);
         ScreenContext ctx{db, dialogs};
         GatesStore store(db);
         const QString year =

@@ -22,12 +22,7 @@ using namespace vz;
 namespace {
 
 QTextStream out(stdout);
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using vz::bench::median;
 
 double timeMs(const std::function<void()> &fn)
 {

@@ -32,6 +32,7 @@ using namespace vz;
 namespace {
 
 QTextStream out(stdout);
+using vz::bench::median;
 
 struct Options {
     QString database = QStringLiteral("vz_bench_reports");
@@ -39,12 +40,6 @@ struct Options {
     int runs = 5;
     bool reuse = false;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double timed(const std::function<void()> &fn)
 {

@@ -5,6 +5,7 @@
 //
 // See README.md in this folder for the commands and the targets.
 #include "../bench_demo.h"
+#include "../bench_dialogs.h"
 #include "data/background_fill.h"
 #include "data/database.h"
 #include "data/errors.h"
@@ -38,6 +39,8 @@ using namespace vz;
 namespace {
 
 QTextStream out(stdout);
+using vz::bench::median;
+using vz::bench::PrintedDialogs;
 
 struct Options {
     QString database = QStringLiteral("vz_bench_screens");
@@ -47,30 +50,6 @@ struct Options {
     QString only; // measure only the cases whose name contains this
     bool before = false; // also time the synchronous fill and fit the screens use today
 };
-
-// Errors go to the output; nothing here asks anything.
-class PrintedDialogs : public Dialogs {
-public:
-    QStringList errors;
-    void message(QWidget *, const QString &text) override { out << "message: " << text << "\n"; }
-    void error(QWidget *, const QString &text) override
-    {
-        errors << text;
-        out << "error: " << text << "\n";
-    }
-    bool ask(QWidget *, const QString &) override { return false; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-};
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double residentMiB()
 {
@@ -233,7 +212,7 @@ int main(int argc, char **argv)
 
         Database db(QStringLiteral("bench"));
         db.open(vz::bench::benchServerSettings(o.database));
-        PrintedDialogs dialogs;
+        PrintedDialogs dialogs(out);
         ScreenContext ctx{db, dialogs};
         IntakeStore intake(db);
         SlaughterStore slaughter(db);

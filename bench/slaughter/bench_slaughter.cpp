@@ -25,6 +25,7 @@ using namespace vz;
 namespace {
 
 QTextStream out(stdout);
+using vz::bench::median;
 
 struct Options {
     QString database = QStringLiteral("vz_bench_slaughter");
@@ -37,12 +38,6 @@ struct Options {
 ConnectionSettings settings(const QString &database)
 {
     return vz::bench::benchServerSettings(database);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Milliseconds per run of fn, measured over about batchMs.
