@@ -268,21 +268,40 @@ public:
             cells.clear();
             return !m_job->cancelled;
         }
-        auto batch = std::make_shared<ResultModel::EncodedRows>(m_encoder->encode(cells));
-        QList<int> widest;
-        if (m_widths) {
-            m_widths->add(batch->newValues);
-            widest = m_widths->widest();
+        send(std::make_shared<ResultModel::EncodedRows>(m_encoder->encode(cells)));
+        return !m_job->cancelled;
+    }
+
+    bool takesEncodedRows() const override { return true; }
+
+    bool encodedRows(ResultModel::EncodedRows &rows) override
+    {
+        if (m_job->cancelled)
+            return false;
+        if (m_columns <= 0) {
+            rows = {};
+            return true;
         }
-        m_sent += batch->rows;
-        toModel([batch, widest](BackgroundFill &t) { t.takeRows(*batch, widest); });
-        m_sinceBatch.restart();
+        send(std::make_shared<ResultModel::EncodedRows>(std::move(rows)));
+        rows = {};
         return !m_job->cancelled;
     }
 
     size_t rowsSent() const { return m_sent; }
 
 private:
+    void send(std::shared_ptr<ResultModel::EncodedRows> batch)
+    {
+        QList<int> widest;
+        if (m_widths) {
+            m_widths->add(batch->newValues);
+            widest = m_widths->widest();
+        }
+        m_sent += batch->rows;
+        toModel([batch = std::move(batch), widest](BackgroundFill &t) { t.takeRows(*batch, widest); });
+        m_sinceBatch.restart();
+    }
+
     FillWorkers *m_relay;
     std::shared_ptr<FillJob> m_job;
     std::optional<WidestTexts> m_widths;

@@ -626,6 +626,8 @@ void Database::stream(const QString &sql, const Params &params, RowSink &sink)
         }
         bool batchDue(size_t pendingRows) override { return inner.batchDue(pendingRows); }
         bool rows(std::vector<QVariant> &cells) override { return inner.rows(cells); }
+        bool takesEncodedRows() const override { return inner.takesEncodedRows(); }
+        bool encodedRows(ResultModel::EncodedRows &rows) override { return inner.encodedRows(rows); }
     } watch(sink);
     const auto once = [&]() -> bool {
         try {

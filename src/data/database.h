@@ -14,6 +14,7 @@
 // transaction is run again: the server rolls the transaction back, and every further statement of
 // it fails. A server that cannot be reached gives one ConnectionLostError with a clear message.
 #include "data/errors.h"
+#include "data/result_model.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -75,6 +76,17 @@ public:
     // Takes the rows read since the last batch (it may move them out); false stops the reading
     // and the rest of the result is discarded.
     virtual bool rows(std::vector<QVariant> &cells) = 0;
+    // A sink that keeps each distinct value of a column once may take its rows encoded instead
+    // (ResultModel::EncodedRows): the reader then numbers the values by the bytes it read and
+    // converts only the values met for the first time. When this is true, the reader of prepared
+    // statements calls encodedRows() in place of rows(); other readers still call rows().
+    virtual bool takesEncodedRows() const { return false; }
+    // Takes the rows read since the last batch, encoded; false stops the reading as with rows().
+    virtual bool encodedRows(ResultModel::EncodedRows &rows)
+    {
+        rows = {};
+        return false;
+    }
 };
 
 class Database {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QTime>
 
@@ -171,6 +172,195 @@ void describe(Column &c, const MYSQL_FIELD &f)
         break;
     }
 }
+
+// The value of a cell that is not NULL, from the bytes read into its buffer (or fetched on their
+// own when longer): the same types and values Qt's driver gives.
+QVariant valueOf(const Column &c, const char *data, qsizetype length)
+{
+    switch (c.kind) {
+    case Kind::Integer: {
+        qint64 v;
+        std::memcpy(&v, data, sizeof v);
+        switch (c.type.id()) {
+        case QMetaType::Int:
+            return QVariant(static_cast<int>(v));
+        case QMetaType::UInt:
+            return QVariant(static_cast<uint>(v));
+        case QMetaType::Short:
+            return QVariant::fromValue(static_cast<short>(v));
+        case QMetaType::UShort:
+            return QVariant::fromValue(static_cast<ushort>(v));
+        case QMetaType::ULongLong:
+            return QVariant(static_cast<qulonglong>(v));
+        default:
+            return QVariant(static_cast<qlonglong>(v));
+        }
+    }
+    case Kind::Bits: {
+        quint64 v = 0;
+        const auto bytes = static_cast<qsizetype>((c.bitLength + 7) / 8);
+        for (qsizetype k = 0; k < bytes && k < 8; ++k)
+            v = (v << 8) | static_cast<unsigned char>(data[k]);
+        return QVariant(static_cast<qulonglong>(v));
+    }
+    case Kind::Real: {
+        bool ok = false;
+        const double v = QByteArray::fromRawData(data, length).toDouble(&ok);
+        return ok ? QVariant(v) : QVariant();
+    }
+    case Kind::Date: {
+        MYSQL_TIME t;
+        std::memcpy(&t, data, sizeof t);
+        return QVariant(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)));
+    }
+    case Kind::DateTime: {
+        MYSQL_TIME t;
+        std::memcpy(&t, data, sizeof t);
+        return QVariant(
+            QDateTime(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
+                      QTime(static_cast<int>(t.hour), static_cast<int>(t.minute), static_cast<int>(t.second),
+                            static_cast<int>(t.second_part / 1000))));
+    }
+    case Kind::Bytes:
+        return QVariant(QByteArray(data, length));
+    case Kind::Text:
+        break;
+    }
+    return QVariant(QString::fromUtf8(data, length));
+}
+
+// The bytes that identify a cell's value within its column: equal bytes, equal value. Texts and
+// numbers written as text are their own bytes; integers, bits and times are packed, so that
+// nothing else in their buffers (padding) takes part.
+struct CellKey {
+    const char *data = nullptr;
+    size_t length = 0;
+    quint32 packed[8] = {};
+};
+
+void keyOf(const Column &c, const char *data, qsizetype length, CellKey &key)
+{
+    switch (c.kind) {
+    case Kind::Integer:
+        std::memcpy(key.packed, data, 8);
+        key.data = reinterpret_cast<const char *>(key.packed);
+        key.length = 8;
+        return;
+    case Kind::Bits:
+        key.data = data;
+        key.length = std::min<size_t>((c.bitLength + 7) / 8, 8);
+        return;
+    case Kind::Date:
+    case Kind::DateTime: {
+        MYSQL_TIME t;
+        std::memcpy(&t, data, sizeof t);
+        key.packed[0] = t.year;
+        key.packed[1] = t.month;
+        key.packed[2] = t.day;
+        key.packed[3] = t.hour;
+        key.packed[4] = t.minute;
+        key.packed[5] = t.second;
+        key.packed[6] = static_cast<quint32>(t.second_part);
+        key.packed[7] = t.neg;
+        key.data = reinterpret_cast<const char *>(key.packed);
+        key.length = c.kind == Kind::Date ? 3 * sizeof(quint32) : sizeof key.packed;
+        return;
+    }
+    default:
+        key.data = data;
+        key.length = static_cast<size_t>(length);
+        return;
+    }
+}
+
+// Numbers the distinct values of one column in the order they are first met (NULL is a value of
+// its own), by the bytes of their keys: a value met before is found without being converted.
+class ColumnCodes {
+public:
+    static constexpr quint32 none = 0xFFFFFFFFu;
+
+    // The number of the value with this key; isNew when it was met for the first time.
+    quint32 code(const CellKey &key, bool &isNew)
+    {
+        // Values repeat down a column (dates, suppliers, flags): the row above first.
+        if (m_last != none && m_last != m_null && sameAs(m_last, key)) {
+            isNew = false;
+            return m_last;
+        }
+        const size_t hash = qHashBits(key.data, key.length, 0x5A17u);
+        if (m_slots.empty())
+            rehash(1024);
+        size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const quint32 slot = m_slots[i];
+            if (slot == none)
+                break;
+            if (m_hashes[slot] == hash && sameAs(slot, key)) {
+                isNew = false;
+                return m_last = slot;
+            }
+        }
+        if (2 * (m_stored + 1) > m_slots.size())
+            rehash(m_slots.size() * 2);
+        const quint32 next = m_count++;
+        m_starts.push_back(m_bytes.size());
+        m_lengths.push_back(key.length);
+        m_hashes.push_back(hash);
+        m_bytes.append(key.data, key.length);
+        mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        while (m_slots[i] != none)
+            i = (i + 1) & mask;
+        m_slots[i] = next;
+        ++m_stored;
+        isNew = true;
+        return m_last = next;
+    }
+
+    quint32 nullCode(bool &isNew)
+    {
+        isNew = m_null == none;
+        if (isNew) {
+            m_null = m_count++;
+            // Numbers stay dense: the null's number has an empty key that nothing looks up.
+            m_starts.push_back(m_bytes.size());
+            m_lengths.push_back(0);
+            m_hashes.push_back(0);
+        }
+        return m_last = m_null;
+    }
+
+private:
+    bool sameAs(quint32 code, const CellKey &key) const
+    {
+        return m_lengths[code] == key.length &&
+            (key.length == 0 || std::memcmp(m_bytes.data() + m_starts[code], key.data, key.length) == 0);
+    }
+
+    void rehash(size_t size)
+    {
+        m_slots.assign(size, none);
+        const size_t mask = size - 1;
+        for (quint32 code = 0; code < m_count; ++code) {
+            if (code == m_null)
+                continue;
+            size_t i = m_hashes[code] & mask;
+            while (m_slots[i] != none)
+                i = (i + 1) & mask;
+            m_slots[i] = code;
+        }
+    }
+
+    std::string m_bytes; // the keys of the distinct values, one after the other
+    std::vector<size_t> m_starts;
+    std::vector<size_t> m_lengths;
+    std::vector<size_t> m_hashes;
+    std::vector<quint32> m_slots; // open addressing; none = empty
+    quint32 m_count = 0;
+    quint32 m_stored = 0; // codes in m_slots (all but the null's)
+    quint32 m_null = none;
+    quint32 m_last = none;
+};
 
 } // namespace
 
@@ -365,6 +555,12 @@ void NativeStatement::readRows(RowSink *sink)
     size_t rowsRead = 0;
     size_t pending = 0; // rows read since the last batch went to the sink
     QByteArray wide; // a value longer than its buffer, fetched on its own
+    // With a sink that takes encoded rows, values are numbered by their bytes as they are read.
+    const bool encode = sink && sink->takesEncodedRows();
+    std::vector<ColumnCodes> codes(encode ? n : 0);
+    ResultModel::EncodedRows encoded;
+    encoded.newValues.resize(encode ? n : 0);
+    CellKey key;
     for (;;) {
         const int rc = m_client.stmtFetch(stmt);
         if (rc == MYSQL_NO_DATA)
@@ -374,6 +570,13 @@ void NativeStatement::readRows(RowSink *sink)
         for (unsigned int i = 0; i < n; ++i) {
             Column &c = cols[i];
             if (c.isNull) {
+                if (encode) {
+                    bool isNew = false;
+                    encoded.indexes.push_back(codes[i].nullCode(isNew));
+                    if (isNew)
+                        encoded.newValues[i].emplace_back(c.type);
+                    continue;
+                }
                 m_cells.emplace_back(c.type);
                 c.previousValue = QVariant();
                 continue;
@@ -393,91 +596,54 @@ void NativeStatement::readRows(RowSink *sink)
                 data = wide.constData();
                 length = wide.size();
             }
-            switch (c.kind) {
-            case Kind::Integer: {
-                qint64 v;
-                std::memcpy(&v, data, sizeof v);
-                switch (c.type.id()) {
-                case QMetaType::Int:
-                    m_cells.emplace_back(static_cast<int>(v));
-                    break;
-                case QMetaType::UInt:
-                    m_cells.emplace_back(static_cast<uint>(v));
-                    break;
-                case QMetaType::Short:
-                    m_cells.push_back(QVariant::fromValue(static_cast<short>(v)));
-                    break;
-                case QMetaType::UShort:
-                    m_cells.push_back(QVariant::fromValue(static_cast<ushort>(v)));
-                    break;
-                case QMetaType::ULongLong:
-                    m_cells.emplace_back(static_cast<qulonglong>(v));
-                    break;
-                default:
-                    m_cells.emplace_back(static_cast<qlonglong>(v));
-                    break;
-                }
-                break;
+            if (encode) {
+                keyOf(c, data, length, key);
+                bool isNew = false;
+                encoded.indexes.push_back(codes[i].code(key, isNew));
+                if (isNew)
+                    encoded.newValues[i].push_back(valueOf(c, data, length));
+                continue;
             }
-            case Kind::Bits: {
-                quint64 v = 0;
-                const auto bytes = static_cast<qsizetype>((c.bitLength + 7) / 8);
-                for (qsizetype k = 0; k < bytes && k < 8; ++k)
-                    v = (v << 8) | static_cast<unsigned char>(data[k]);
-                m_cells.emplace_back(static_cast<qulonglong>(v));
-                break;
+            if (c.kind != Kind::Text) {
+                m_cells.push_back(valueOf(c, data, length));
+                continue;
             }
-            case Kind::Real: {
-                bool ok = false;
-                const double v = QByteArray::fromRawData(data, length).toDouble(&ok);
-                m_cells.push_back(ok ? QVariant(v) : QVariant());
-                break;
-            }
-            case Kind::Date: {
-                MYSQL_TIME t;
-                std::memcpy(&t, data, sizeof t);
-                m_cells.emplace_back(
-                    QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)));
-                break;
-            }
-            case Kind::DateTime: {
-                MYSQL_TIME t;
-                std::memcpy(&t, data, sizeof t);
-                m_cells.emplace_back(
-                    QDateTime(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
-                              QTime(static_cast<int>(t.hour), static_cast<int>(t.minute), static_cast<int>(t.second),
-                                    static_cast<int>(t.second_part / 1000))));
-                break;
-            }
-            case Kind::Bytes:
-                m_cells.emplace_back(QByteArray(data, length));
-                break;
-            case Kind::Text:
-                // Dates, names, flags and codes repeat down a column: an equal text is shared.
-                if (c.previousValue.isValid() && c.previous.size() == static_cast<size_t>(length) &&
-                    std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
-                    m_cells.push_back(c.previousValue);
-                } else {
-                    m_cells.emplace_back(QString::fromUtf8(data, length));
-                    c.previous.assign(data, static_cast<size_t>(length));
-                    c.previousValue = m_cells.back();
-                }
-                break;
+            // Dates, names, flags and codes repeat down a column: an equal text is shared.
+            if (c.previousValue.isValid() && c.previous.size() == static_cast<size_t>(length) &&
+                std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
+                m_cells.push_back(c.previousValue);
+            } else {
+                m_cells.push_back(valueOf(c, data, length));
+                c.previous.assign(data, static_cast<size_t>(length));
+                c.previousValue = m_cells.back();
             }
         }
         ++rowsRead;
         ++pending;
         if (sink && sink->batchDue(pending)) {
-            const bool more = sink->rows(m_cells);
-            m_cells.clear();
+            bool more;
+            if (encode) {
+                encoded.rows = pending;
+                more = sink->encodedRows(encoded);
+                encoded = {};
+                encoded.newValues.resize(n);
+            } else {
+                more = sink->rows(m_cells);
+                m_cells.clear();
+            }
             pending = 0;
             if (!more)
                 return; // the caller frees the result, which discards the rows not read
         }
     }
     if (sink && pending > 0) {
-        sink->rows(m_cells);
-        m_cells.clear();
+        if (encode) {
+            encoded.rows = pending;
+            sink->encodedRows(encoded);
+        } else {
+            sink->rows(m_cells);
+            m_cells.clear();
+        }
     }
     m_lastRowCount = rowsRead;
 }

@@ -135,10 +135,23 @@ void appendEncoded(ResultModel::Cells &cells, ResultModel::EncodedRows &rows)
         auto &fresh = rows.newValues[c];
         values.insert(values.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     }
-    if (cells.indexes.empty())
-        cells.indexes = std::move(rows.indexes);
-    else
-        cells.indexes.insert(cells.indexes.end(), rows.indexes.begin(), rows.indexes.end());
+    const size_t width = cells.values.size();
+    size_t done = 0; // rows of the batch copied
+    while (done < rows.rows && width > 0) {
+        const size_t row = cells.rows + done;
+        if ((row & (ResultModel::Cells::blockRows - 1)) == 0)
+            cells.blocks.emplace_back();
+        auto &block = cells.blocks.back();
+        const size_t room = ResultModel::Cells::blockRows - (row & (ResultModel::Cells::blockRows - 1));
+        const size_t take = std::min(room, rows.rows - done);
+        // A small result keeps a small block; a block grows at most to its full size.
+        if (block.capacity() < block.size() + take * width)
+            block.reserve(std::min(std::max(2 * block.capacity(), block.size() + take * width),
+                                   ResultModel::Cells::blockRows * width));
+        const auto from = rows.indexes.begin() + static_cast<std::ptrdiff_t>(done * width);
+        block.insert(block.end(), from, from + static_cast<std::ptrdiff_t>(take * width));
+        done += take;
+    }
     cells.rows += rows.rows;
     rows = {};
 }
@@ -168,7 +181,6 @@ void ResultModel::load(QSqlQuery &query)
     }
     EncodedRows rows = encoder.encode(cells);
     appendEncoded(m_cells, rows);
-    m_cells.indexes.shrink_to_fit();
     endResetModel();
 }
 

@@ -39,11 +39,15 @@ public:
     // large result takes a fraction of the memory of one value per cell.
     struct Cells {
         std::vector<std::vector<QVariant>> values; // per column, its distinct values
-        std::vector<quint32> indexes; // row-major, one per cell
+        // The numbers, one per cell, row-major in blocks of blockRows rows (the last block may be
+        // partly filled): a result that grows while it is shown never moves what it holds.
+        static constexpr size_t blockShift = 12;
+        static constexpr size_t blockRows = size_t{1} << blockShift;
+        std::vector<std::vector<quint32>> blocks;
         size_t rows = 0;
         const QVariant &at(size_t row, size_t column, size_t width) const
         {
-            return values[column][indexes[row * width + column]];
+            return values[column][blocks[row >> blockShift][(row & (blockRows - 1)) * width + column]];
         }
     };
     // Rows encoded for appending: their cells' numbers, and the values met for the first time

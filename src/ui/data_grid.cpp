@@ -2,6 +2,7 @@
 #include "data/background_fill.h"
 #include "data/convert.h"
 #include "data/result_model.h"
+#include "ui/cell_text_width.h"
 #include "ui/dialogs.h"
 #include "ui/screen_context.h"
 
@@ -57,7 +58,7 @@ void DataGrid::fitColumns()
         return;
     }
     setUpdatesEnabled(false);
-    const QFontMetrics fm(font());
+    CellTextWidth cellWidth(font());
     const QFontMetrics hfm(horizontalHeader()->font());
     const int rows = m->rowCount();
     QHash<QString, int> known; // each distinct text of a column is measured once
@@ -66,7 +67,7 @@ void DataGrid::fitColumns()
         int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         if (result) { // keeps each distinct value of a column once: only those are measured
             for (const QVariant &v : result->distinctValues(c))
-                w = std::max(w, fm.horizontalAdvance(displayText(v)));
+                w = std::max(w, cellWidth(displayText(v)));
             setColumnWidth(c, w + 10);
             continue;
         }
@@ -81,7 +82,7 @@ void DataGrid::fitColumns()
             haveAbove = true;
             auto it = known.constFind(text);
             if (it == known.constEnd())
-                it = known.insert(text, fm.horizontalAdvance(text));
+                it = known.insert(text, cellWidth(text));
             w = std::max(w, *it);
         }
         setColumnWidth(c, w + 10);
@@ -182,8 +183,8 @@ void DataGrid::updateTextWidth()
 {
     const QFont cellFont = font();
     m_fill->setTextWidth([cellFont] {
-        auto fm = std::make_shared<QFontMetrics>(cellFont); // made on the fill's thread
-        return [fm](const QString &text) { return fm->horizontalAdvance(text); };
+        auto width = std::make_shared<CellTextWidth>(cellFont); // made on the fill's thread
+        return [width](const QString &text) { return (*width)(text); };
     });
 }
 

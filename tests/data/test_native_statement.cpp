@@ -39,6 +39,53 @@ Outcome runFill(Database &db, const QString &sql, const Params &params)
     return o;
 }
 
+// Rows handed over encoded (each distinct value of a column once, then numbers), in batches of two
+// rows so that values repeat across batches; decoded back into cells.
+struct EncodedCollector : RowSink {
+    QStringList names;
+    std::vector<std::vector<QVariant>> values;
+    std::vector<QVariant> cells;
+    bool plainRows = false;
+    void columns(const QStringList &n, const std::vector<bool> &) override
+    {
+        names = n;
+        values.assign(static_cast<size_t>(n.size()), {});
+    }
+    bool batchDue(size_t pending) override { return pending >= 2; }
+    bool rows(std::vector<QVariant> &) override
+    {
+        plainRows = true;
+        return false;
+    }
+    bool takesEncodedRows() const override { return true; }
+    bool encodedRows(ResultModel::EncodedRows &rows) override
+    {
+        const size_t n = values.size();
+        for (size_t c = 0; c < rows.newValues.size(); ++c)
+            values[c].insert(values[c].end(), rows.newValues[c].begin(), rows.newValues[c].end());
+        for (size_t i = 0; i < rows.indexes.size(); ++i)
+            cells.push_back(values[i % n].at(rows.indexes[i]));
+        return true;
+    }
+};
+
+Outcome runEncoded(Database &db, const QString &sql, const Params &params)
+{
+    Outcome o;
+    EncodedCollector sink;
+    try {
+        db.stream(sql, params, sink);
+        o.columns = sink.names;
+        o.cells = sink.cells;
+    } catch (const DbError &e) {
+        o.error = e.text();
+        o.code = e.nativeCode();
+    }
+    if (sink.plainRows)
+        o.error = QStringLiteral("rows were handed over without encoding");
+    return o;
+}
+
 // The statement with the test's values written in as quoted literals (the values hold no quotes).
 QString withValuesWrittenIn(QString sql, const QVariantMap &params)
 {
@@ -115,6 +162,11 @@ private slots:
         QTest::newRow("binary texts") << "SELECT CAST(:pa AS BINARY) AS bin, HEX(:pa) AS hx" << none;
         QTest::newRow("rows with repeated texts")
             << "SELECT kod, beszallito FROM bervagas WHERE kod <> :pkod ORDER BY ID" << QVariantMap{{"pkod", "x"}};
+        QTest::newRow("repeats, nulls and dates across rows")
+            << "SELECT b.kod, NULLIF(b.kod, '2') AS k2, CAST(b.kod AS SIGNED) AS n, v.datum, "
+               "CAST(v.datum AS DATE) AS d, NULLIF(v.db, '') AS db, v.db * 1.5 AS x, v.sorsz_intra "
+               "FROM bervagas b JOIN vagas v WHERE b.kod <> :pkod ORDER BY b.ID, v.ID"
+            << QVariantMap{{"pkod", "x"}};
         QTest::newRow("no rows") << "SELECT kod, beszallito FROM bervagas WHERE kod = :pkod"
                                  << QVariantMap{{"pkod", "x"}};
         QTest::newRow("refused by the server")
@@ -137,6 +189,7 @@ private slots:
         const Outcome viaDriver = runFill(env->db, literal, {});
         const Outcome native = runFill(env->db, sql, p);
         const Outcome nativeAgain = runFill(env->db, sql, p); // the kept statement
+        const Outcome encoded = runEncoded(env->db, sql, p); // numbered by the bytes read
 
         QCOMPARE(native.error, viaDriver.error);
         QCOMPARE(native.code, viaDriver.code);
@@ -156,8 +209,14 @@ private slots:
             QVERIFY2(a == b, qPrintable(where + ": " + a.toString() + " / " + b.toString()));
             QCOMPARE(displayText(a), displayText(b));
             QVERIFY2(nativeAgain.cells[i] == a, qPrintable(where));
+            const QVariant &e = encoded.cells.at(i);
+            QVERIFY2(e.metaType() == a.metaType() && e.isNull() == a.isNull() && e == a,
+                     qPrintable(where + " encoded: " + e.toString() + " / " + a.toString()));
         }
         QCOMPARE(nativeAgain.error, native.error);
+        QCOMPARE(encoded.error, native.error);
+        QCOMPARE(encoded.columns, native.columns);
+        QCOMPARE(encoded.cells.size(), native.cells.size());
     }
 
     void scalarAndExecGiveTheSameAsTheDriver()

@@ -1,0 +1,87 @@
+#include "ui/cell_text_width.h"
+
+#include <QFontMetricsF>
+#include <mutex>
+
+namespace vz {
+
+namespace {
+
+// Texts whose width is kept by their digit-free form: at most this many forms per measurer, so a
+// column of distinct names with digits in them does not grow the table without end.
+constexpr qsizetype kMaxForms = 4096;
+
+bool printableAscii(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+}
+
+bool checkDigits(const QFont &font)
+{
+    // Widths in the font's own fixed-point units (as qreal): equal means equal, not close.
+    const QFontMetricsF fm(font);
+    const qreal zero = fm.horizontalAdvance(QStringLiteral("0"));
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QString(QChar(d))) != zero)
+            return false;
+    // Kerning works on neighbouring pairs: when each digit beside each character is as wide as
+    // '0' beside it, digits can be changed to '0' one at a time without changing a text's width.
+    const auto sameAsZero = [&](QChar a, QChar b, QChar zeroA, QChar zeroB) {
+        const QChar pair[2] = {a, b};
+        const QChar zeroPair[2] = {zeroA, zeroB};
+        return fm.horizontalAdvance(QString(pair, 2)) == fm.horizontalAdvance(QString(zeroPair, 2));
+    };
+    const QChar z(u'0');
+    for (char16_t x = 0x20; x < 0x7F; ++x)
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            if (!sameAsZero(QChar(d), QChar(x), z, QChar(x)) || !sameAsZero(QChar(x), QChar(d), QChar(x), z))
+                return false;
+    return true;
+}
+
+} // namespace
+
+bool CellTextWidth::digitsInterchangeable(const QFont &font)
+{
+    static std::mutex mutex;
+    static QHash<QString, bool> known;
+    const QString key = font.key();
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = known.constFind(key); it != known.constEnd())
+            return *it;
+    }
+    const bool ok = checkDigits(font); // outside the lock: two threads may both check once
+    std::lock_guard lock(mutex);
+    known.insert(key, ok);
+    return ok;
+}
+
+CellTextWidth::CellTextWidth(const QFont &font) : m_metrics(font), m_digitsInterchangeable(digitsInterchangeable(font))
+{}
+
+int CellTextWidth::operator()(const QString &text)
+{
+    if (!m_digitsInterchangeable)
+        return m_metrics.horizontalAdvance(text);
+    bool digits = false;
+    for (QChar c : text) {
+        if (!printableAscii(c))
+            return m_metrics.horizontalAdvance(text);
+        digits = digits || c.isDigit();
+    }
+    if (!digits)
+        return m_metrics.horizontalAdvance(text);
+    QString form = text;
+    for (QChar &c : form)
+        if (c.isDigit())
+            c = QChar(u'0');
+    if (auto it = m_byForm.constFind(form); it != m_byForm.constEnd())
+        return *it;
+    const int width = m_metrics.horizontalAdvance(form);
+    if (m_byForm.size() < kMaxForms)
+        m_byForm.insert(form, width);
+    return width;
+}
+
+} // namespace vz

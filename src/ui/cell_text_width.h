@@ -1,0 +1,36 @@
+#pragma once
+// The display width of a grid cell's text, as QFontMetrics::horizontalAdvance gives it, for
+// measuring many texts: numbers, dates, serials and codes that differ only in their digits are
+// measured once.
+//
+// In the fonts of a grid the ten digits are drawn equally wide and no pair kerning involves them
+// (tabular figures, so numbers line up in columns). Where a font really behaves so (checked once
+// per font and process: every digit beside every printable ASCII character, on either side, is as
+// wide as '0' there), a printable ASCII text is as wide as the same text with every digit written
+// as '0': that form is measured once and its width kept. Any other text, or any text in a font
+// that fails the check, is measured as it stands. Either way the result equals
+// QFontMetrics(font).horizontalAdvance(text).
+//
+// Not shared between threads: each thread that measures makes its own.
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QString>
+
+namespace vz {
+
+class CellTextWidth {
+public:
+    explicit CellTextWidth(const QFont &font);
+    int operator()(const QString &text);
+
+    // Whether digits of `font` are interchangeable as described above (cached per font).
+    static bool digitsInterchangeable(const QFont &font);
+
+private:
+    QFontMetrics m_metrics;
+    bool m_digitsInterchangeable;
+    QHash<QString, int> m_byForm; // widths of the texts with their digits written as '0'
+};
+
+} // namespace vz

@@ -1,0 +1,62 @@
+// Cell widths measured by digit-free forms equal QFontMetrics::horizontalAdvance of the text.
+#include "ui/cell_text_width.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTest>
+
+using namespace vz;
+
+class TestCellTextWidth : public QObject {
+    Q_OBJECT
+private slots:
+    void widthsEqualTheFontsOwnMeasure_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("application") << QApplication::font();
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        bold.setPointSize(15);
+        QTest::newRow("bold 15") << bold;
+        QTest::newRow("fixed") << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        // Every installed family at a grid's size: a family with proportional or kerned digits
+        // must fall back to measuring each text.
+        for (const QString &family : QFontDatabase::families())
+            QTest::newRow(qPrintable(family)) << QFont(family, 9);
+    }
+
+    void widthsEqualTheFontsOwnMeasure()
+    {
+        QFETCH(QFont, font);
+        const QFontMetrics fm(font);
+        CellTextWidth width(font);
+        const QStringList texts = {
+            "", "0", "7", "11", "1111111", "7706372", "3868328", "152899", "-7", "1.5", "24 720",
+            "2018-12-17", "2024-03-05 07:30:00", "07:30", "INTRA.EU.4682340", "INTRA.EU.1111111",
+            "IMP-2018/03191", "HU 1234567", "T1", "T4", "Ly7", "W1AV", "Fő utca 12.", "Őrség 2 Kft.",
+            "Nagyon hosszú tenyésztő neve Kft.", "  12  ", "12\t34", "١٢٣", "🐖 12"};
+        for (int round = 0; round < 2; ++round) // the second round reads the kept forms
+            for (const QString &t : texts)
+                QVERIFY2(width(t) == fm.horizontalAdvance(t),
+                         qPrintable(QStringLiteral("%1: %2 != %3").arg(t).arg(width(t)).arg(fm.horizontalAdvance(t))));
+    }
+
+    void bothWaysAreTaken()
+    {
+        // The installed fonts include some that pass the check (texts measured by their forms) and
+        // some that fail it (each text measured): the table above compared both.
+        int pass = 0, fail = 0;
+        for (const QString &family : QFontDatabase::families())
+            (CellTextWidth::digitsInterchangeable(QFont(family, 9)) ? pass : fail)++;
+        QVERIFY2(pass > 0 && fail > 0, qPrintable(QStringLiteral("%1 pass, %2 fail").arg(pass).arg(fail)));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestCellTextWidth t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_cell_text_width.moc"
