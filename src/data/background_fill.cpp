@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <optional>
 #ifdef __GLIBC__
@@ -22,6 +23,21 @@ struct FillJob {
     TextWidthFactory textWidth;
     std::atomic<bool> cancelled{false};
 };
+
+namespace {
+
+// A large result given up (the last complete one once the new one is complete, or a cancelled
+// one's rows) is freed on a pool thread: freeing hundreds of thousands of texts takes tens of
+// milliseconds the user interface should not wait for.
+void discard(ResultModel::Content &&content)
+{
+    if (content.cells.rows < 20000)
+        return; // freed here, at once
+    auto doomed = std::make_shared<ResultModel::Content>(std::move(content));
+    QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
+}
+
+} // namespace
 
 void WidestTexts::add(const std::vector<std::vector<QVariant>> &newValues)
 {
@@ -101,7 +117,7 @@ void BackgroundFill::restoreLastComplete()
     if (!m_haveSaved)
         return;
     m_haveSaved = false;
-    model().swapContent(std::move(m_saved));
+    discard(model().swapContent(std::move(m_saved)));
     m_saved = {};
 }
 
@@ -118,6 +134,8 @@ void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<b
     if (!m_haveSaved) {
         m_saved = std::move(previous);
         m_haveSaved = true;
+    } else {
+        discard(std::move(previous));
     }
     m_widest = QList<int>(n, 0);
     emit columnsArrived();
@@ -137,6 +155,7 @@ void BackgroundFill::takeEnd(bool complete, const QString &error)
     m_running = false;
     if (complete) {
         m_haveSaved = false;
+        discard(std::move(m_saved));
         m_saved = {};
         m_outcome = Outcome::Complete;
         emit finished();

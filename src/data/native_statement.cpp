@@ -287,31 +287,25 @@ public:
             isNew = false;
             return m_last;
         }
-        const size_t hash = qHashBits(key.data, key.length, 0x5A17u);
-        if (m_slots.empty())
-            rehash(1024);
-        size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const quint32 slot = m_slots[i];
-            if (slot == none)
+        const auto hash = static_cast<quint32>(qHashBits(key.data, key.length, 0x5A17u));
+        if (2 * (m_stored + 1) > m_slots.size())
+            grow();
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        for (;; i = (i + 1) & mask) {
+            const quint64 slot = m_slots[i];
+            if (slot == 0)
                 break;
-            if (m_hashes[slot] == hash && sameAs(slot, key)) {
+            const auto code = static_cast<quint32>(slot) - 1;
+            if (static_cast<quint32>(slot >> 32) == hash && sameAs(code, key)) {
                 isNew = false;
-                return m_last = slot;
+                return m_last = code;
             }
         }
-        if (2 * (m_stored + 1) > m_slots.size())
-            rehash(m_slots.size() * 2);
         const quint32 next = m_count++;
-        m_starts.push_back(m_bytes.size());
-        m_lengths.push_back(key.length);
-        m_hashes.push_back(hash);
+        m_entries.push_back({m_bytes.size(), key.length});
         m_bytes.append(key.data, key.length);
-        mask = m_slots.size() - 1;
-        size_t i = hash & mask;
-        while (m_slots[i] != none)
-            i = (i + 1) & mask;
-        m_slots[i] = next;
+        m_slots[i] = (quint64{hash} << 32) | (quint64{next} + 1);
         ++m_stored;
         isNew = true;
         return m_last = next;
@@ -322,42 +316,45 @@ public:
         isNew = m_null == none;
         if (isNew) {
             m_null = m_count++;
-            // Numbers stay dense: the null's number has an empty key that nothing looks up.
-            m_starts.push_back(m_bytes.size());
-            m_lengths.push_back(0);
-            m_hashes.push_back(0);
+            m_entries.push_back({m_bytes.size(), 0}); // numbers stay dense; nothing looks it up
         }
         return m_last = m_null;
     }
 
 private:
+    struct Entry {
+        size_t start;
+        size_t length;
+    };
+
     bool sameAs(quint32 code, const CellKey &key) const
     {
-        return m_lengths[code] == key.length &&
-            (key.length == 0 || std::memcmp(m_bytes.data() + m_starts[code], key.data, key.length) == 0);
+        const Entry &e = m_entries[code];
+        return e.length == key.length &&
+            (key.length == 0 || std::memcmp(m_bytes.data() + e.start, key.data, key.length) == 0);
     }
 
-    void rehash(size_t size)
+    void grow()
     {
-        m_slots.assign(size, none);
-        const size_t mask = size - 1;
-        for (quint32 code = 0; code < m_count; ++code) {
-            if (code == m_null)
+        // Slots hold the hash (high half) and the number plus one (low half); 0 is empty.
+        std::vector<quint64> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        const size_t mask = m_slots.size() - 1;
+        for (const quint64 slot : old) {
+            if (slot == 0)
                 continue;
-            size_t i = m_hashes[code] & mask;
-            while (m_slots[i] != none)
+            size_t i = static_cast<quint32>(slot >> 32) & mask;
+            while (m_slots[i] != 0)
                 i = (i + 1) & mask;
-            m_slots[i] = code;
+            m_slots[i] = slot;
         }
     }
 
     std::string m_bytes; // the keys of the distinct values, one after the other
-    std::vector<size_t> m_starts;
-    std::vector<size_t> m_lengths;
-    std::vector<size_t> m_hashes;
-    std::vector<quint32> m_slots; // open addressing; none = empty
+    std::vector<Entry> m_entries; // per number, where its key is
+    std::vector<quint64> m_slots; // open addressing
     quint32 m_count = 0;
-    quint32 m_stored = 0; // codes in m_slots (all but the null's)
+    quint32 m_stored = 0; // numbers in m_slots (all but the null's)
     quint32 m_null = none;
     quint32 m_last = none;
 };
@@ -624,9 +621,11 @@ void NativeStatement::readRows(RowSink *sink)
             bool more;
             if (encode) {
                 encoded.rows = pending;
+                const size_t cells = encoded.indexes.size();
                 more = sink->encodedRows(encoded);
                 encoded = {};
                 encoded.newValues.resize(n);
+                encoded.indexes.reserve(cells); // the next batch is as large or larger
             } else {
                 more = sink->rows(m_cells);
                 m_cells.clear();

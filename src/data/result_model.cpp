@@ -287,9 +287,9 @@ QString ResultModel::text(int row, const QString &column) const
     return text(row, columnIndex(column));
 }
 
-const std::vector<QVariant> &ResultModel::distinctValues(int column) const
+const std::deque<QVariant> &ResultModel::distinctValues(int column) const
 {
-    static const std::vector<QVariant> none;
+    static const std::deque<QVariant> none;
     if (column < 0 || static_cast<size_t>(column) >= m_cells.values.size())
         return none;
     return m_cells.values[static_cast<size_t>(column)];

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
     // column's list of distinct values. Dates, names, flags and codes repeat down a column, so a
     // large result takes a fraction of the memory of one value per cell.
     struct Cells {
-        std::vector<std::vector<QVariant>> values; // per column, its distinct values
+        // Per column, its distinct values; a deque, so values added while the grid is shown never
+        // move the ones before them.
+        std::vector<std::deque<QVariant>> values;
         // The numbers, one per cell, row-major in blocks of blockRows rows (the last block may be
         // partly filled): a result that grows while it is shown never moves what it holds.
         static constexpr size_t blockShift = 12;
@@ -83,7 +86,7 @@ public:
     QString text(int row, int column) const;
     QString text(int row, const QString &column) const;
     // The distinct values of a column (each once, in the order first met); empty when absent.
-    const std::vector<QVariant> &distinctValues(int column) const;
+    const std::deque<QVariant> &distinctValues(int column) const;
 
 private:
     QStringList m_columns;

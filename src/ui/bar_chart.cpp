@@ -21,9 +21,11 @@ BarChart::BarChart(const QString &seriesName, const QColor &color, const QString
 void BarChart::clear()
 {
     QChart *c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes())
-        c->removeAxis(axis);
+    c->removeAllSeries(); // deletes them
+    for (QAbstractAxis *axis : c->axes()) {
+        c->removeAxis(axis); // gives the axis back to us
+        delete axis;
+    }
 }
 
 void BarChart::setBars(const QList<ChartBar> &bars, int maxLabelledBars, int maxLevelCategories)

@@ -56,7 +56,7 @@ private slots:
         writeFile(m_served.filePath("whatsnew.txt"),
                   QStringLiteral("Újdonságok: árvíztűrő tükörfúrógép\r\n2. sor\n").toUtf8());
         QVERIFY(QDir(m_served.path()).mkpath("Dashboard"));
-        writeFile(m_served.filePath("Dashboard/Kovács Éva.jpg"), QByteArray("\xff\xd8\xff\xe0 photo of Éva", 20));
+        writeFile(m_served.filePath("Dashboard/Kovács Éva.jpg"), QByteArray("\xff\xd8\xff\xe0 photo of Éva"));
         QVERIFY(QDir(m_served.path()).mkpath("mappa"));
         QVERIFY2(m_server.startHttpServer(m_served.path()), qPrintable(m_server.error()));
     }

@@ -38,6 +38,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        delete dir;
         delete screen;
         delete env;
     }
