@@ -275,8 +275,17 @@ public:
     {
         if (m_job->cancelled)
             return true; // rows() stops the reading
-        const size_t size = m_sent == 0 ? BackgroundFill::firstBatchRows : m_sent < 2000 ? 1000 : 5000;
-        return pendingRows >= size || m_sinceBatch.elapsed() >= BackgroundFill::batchWaitMs;
+        if (m_sinceBatch.elapsed() >= BackgroundFill::batchWaitMs)
+            return true; // a slow statement shows what it has
+        if (m_sent == 0) {
+            // The first screenful goes out soon after the first row; a result read whole by then
+            // arrives in one batch (and is painted once).
+            if (!m_sinceFirstRow.isValid())
+                m_sinceFirstRow.start();
+            return pendingRows >= BackgroundFill::firstBatchRows &&
+                m_sinceFirstRow.elapsed() >= BackgroundFill::firstBatchWaitMs;
+        }
+        return pendingRows >= (m_sent < 2000 ? 1000u : 5000u);
     }
 
     bool rows(std::vector<QVariant> &cells) override
@@ -328,6 +337,7 @@ private:
     int m_columns = 0;
     size_t m_sent = 0;
     QElapsedTimer m_sinceBatch;
+    QElapsedTimer m_sinceFirstRow;
 };
 
 void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job)
