@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <array>
+#include <functional>
 
 namespace vz {
 
@@ -113,6 +114,32 @@ QString sql(const char *text)
 {
     return QString::fromUtf8(text);
 }
+
+// One row of a statement read by RowReader.
+struct Row {
+    const QVariant *cells;
+    QString text(int column) const { return cells[column].toString(); }
+};
+
+// Hands each row of a statement to a function as the rows are read, without keeping them.
+class RowReader : public RowSink {
+public:
+    explicit RowReader(const std::function<void(const Row &)> &take) : m_take(take) {}
+    void columns(const QStringList &names, const std::vector<bool> &) override { m_width = names.size(); }
+    bool batchDue(size_t pendingRows) override { return pendingRows >= 4096; }
+    bool rows(std::vector<QVariant> &cells) override
+    {
+        if (m_width > 0)
+            for (size_t at = 0; at + static_cast<size_t>(m_width) <= cells.size(); at += static_cast<size_t>(m_width))
+                m_take(Row{cells.data() + at});
+        cells.clear();
+        return true;
+    }
+
+private:
+    const std::function<void(const Row &)> &m_take;
+    qsizetype m_width = 0;
+};
 
 QString idOf(const QString &key, const QString &arrival)
 {
@@ -260,27 +287,31 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
     in.to = to;
     in.today = dateText(QDate::currentDate());
     const Params range{{QStringLiteral("pkezd"), from}, {QStringLiteral("pveg"), to}};
+    // A year's records and deliveries: each row is taken as it is read.
+    const auto read = [&](const char *statement, const Params &params, const std::function<void(const Row &)> &take) {
+        RowReader reader(take);
+        m_db.stream(sql(statement), params, reader);
+    };
+    const auto deliveryOf = [](const Row &row) {
+        return BalanceDelivery{row.text(0), row.text(1), row.text(2), row.text(3), 0};
+    };
 
-    QSqlQuery records = m_db.select(sql(kBalanceRecords), range);
     QString earliestArrival = from;
-    while (records.next()) {
-        BalanceRecord r{records.value(0).toString(), records.value(1).toString(), records.value(2).toString(),
-                        records.value(3).toString(), records.value(4).toString(), records.value(5).toString()};
+    read(kBalanceRecords, range, [&](const Row &row) {
+        BalanceRecord r{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5)};
         if (!r.arrival.isEmpty() && r.arrival < earliestArrival)
             earliestArrival = r.arrival;
         in.records.push_back(std::move(r));
-    }
+    });
 
     QHash<QString, size_t> earlier; // key and arrival date -> index of an earlier delivery
     auto readDeliveries = [&](const char *statement, const Params &params, bool before) {
-        QSqlQuery q = m_db.select(sql(statement), params);
-        while (q.next()) {
-            BalanceDelivery d{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                              q.value(3).toString(), 0};
+        read(statement, params, [&](const Row &row) {
+            BalanceDelivery d = deliveryOf(row);
             if (before && !earlier.contains(idOf(d.key, d.datum)))
                 earlier.insert(idOf(d.key, d.datum), in.deliveries.size());
             in.deliveries.push_back(std::move(d));
-        }
+        });
     };
     readDeliveries(kBalanceOpenBefore,
                    {{QStringLiteral("plevagott"), QStringLiteral("Y")}, {QStringLiteral("pkezd"), from}}, true);
@@ -292,31 +323,29 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
             if (r.arrival < from)
                 named.insert(idOf(r.key, r.arrival), true);
         // (the deliveries of the earlier arrival dates, of which only the named ones are kept)
-        QSqlQuery q = m_db.select(sql(kBalanceDeliveries),
-                                  {{QStringLiteral("pkezd"), earliestArrival}, {QStringLiteral("pveg"), dayBefore}});
-        while (q.next()) {
-            BalanceDelivery d{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                              q.value(3).toString(), 0};
-            const QString id = idOf(d.key, d.datum);
-            if (!named.contains(id) || earlier.contains(id))
-                continue;
-            earlier.insert(id, in.deliveries.size());
-            in.deliveries.push_back(std::move(d));
-        }
+        read(kBalanceDeliveries, {{QStringLiteral("pkezd"), earliestArrival}, {QStringLiteral("pveg"), dayBefore}},
+             [&](const Row &row) {
+                 BalanceDelivery d = deliveryOf(row);
+                 const QString id = idOf(d.key, d.datum);
+                 if (!named.contains(id) || earlier.contains(id))
+                     return;
+                 earlier.insert(id, in.deliveries.size());
+                 in.deliveries.push_back(std::move(d));
+             });
     }
     QString earliestDelivery = from;
     for (const BalanceDelivery &d : in.deliveries)
         earliestDelivery = std::min(earliestDelivery, d.datum);
     if (!in.deliveries.empty() && earliestDelivery < from) {
-        QSqlQuery q = m_db.select(sql(kBalanceSlaughteredBefore),
-                                  {{QStringLiteral("pkezd"), earliestDelivery},
-                                   {QStringLiteral("pveg"), dayBefore},
-                                   {QStringLiteral("pdatum"), from}});
-        while (q.next()) {
-            const auto it = earlier.constFind(idOf(q.value(0).toString(), q.value(1).toString()));
-            if (it != earlier.constEnd())
-                in.deliveries[*it].slaughteredBefore = q.value(2).toDouble();
-        }
+        read(kBalanceSlaughteredBefore,
+             {{QStringLiteral("pkezd"), earliestDelivery},
+              {QStringLiteral("pveg"), dayBefore},
+              {QStringLiteral("pdatum"), from}},
+             [&](const Row &row) {
+                 const auto it = earlier.constFind(idOf(row.text(0), row.text(1)));
+                 if (it != earlier.constEnd())
+                     in.deliveries[*it].slaughteredBefore = row.cells[2].toDouble();
+             });
     }
     readDeliveries(kBalanceDeliveries, range, false);
 
