@@ -674,10 +674,38 @@ void Database::fill(ResultModel &model, const QString &sql, const Params &params
         background->start(*this, sql, params);
         return;
     }
-    if (NativeStatement *st = runNative(sql, params)) {
-        // Every row is read before the model's signals can run other statements.
-        QStringList columns = st->columns();
-        model.setRows(std::move(columns), st->takeCells(), st->autoIncrement());
+    // Rows numbered by the bytes read (each distinct value converted once), all read before the
+    // model's signals can run other statements. A run again after a lost connection starts afresh.
+    struct Collector : RowSink {
+        QStringList names;
+        std::vector<bool> autoIncrement;
+        ResultModel::EncodedRows all;
+        void columns(const QStringList &n, const std::vector<bool> &a) override
+        {
+            names = n;
+            autoIncrement = a;
+            all = {};
+            all.newValues.resize(static_cast<size_t>(n.size()));
+        }
+        bool batchDue(size_t) override { return false; } // one batch, at the end
+        bool rows(std::vector<QVariant> &) override { return false; }
+        bool takesEncodedRows() const override { return true; }
+        bool encodedRows(ResultModel::EncodedRows &rows) override
+        {
+            all = std::move(rows);
+            rows = {};
+            return true;
+        }
+    } collector;
+    const auto native = [&] {
+        collector.names.clear();
+        collector.all = {};
+        return runNativeOnce(sql, params, false, &collector) != nullptr;
+    };
+    if (withReconnect(sql, native)) {
+        if (collector.all.newValues.size() != static_cast<size_t>(collector.names.size()))
+            collector.all.newValues.resize(static_cast<size_t>(collector.names.size())); // no rows
+        model.setEncodedRows(std::move(collector.names), std::move(collector.all), collector.autoIncrement);
         return;
     }
     const QueryPtr q = run(sql, params, true, true);

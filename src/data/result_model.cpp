@@ -201,6 +201,20 @@ void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells, cons
     endResetModel();
 }
 
+void ResultModel::setEncodedRows(QStringList columns, EncodedRows rows, const std::vector<bool> &autoIncrement)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    const int n = static_cast<int>(m_columns.size());
+    m_cells = {};
+    m_cells.values.resize(static_cast<size_t>(n));
+    if (n > 0 && rows.indexes.size() == rows.rows * static_cast<size_t>(n))
+        appendEncoded(m_cells, rows);
+    m_hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
+        isAddedKeyColumn(m_columns.last(), n - 1, n, autoIncrement.back());
+    endResetModel();
+}
+
 void ResultModel::clear()
 {
     beginResetModel();

@@ -27,12 +27,14 @@ public:
     // autoIncrement tells, per column, whether it is an auto-increment column of its table.
     void setRows(QStringList columns, std::vector<QVariant> cells, const std::vector<bool> &autoIncrement = {});
     void clear();
+    // Replaces the content with rows encoded by the reader (see RowSink::encodedRows).
+    struct EncodedRows;
+    void setEncodedRows(QStringList columns, EncodedRows rows, const std::vector<bool> &autoIncrement = {});
 
     // Filling in parts (a fill in the background, data/background_fill.h): an empty result with
     // these columns first, then rows appended as they arrive, encoded by a CellEncoder of the
     // same columns (the views are told with beginInsertRows/endInsertRows).
     void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
-    struct EncodedRows;
     void appendRows(EncodedRows &rows);
 
     // The cells, each value kept once per column: a cell is the number of its value in its
