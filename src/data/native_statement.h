@@ -52,7 +52,6 @@ public:
     // Per column: whether it is an auto-increment column of its table.
     const std::vector<bool> &autoIncrement() const { return m_autoIncrement; }
     // Row-major cells; a text equal to the one above it in the same column is shared.
-    std::vector<QVariant> takeCells() { return std::move(m_cells); }
     const std::vector<QVariant> &cells() const { return m_cells; }
     qint64 affectedRows() const { return m_affected; }
 
