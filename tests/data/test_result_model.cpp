@@ -61,8 +61,8 @@ private slots:
 
     void batchesGiveTheSameResultAsOneLoad()
     {
-        // Three columns, 1000 rows, values repeating at different rates.
-        const int rows = 1000;
+        // Three columns, 12,000 rows (across blocks of 4096 rows), values repeating at different rates.
+        const int rows = 12000;
         std::vector<QVariant> cells;
         for (int r = 0; r < rows; ++r) {
             cells.push_back(QVariant(QStringLiteral("név %1").arg(r % 37)));
@@ -79,8 +79,9 @@ private slots:
         connect(&parts, &ResultModel::rowsInserted, this,
                 [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
         for (size_t begin = 0; begin < cells.size();) {
-            // Batches of 1, 99 and 250 rows, and a last incomplete row that is dropped.
-            const size_t batchRows = begin == 0 ? 1 : begin < 300 ? 99 : 250;
+            // Batches of 1, 99, 250 and 5000 rows (some end inside a block, some span two), and a
+            // last incomplete row that is dropped.
+            const size_t batchRows = begin == 0 ? 1 : begin < 300 ? 99 : begin < 9000 ? 250 : 5000;
             const size_t end = std::min(cells.size(), begin + batchRows * 3);
             std::vector<QVariant> batch(cells.begin() + static_cast<std::ptrdiff_t>(begin),
                                         cells.begin() + static_cast<std::ptrdiff_t>(end));
