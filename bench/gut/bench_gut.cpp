@@ -86,15 +86,17 @@ int main(int argc, char **argv)
             grid.resize(1000, 500);
             store.issuedBatches(model);
             grid.fitColumns();
-            std::vector<double> ours, client;
+            std::vector<double> ours, client, fills;
             const QByteArray statement =
                 "Select ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,keszito,db, gyarto, "
                 "gyartazon FROM belsorsz ORDER BY ID DESC;\n";
             for (int r = 0; r < runs; ++r) {
+                double fillMs = 0;
                 ours.push_back(timedMs([&] {
-                    store.issuedBatches(model);
+                    fillMs = timedMs([&] { store.issuedBatches(model); });
                     grid.fitColumns();
                 }));
+                fills.push_back(fillMs);
                 client.push_back(vz::bench::clientScriptMs(database, statement));
             }
             const double mo = median(ours), mc = median(client);
@@ -106,6 +108,9 @@ int main(int argc, char **argv)
                        .arg(mc, 0, 'f', 2)
                        .arg(mc > 0 ? mo / mc : 0, 0, 'f', 2)
                        .arg(met ? QStringLiteral("met") : QStringLiteral("NOT met"));
+            out << QStringLiteral("  of which the reload %1 ms, the column fit %2 ms\n")
+                       .arg(median(fills), 0, 'f', 2)
+                       .arg(mo - median(fills), 0, 'f', 2);
         }
 
         // 2. The recall chain of the batch with the most days.

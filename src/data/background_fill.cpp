@@ -2,6 +2,7 @@
 #include "data/convert.h"
 #include "data/errors.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
@@ -18,6 +19,7 @@ namespace vz {
 struct FillJob {
     QString sql;
     Params params;
+    Database::ParamsOn paramsOn; // when set, worked out on the fill's connection into params
     quint64 generation = 0;
     QPointer<BackgroundFill> target;
     TextWidthFactory textWidth;
@@ -39,19 +41,59 @@ void discard(ResultModel::Content &&content)
 
 } // namespace
 
+bool DigitFreeForms::seen(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    const auto once = [](bool &flag) {
+        const bool was = flag;
+        flag = true;
+        return was;
+    };
+    const auto fourDigitYear = [](int year) { return year >= 1000 && year <= 9999; };
+    quint64 magnitude = 0;
+    bool negative = false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qint64 v = value.toLongLong();
+        negative = v < 0;
+        magnitude = negative ? quint64(0) - quint64(v) : quint64(v);
+        break;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        magnitude = value.toULongLong();
+        break;
+    case QMetaType::QDate: {
+        const QDate d = *static_cast<const QDate *>(value.constData());
+        return d.isValid() && fourDigitYear(d.year()) && once(m_date);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = value.toDateTime();
+        return t.isValid() && fourDigitYear(t.date().year()) && once(m_dateTime);
+    }
+    default:
+        return false;
+    }
+    int digits = 1;
+    while (magnitude >= 10) {
+        magnitude /= 10;
+        ++digits;
+    }
+    const quint64 bit = quint64{1} << (digits - 1 + (negative ? 20 : 0));
+    const bool was = (m_integers & bit) != 0;
+    m_integers |= bit;
+    return was;
+}
+
 void WidestTexts::add(const std::vector<std::vector<QVariant>> &newValues)
 {
     const auto n = static_cast<qsizetype>(newValues.size());
     if (m_widest.size() < n)
         m_widest.resize(n, 0);
-    for (qsizetype c = 0; c < n; ++c) {
-        int &widest = m_widest[c];
-        for (const QVariant &v : newValues[static_cast<size_t>(c)]) {
-            // Texts are read in place; other values are written as the grid shows them.
-            const bool isText = v.typeId() == QMetaType::QString && !v.isNull();
-            widest = std::max(widest, m_width(isText ? *static_cast<const QString *>(v.constData()) : displayText(v)));
-        }
-    }
+    for (qsizetype c = 0; c < n; ++c)
+        m_widest[c] = std::max(m_widest[c], widestDisplayText(newValues[static_cast<size_t>(c)], m_width));
 }
 
 // --- BackgroundFill --------------------------------------------------------------------------
@@ -80,6 +122,11 @@ ResultModel &BackgroundFill::model() const
 
 void BackgroundFill::start(Database &db, const QString &sql, const Params &params)
 {
+    start(db, sql, [params](Database &) { return params; });
+}
+
+void BackgroundFill::start(Database &db, const QString &sql, Database::ParamsOn params)
+{
     if (m_job) {
         m_job->cancelled = true;
         m_job.reset();
@@ -87,7 +134,7 @@ void BackgroundFill::start(Database &db, const QString &sql, const Params &param
     restoreLastComplete(); // nothing of the cancelled fill stays in the model
     auto job = std::make_shared<FillJob>();
     job->sql = sql;
-    job->params = params;
+    job->paramsOn = std::move(params);
     job->generation = ++m_generation;
     job->target = this;
     job->textWidth = m_textWidth;
@@ -350,7 +397,10 @@ void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job)
         try {
             if (!db.isOpen())
                 db.open(m_settings);
-            db.stream(job->sql, job->params, sink);
+            if (job->paramsOn)
+                job->params = job->paramsOn(db);
+            if (!job->cancelled)
+                db.stream(job->sql, job->params, sink);
             complete = !job->cancelled;
         } catch (const Error &e) {
             error = e.text();

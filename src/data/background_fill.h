@@ -19,6 +19,7 @@
 // ui/data_grid.h). From then on every Database::fill of that grid's model returns at once and
 // the rows follow; errors are shown through ctx.dialogs and columns are fitted as rows arrive.
 // Code that reads the model right after filling it must act on finished() instead.
+#include "data/convert.h"
 #include "data/database.h"
 #include "data/result_model.h"
 
@@ -26,6 +27,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -39,13 +41,48 @@ class QThread;
 namespace vz {
 
 // The display width of a text; made on the fill's thread once per fill. The data layer has no
-// fonts: the grid supplies one that measures in its own font.
-using TextWidth = std::function<int(const QString &)>;
+// fonts: the grid supplies one that measures in its own font. digitsAlike: that font draws every
+// digit alike (see ui/cell_text_width.h), so texts that differ only in their digits are equally
+// wide.
+struct TextWidth {
+    std::function<int(const QString &)> of;
+    bool digitsAlike = false;
+};
 using TextWidthFactory = std::function<TextWidth()>;
 
-// The widest display text (vz::displayText) of each column over rows given in batches. Only the
-// values a column meets for the first time are measured (CellEncoder hands them over), so each
-// distinct value of a column is measured once.
+// Tells which values' display texts (vz::displayText) were measured already by the form of their
+// text, where the digits do not matter: integers by sign and number of digits, dates and times of
+// years 1000 to 9999 by type (one form each). Other values are not told apart.
+class DigitFreeForms {
+public:
+    // True when a value of the same form was met before (the value need not be measured).
+    bool seen(const QVariant &value);
+
+private:
+    quint64 m_integers = 0; // bit: digits - 1, plus 20 when negative
+    bool m_date = false;
+    bool m_dateTime = false;
+};
+
+// The widest display text among `values`, each measured with `width`; where digits are drawn
+// alike, one value per digit-free form.
+template <typename Values> int widestDisplayText(const Values &values, const TextWidth &width)
+{
+    int widest = 0;
+    DigitFreeForms forms;
+    for (const QVariant &v : values) {
+        if (width.digitsAlike && forms.seen(v))
+            continue;
+        // Texts are read in place; other values are written as the grid shows them.
+        const bool isText = v.typeId() == QMetaType::QString && !v.isNull();
+        widest = std::max(widest, width.of(isText ? *static_cast<const QString *>(v.constData()) : displayText(v)));
+    }
+    return widest;
+}
+
+// The widest display text of each column over rows given in batches. Only the values a column
+// meets for the first time are measured (CellEncoder hands them over), so each distinct value of
+// a column is measured once.
 class WidestTexts {
 public:
     explicit WidestTexts(TextWidth width) : m_width(std::move(width)) {}
@@ -74,6 +111,9 @@ public:
     // Starts filling the model from the statement; a fill already running is cancelled first
     // (the model shows the last complete result until the new titles arrive).
     void start(Database &db, const QString &sql, const Params &params = {});
+    // The same, with the parameters worked out on the fill's thread and connection first (see
+    // Database::fill); an error there is the fill's error.
+    void start(Database &db, const QString &sql, Database::ParamsOn params);
     // Stops the running fill and puts the last complete result back; ended() follows.
     void cancel();
     bool isRunning() const { return m_running; }

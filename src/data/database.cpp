@@ -668,6 +668,15 @@ void Database::stream(const QString &sql, const Params &params, RowSink &sink)
         sink.rows(cells);
 }
 
+void Database::fill(ResultModel &model, const QString &sql, ParamsOn params)
+{
+    if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
+        background->start(*this, sql, std::move(params));
+        return;
+    }
+    fill(model, sql, params(*this));
+}
+
 void Database::fill(ResultModel &model, const QString &sql, const Params &params)
 {
     if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
@@ -675,7 +684,8 @@ void Database::fill(ResultModel &model, const QString &sql, const Params &params
         return;
     }
     // Rows numbered by the bytes read (each distinct value converted once), all read before the
-    // model's signals can run other statements. A run again after a lost connection starts afresh.
+    // model's signals can run other statements; a statement without parameters is prepared as
+    // well (kept for its next run). A run again after a lost connection starts afresh.
     struct Collector : RowSink {
         QStringList names;
         std::vector<bool> autoIncrement;
@@ -700,7 +710,7 @@ void Database::fill(ResultModel &model, const QString &sql, const Params &params
     const auto native = [&] {
         collector.names.clear();
         collector.all = {};
-        return runNativeOnce(sql, params, false, &collector) != nullptr;
+        return runNativeOnce(sql, params, true, &collector) != nullptr;
     };
     if (withReconnect(sql, native)) {
         if (collector.all.newValues.size() != static_cast<size_t>(collector.names.size()))

@@ -125,6 +125,11 @@ public:
     // A model that BackgroundFill::enable() was called for is filled in the background instead:
     // fill() returns at once and the rows arrive later (see data/background_fill.h).
     void fill(ResultModel &model, const QString &sql, const Params &params = {});
+    // The same, with parameters worked out first on the connection that runs the statement (a
+    // look-up the statement depends on, such as the newest date of a list). In the background
+    // both run on the fill's thread, so `params` must use only the Database it is given.
+    using ParamsOn = std::function<Params(Database &)>;
+    void fill(ResultModel &model, const QString &sql, ParamsOn params);
     // Runs a statement that returns rows and hands them to the sink as they are read. Every
     // statement runs as a server-side prepared statement when the client library can be reached
     // (rows stream from the server); otherwise the whole result is read first. Once the sink has

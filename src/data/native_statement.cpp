@@ -216,10 +216,9 @@ QVariant valueOf(const Column &c, const char *data, qsizetype length)
     case Kind::DateTime: {
         MYSQL_TIME t;
         std::memcpy(&t, data, sizeof t);
-        return QVariant(
-            QDateTime(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
-                      QTime(static_cast<int>(t.hour), static_cast<int>(t.minute), static_cast<int>(t.second),
-                            static_cast<int>(t.second_part / 1000))));
+        return QVariant(QDateTime(QDate(static_cast<int>(t.year), static_cast<int>(t.month), static_cast<int>(t.day)),
+                                  QTime(static_cast<int>(t.hour), static_cast<int>(t.minute),
+                                        static_cast<int>(t.second), static_cast<int>(t.second_part / 1000))));
     }
     case Kind::Bytes:
         return QVariant(QByteArray(data, length));
@@ -311,6 +310,22 @@ public:
         return m_last = next;
     }
 
+    // Room for `count` distinct values, so a column whose values are all new grows no table.
+    void reserve(size_t count)
+    {
+        m_entries.reserve(count);
+        size_t wanted = 1024;
+        while (wanted < 2 * (count + 1))
+            wanted *= 2;
+        if (wanted > m_slots.size()) {
+            std::vector<quint64> old = std::move(m_slots);
+            m_slots.assign(wanted, 0);
+            rehash(old);
+        }
+    }
+
+    size_t count() const { return m_count; }
+
     quint32 nullCode(bool &isNew)
     {
         isNew = m_null == none;
@@ -339,6 +354,11 @@ private:
         // Slots hold the hash (high half) and the number plus one (low half); 0 is empty.
         std::vector<quint64> old = std::move(m_slots);
         m_slots.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        rehash(old);
+    }
+
+    void rehash(const std::vector<quint64> &old)
+    {
         const size_t mask = m_slots.size() - 1;
         for (const quint64 slot : old) {
             if (slot == 0)
@@ -557,6 +577,19 @@ void NativeStatement::readRows(RowSink *sink)
     std::vector<ColumnCodes> codes(encode ? n : 0);
     ResultModel::EncodedRows encoded;
     encoded.newValues.resize(encode ? n : 0);
+    if (encode) {
+        // Sized as the last run of this statement was (a reload reads much the same rows), up to
+        // a limit, so the first batch's tables do not grow step by step.
+        constexpr size_t limit = 65536;
+        encoded.indexes.reserve(std::min(m_lastRowCount, limit) * n);
+        if (m_lastDistinct.size() == n) {
+            for (unsigned int i = 0; i < n; ++i) {
+                const size_t distinct = std::min(m_lastDistinct[i], limit);
+                codes[i].reserve(distinct);
+                encoded.newValues[i].reserve(distinct);
+            }
+        }
+    }
     CellKey key;
     for (;;) {
         const int rc = m_client.stmtFetch(stmt);
@@ -645,6 +678,9 @@ void NativeStatement::readRows(RowSink *sink)
         }
     }
     m_lastRowCount = rowsRead;
+    m_lastDistinct.clear();
+    for (const ColumnCodes &c : codes)
+        m_lastDistinct.push_back(c.count());
 }
 
 } // namespace vz

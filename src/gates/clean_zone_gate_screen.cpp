@@ -1,4 +1,5 @@
 #include "gates/clean_zone_gate_screen.h"
+#include "data/background_fill.h"
 #include "data/convert.h"
 #include "gates/gate_rules.h"
 #include "gates/gate_widgets.h"
@@ -34,12 +35,14 @@ void reloadList(QComboBox *combo, const QStringList &items, const QString &selec
 CleanZoneGateScreen::CleanZoneGateScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Tiszta övezeti kapu"), parent), m_store(context.db)
 {
+    // The log's statement starts first: it runs on a fill thread while the window is built.
+    BackgroundFill::enable(m_log);
+    guard([this] { reloadLog(); });
     buildUi();
     resize(900, 640); // room for the lists: the layout alone gives the smallest size
     guard([this] {
         reloadCompanies();
         reloadPlates();
-        reloadLog();
     });
 }
 

@@ -1,4 +1,5 @@
 #include "gates/dirty_zone_screen.h"
+#include "data/background_fill.h"
 #include "data/convert.h"
 #include "gates/gate_rules.h"
 #include "gates/gate_widgets.h"
@@ -31,12 +32,16 @@ QString captionOf(Origin origin)
 DirtyZoneScreen::DirtyZoneScreen(ScreenContext &context, Origin origin, QWidget *parent) :
     Screen(context, captionOf(origin), parent), m_origin(origin), m_store(context.db)
 {
-    buildUi();
-    resize(1000, 760); // room for the lists: the layout alone gives the smallest size
+    // The lists' statements start first: they run on the fill threads while the window is built
+    // (their rows reach the grids once the window is up).
+    BackgroundFill::enable(m_deliveries);
+    BackgroundFill::enable(m_log);
     guard([this] {
         m_store.recentDeliveries(m_deliveries, m_origin);
         reloadLog();
     });
+    buildUi();
+    resize(1000, 760); // room for the lists: the layout alone gives the smallest size
 }
 
 void DirtyZoneScreen::buildUi()

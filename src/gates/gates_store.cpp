@@ -180,10 +180,12 @@ void GatesStore::deliveries(ResultModel &model, Origin origin, const QString &pe
 
 void GatesStore::recentDeliveries(ResultModel &model, Origin origin)
 {
-    const QString from =
-        windowStart(m_db.scalar(sql(kNewestDelivery), {{QStringLiteral("porszag"), originCode(origin)}}), recentDays);
-    m_db.fill(model, sql(kRecentDeliveries),
-              {{QStringLiteral("porszag"), originCode(origin)}, {QStringLiteral("ptol"), from}});
+    // The newest date is looked up on the connection that reads the rows (in the background, on
+    // the fill's thread, while the window is still being built).
+    m_db.fill(model, sql(kRecentDeliveries), [code = originCode(origin), newest = sql(kNewestDelivery)](Database &db) {
+        const QString from = windowStart(db.scalar(newest, {{QStringLiteral("porszag"), code}}), recentDays);
+        return Params{{QStringLiteral("porszag"), code}, {QStringLiteral("ptol"), from}};
+    });
 }
 
 void GatesStore::recordVehicle(Origin origin, const VehicleEntry &e)
@@ -235,13 +237,15 @@ void GatesStore::recentLog(ResultModel &model, GateLog which, const QString &sin
 {
     const LogStatements st = statements(which);
     const QString table = QString::fromLatin1(st.table);
-    QString from = windowStart(m_db.scalar(QStringLiteral("SELECT MAX(datum) FROM %1").arg(table)), recentDays);
-    if (!since.isEmpty() && since < from)
-        from = since;
     m_db.fill(model,
               QStringLiteral("Select %1 FROM %2 WHERE datum>=:ptol ORDER BY datum DESC, erkezes DESC")
                   .arg(QString::fromLatin1(st.columns), table),
-              {{QStringLiteral("ptol"), from}});
+              [newest = QStringLiteral("SELECT MAX(datum) FROM %1").arg(table), since](Database &db) {
+                  QString from = windowStart(db.scalar(newest), recentDays);
+                  if (!since.isEmpty() && since < from)
+                      from = since;
+                  return Params{{QStringLiteral("ptol"), from}};
+              });
 }
 
 void GatesStore::searchLog(ResultModel &model, GateLog which, const QString &period)

@@ -1,4 +1,5 @@
 #include "gates/personnel_entrance_screen.h"
+#include "data/background_fill.h"
 #include "data/convert.h"
 #include "gates/gate_rules.h"
 #include "gates/gate_widgets.h"
@@ -22,12 +23,12 @@ namespace vz {
 PersonnelEntranceScreen::PersonnelEntranceScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Személyi bejáraton érkezés"), parent), m_store(context.db)
 {
+    // The log's statement starts first: it runs on a fill thread while the window is built.
+    BackgroundFill::enable(m_log);
+    guard([this] { reloadLog(); });
     buildUi();
     resize(900, 640); // room for the lists: the layout alone gives the smallest size
-    guard([this] {
-        reloadNames();
-        reloadLog();
-    });
+    guard([this] { reloadNames(); });
 }
 
 void PersonnelEntranceScreen::buildUi()

@@ -7,9 +7,9 @@ namespace vz {
 
 namespace {
 
-// Texts whose width is kept by their digit-free form: at most this many forms per measurer, so a
-// column of distinct names with digits in them does not grow the table without end.
-constexpr qsizetype kMaxForms = 4096;
+// At most this many widths are kept per measurer, so columns of distinct names do not grow the
+// table without end (beyond it, new texts are measured each time).
+constexpr qsizetype kMaxKept = 16384;
 
 bool printableAscii(QChar c)
 {
@@ -62,25 +62,32 @@ CellTextWidth::CellTextWidth(const QFont &font) : m_metrics(font), m_digitsInter
 
 int CellTextWidth::operator()(const QString &text)
 {
-    if (!m_digitsInterchangeable)
-        return m_metrics.horizontalAdvance(text);
+    // The key: the digit-free form where digits may be exchanged (a printable ASCII text with a
+    // digit in it), otherwise the text itself.
+    bool byForm = m_digitsInterchangeable;
     bool digits = false;
-    for (QChar c : text) {
-        if (!printableAscii(c))
-            return m_metrics.horizontalAdvance(text);
-        digits = digits || c.isDigit();
+    if (byForm) {
+        for (QChar c : text) {
+            if (!printableAscii(c)) {
+                byForm = false;
+                break;
+            }
+            digits = digits || c.isDigit();
+        }
     }
-    if (!digits)
-        return m_metrics.horizontalAdvance(text);
-    QString form = text;
-    for (QChar &c : form)
-        if (c.isDigit())
-            c = QChar(u'0');
-    if (auto it = m_byForm.constFind(form); it != m_byForm.constEnd())
+    const QString *key = &text;
+    if (byForm && digits) {
+        m_form.resize(text.size());
+        QChar *out = m_form.data();
+        for (QChar c : text)
+            *out++ = c.isDigit() ? QChar(u'0') : c;
+        key = &m_form;
+    }
+    if (auto it = m_known.constFind(*key); it != m_known.constEnd())
         return *it;
-    const int width = m_metrics.horizontalAdvance(form);
-    if (m_byForm.size() < kMaxForms)
-        m_byForm.insert(form, width);
+    const int width = m_metrics.horizontalAdvance(*key);
+    if (m_known.size() < kMaxKept)
+        m_known.insert(*key, width);
     return width;
 }
 

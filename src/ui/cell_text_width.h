@@ -11,7 +11,9 @@
 // that fails the check, is measured as it stands. Either way the result equals
 // QFontMetrics(font).horizontalAdvance(text).
 //
-// Not shared between threads: each thread that measures makes its own.
+// Every width measured is kept (up to a limit), by the text's digit-free form where that is exact
+// and by the text itself otherwise, so a measurer kept across fits of a grid measures a text
+// again only when it is new. Not shared between threads: each thread that measures makes its own.
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -27,10 +29,13 @@ public:
     // Whether digits of `font` are interchangeable as described above (cached per font).
     static bool digitsInterchangeable(const QFont &font);
 
+    bool digitsAlike() const { return m_digitsInterchangeable; }
+
 private:
     QFontMetrics m_metrics;
     bool m_digitsInterchangeable;
-    QHash<QString, int> m_byForm; // widths of the texts with their digits written as '0'
+    QHash<QString, int> m_known; // by digit-free form, or by the text itself
+    QString m_form; // the form being looked up (its buffer is reused)
 };
 
 } // namespace vz

@@ -16,6 +16,21 @@
 
 namespace vz {
 
+namespace {
+
+// The user interface thread's measurer of a font, kept across fits and shared by the grids that
+// use the font: a text is measured again only when it is new.
+CellTextWidth &keptMeasurer(const QFont &font)
+{
+    static QHash<QString, std::shared_ptr<CellTextWidth>> kept; // grids fit on that thread only
+    std::shared_ptr<CellTextWidth> &measurer = kept[font.key()];
+    if (!measurer)
+        measurer = std::make_shared<CellTextWidth>(font);
+    return *measurer;
+}
+
+} // namespace
+
 QString PlainNumberDelegate::displayText(const QVariant &value, const QLocale &) const
 {
     return vz::displayText(value);
@@ -58,19 +73,17 @@ void DataGrid::fitColumns()
         return;
     }
     setUpdatesEnabled(false);
-    CellTextWidth cellWidth(font());
-    const QFontMetrics hfm(horizontalHeader()->font());
+    CellTextWidth &cellWidth = keptMeasurer(font());
+    const TextWidth width{[&](const QString &text) { return cellWidth(text); }, cellWidth.digitsAlike()};
     const int rows = m->rowCount();
     QHash<QString, int> known; // each distinct text of a column is measured once
     auto *result = qobject_cast<ResultModel *>(m);
     for (int c = 0; c < m->columnCount(); ++c) {
-        int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         if (result) { // keeps each distinct value of a column once: only those are measured
-            for (const QVariant &v : result->distinctValues(c))
-                w = std::max(w, cellWidth(displayText(v)));
-            setColumnWidth(c, w + 10);
+            setColumnWidth(c, std::max(titleWidth(c), widestDisplayText(result->distinctValues(c), width) + 10));
             continue;
         }
+        int w = 0;
         known.clear();
         QString above;
         bool haveAbove = false;
@@ -85,7 +98,7 @@ void DataGrid::fitColumns()
                 it = known.insert(text, cellWidth(text));
             w = std::max(w, *it);
         }
-        setColumnWidth(c, w + 10);
+        setColumnWidth(c, std::max(titleWidth(c), w + 10));
     }
     if (rows > 0)
         setCurrentIndex(m->index(0, 0));
@@ -116,15 +129,19 @@ void DataGrid::applyFillWidths()
     QAbstractItemModel *m = model();
     if (!m || !m_fill)
         return;
-    const QFontMetrics hfm(horizontalHeader()->font());
     const QList<int> &widest = m_fill->widest();
     for (int c = 0; c < m->columnCount(); ++c) {
-        int w = hfm.horizontalAdvance(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        if (c < widest.size())
-            w = std::max(w, widest[c]);
-        if (w + 10 > columnWidth(c))
-            setColumnWidth(c, w + 10);
+        const int w = std::max(titleWidth(c), c < widest.size() ? widest[c] + 10 : 0);
+        if (w > columnWidth(c))
+            setColumnWidth(c, w);
     }
+}
+
+int DataGrid::titleWidth(int column) const
+{
+    // As the header needs it: its font, margins and sort arrow, and room for the title drawn in
+    // bold (the header highlights the sections of the selected row that way).
+    return std::max(0, horizontalHeader()->sectionSizeHint(column));
 }
 
 void DataGrid::loadInBackground(ScreenContext &ctx)
@@ -184,7 +201,8 @@ void DataGrid::updateTextWidth()
     const QFont cellFont = font();
     m_fill->setTextWidth([cellFont] {
         auto width = std::make_shared<CellTextWidth>(cellFont); // made on the fill's thread
-        return [width](const QString &text) { return (*width)(text); };
+        return TextWidth{[width](const QString &text) { return (*width)(text); },
+                         CellTextWidth::digitsInterchangeable(cellFont)};
     });
 }
 

@@ -78,6 +78,7 @@ private:
     void followFill(BackgroundFill &fill);
     void applyFillWidths();
     void updateTextWidth();
+    int titleWidth(int column) const;
     void setWidths(const std::vector<int> &widths);
     std::vector<int> widths() const;
 

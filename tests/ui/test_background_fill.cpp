@@ -138,10 +138,10 @@ private slots:
 
         grid->fitColumns(); // no fill runs: every cell measured in this thread
         const QFontMetrics fm(grid->font());
-        const QFontMetrics hfm(grid->horizontalHeader()->font());
+        const QHeaderView *header = grid->horizontalHeader();
         QCOMPARE(grid->columnWidth(0), fm.horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
-        QCOMPARE(grid->columnWidth(1), std::max(hfm.horizontalAdvance("db"), fm.horizontalAdvance("1234567")) + 10);
-        QCOMPARE(grid->columnWidth(2), std::max(hfm.horizontalAdvance("sorszam"), fm.horizontalAdvance("3000")) + 10);
+        QCOMPARE(grid->columnWidth(1), std::max(header->sectionSizeHint(1), fm.horizontalAdvance("1234567") + 10));
+        QCOMPARE(grid->columnWidth(2), std::max(header->sectionSizeHint(2), fm.horizontalAdvance("3000") + 10));
         for (int c = 0; c < model->columnCount(); ++c)
             QCOMPARE(background[static_cast<size_t>(c)], grid->columnWidth(c));
     }

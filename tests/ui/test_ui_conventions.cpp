@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,7 +81,9 @@ private slots:
         env->db.exec("INSERT INTO vagas (datum, tenyeszet, db) VALUES "
                      "('2024-03-01', 'Kis', '1234567'), ('2024-03-02', 'Nagyon hosszú tenyésztő neve Kft.', '3')");
         ResultModel model;
-        env->db.fill(model, "SELECT tenyeszet, SUM(db) AS osszesdb FROM vagas GROUP BY tenyeszet ORDER BY tenyeszet");
+        env->db.fill(model,
+                     "SELECT tenyeszet, SUM(db) AS osszesdb, '1' AS `Munkaállomás` FROM vagas GROUP BY "
+                     "tenyeszet ORDER BY tenyeszet");
         DataGrid grid;
         grid.setModel(&model);
         grid.resize(400, 300);
@@ -88,9 +91,15 @@ private slots:
         grid.fitColumns();
         const QFontMetrics fm(grid.font());
         QCOMPARE(grid.columnWidth(0), fm.horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
-        const QFontMetrics hfm(grid.horizontalHeader()->font());
         QCOMPARE(grid.columnWidth(1),
-                 std::max(hfm.horizontalAdvance("osszesdb"), fm.horizontalAdvance("1234567")) + 10);
+                 std::max(grid.horizontalHeader()->sectionSizeHint(1), fm.horizontalAdvance("1234567") + 10));
+        // A title wider than its values: the header draws the selected row's titles in bold, and
+        // the column leaves room for that.
+        QFont bold = grid.horizontalHeader()->font();
+        bold.setBold(true);
+        const int margins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid.horizontalHeader());
+        QVERIFY2(grid.columnWidth(2) >= QFontMetrics(bold).horizontalAdvance(QStringLiteral("Munkaállomás")) + margins,
+                 qPrintable(QString::number(grid.columnWidth(2))));
         QCOMPARE(grid.currentRowIndex(), 0);
         // SUM comes back as a double; the grid shows it as a whole number.
         QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("1234567"));
