@@ -260,6 +260,38 @@ private slots:
         QCOMPARE(env->dialogs.errors.size(), 1);
     }
 
+    void parametersWorkedOutOnTheConnectionThatReadsTheRows()
+    {
+        // In the background the look-up runs on the fill's connection, not on the caller's.
+        const qint64 caller = env->db.scalar("SELECT CONNECTION_ID()").toLongLong();
+        const Database::ParamsOn lookUp = [](Database &db) {
+            return Params{{"ptol", db.scalar("SELECT CONNECTION_ID()")}};
+        };
+        const QString sql = "SELECT :ptol AS kapcsolat, seq AS sorszam FROM seq_1_to_3 ORDER BY seq";
+        env->db.fill(*model, sql, lookUp);
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QCOMPARE(column(1), numbers(1, 3));
+        const qint64 filler = model->text(0, 0).toLongLong();
+        QVERIFY(filler > 0 && filler != caller);
+
+        // Without a background fill the caller's own connection does both.
+        ResultModel plain;
+        env->db.fill(plain, sql, lookUp);
+        QCOMPARE(plain.rowCount(), 3);
+        QCOMPARE(plain.text(0, 0).toLongLong(), caller);
+
+        // A look-up the server refuses is the fill's error: shown once, the last rows kept.
+        env->db.fill(*model, sql, [](Database &db) {
+            return Params{{"ptol", db.scalar("SELECT nincs_ilyen_oszlop FROM seq_1_to_3")}};
+        });
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Failed);
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY2(env->dialogs.errors[0].contains("nincs_ilyen_oszlop"), qPrintable(env->dialogs.errors[0]));
+        QCOMPARE(column(1), numbers(1, 3));
+    }
+
     void exportOfAFillThatFailsWritesNothing()
     {
         env->db.fill(*model, "SELECT seq AS sorszam FROM seq_1_to_2");
