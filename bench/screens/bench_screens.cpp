@@ -233,6 +233,8 @@ int main(int argc, char **argv)
         const QString deliveriesFrom =
             windowStart(QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='B'"));
         const QString dirtyLogFrom = windowStart(QStringLiteral("SELECT MAX(datum) FROM szennyesbelfold"));
+        const QString personnelFrom = windowStart(QStringLiteral("SELECT MAX(datum) FROM tszemelyek"));
+        const QString cleanZoneFrom = windowStart(QStringLiteral("SELECT MAX(datum) FROM tisztaovezeti"));
         const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
 
         const QList<Case> cases = {
@@ -266,7 +268,7 @@ int main(int argc, char **argv)
              written(DeliveryReportsStore::authorityNotificationSql(),
                      {{QStringLiteral("pkezd"), year + QStringLiteral("-01-01")},
                       {QStringLiteral("pveg"), year + QStringLiteral("-12-31")}})},
-            // The gate screens: the dirty-zone screen's two lists at opening, the whole logs the
+            // The gate screens: the dirty-zone screen's two lists at opening, the recent logs the
             // personnel entrance and clean-zone gate open with, a year's search on the printing screen.
             {QStringLiteral("dirty zone: recent deliveries"),
              [&](ResultModel &m) { gates.recentDeliveries(m, Origin::Domestic); },
@@ -278,11 +280,16 @@ int main(int argc, char **argv)
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum>='%1' "
                             "ORDER BY datum DESC, erkezes DESC;\n")
                  .arg(dirtyLogFrom)},
-            {QStringLiteral("personnel entrance: log"), [&](ResultModel &m) { gates.log(m, GateLog::Personnel); },
+            {QStringLiteral("personnel entrance: log"), [&](ResultModel &m) { gates.recentLog(m, GateLog::Personnel); },
              QStringLiteral(
-                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC;\n")},
-            {QStringLiteral("clean-zone gate: log"), [&](ResultModel &m) { gates.log(m, GateLog::CleanZone); },
-             QStringLiteral("Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti ORDER BY datum DESC;\n")},
+                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek WHERE datum>='%1' ORDER BY datum DESC, "
+                 "erkezes DESC;\n")
+                 .arg(personnelFrom)},
+            {QStringLiteral("clean-zone gate: log"), [&](ResultModel &m) { gates.recentLog(m, GateLog::CleanZone); },
+             QStringLiteral(
+                 "Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti WHERE datum>='%1' ORDER BY "
+                 "datum DESC, erkezes DESC;\n")
+                 .arg(cleanZoneFrom)},
             {QStringLiteral("gate printing: a year"),
              [&](ResultModel &m) { gates.searchLog(m, GateLog::DirtyDomestic, year); },
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like %1 "

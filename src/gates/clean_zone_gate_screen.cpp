@@ -120,7 +120,7 @@ void CleanZoneGateScreen::reloadPlates(const QString &select)
 
 void CleanZoneGateScreen::reloadLog()
 {
-    m_store.log(m_log, GateLog::CleanZone);
+    m_store.recentLog(m_log, GateLog::CleanZone, m_storedSince);
 }
 
 void CleanZoneGateScreen::stayChosen(int hours)
@@ -138,6 +138,8 @@ void CleanZoneGateScreen::save()
     e.erkezes = clockText(m_arrivalHour->currentText(), m_arrivalMinute->currentText());
     e.tavozas = clockText(m_departureHour->currentText(), m_departureMinute->currentText());
     m_store.recordCleanZone(e);
+    if (m_storedSince.isEmpty() || e.datum < m_storedSince)
+        m_storedSince = e.datum;
     reloadLog();
 }
 

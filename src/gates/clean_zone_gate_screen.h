@@ -33,6 +33,7 @@ private:
 
     GatesStore m_store;
     ResultModel m_log;
+    QString m_storedSince; // the oldest day stored here, kept in the log's sight
 
     QComboBox *m_company = nullptr;
     QComboBox *m_plate = nullptr;

@@ -40,7 +40,6 @@ constexpr const char *kRecordCleanZone = "Insert into tisztaovezeti(datum,ceg,re
 // Each log statement also reads the row's key (the last column, which grids do not show), so a
 // row is deleted or completed by its key.
 struct LogStatements {
-    const char *entryScreen; // the whole log on its entry screen
     const char *table;
     const char *columns; // as the entry screen shows them, the key last
     const char *search; // a period on the printing screen
@@ -52,39 +51,27 @@ LogStatements statements(GateLog which)
 {
     switch (which) {
     case GateLog::Personnel:
-        return {"Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC",
-                "tszemelyek",
-                "datum,nev,erkezes,tavozas,id",
+        return {"tszemelyek", "datum,nev,erkezes,tavozas,id",
                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek WHERE datum like :pdatum ORDER BY datum DESC, "
                 "erkezes DESC",
-                "DELETE FROM tszemelyek WHERE id=:pid",
-                "UPDATE tszemelyek SET tavozas=:ptavozas WHERE id=:pid"};
+                "DELETE FROM tszemelyek WHERE id=:pid", "UPDATE tszemelyek SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::DirtyDomestic:
-        return {"Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold ORDER BY datum DESC, erkezes "
-                "DESC",
-                "szennyesbelfold",
-                "datum,helyseg,rendszam,erkezes,tavozas,id",
+        return {"szennyesbelfold", "datum,helyseg,rendszam,erkezes,tavozas,id",
                 "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like :pdatum "
                 "ORDER BY datum DESC, erkezes DESC",
                 "DELETE FROM szennyesbelfold WHERE id=:pid",
                 "UPDATE szennyesbelfold SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::DirtyForeign:
-        return {"Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold ORDER BY datum DESC, erkezes "
-                "DESC",
-                "szennyeskulfold",
-                "datum,helyseg,rendszam,erkezes,tavozas,id",
+        return {"szennyeskulfold", "datum,helyseg,rendszam,erkezes,tavozas,id",
                 "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold WHERE datum like :pdatum "
                 "ORDER BY datum DESC, erkezes DESC",
                 "DELETE FROM szennyeskulfold WHERE id=:pid",
                 "UPDATE szennyeskulfold SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::CleanZone:
-        return {"Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti ORDER BY datum DESC",
-                "tisztaovezeti",
-                "datum,ceg,rendszam,erkezes,tavozas,id",
+        return {"tisztaovezeti", "datum,ceg,rendszam,erkezes,tavozas,id",
                 "Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti WHERE datum like :pdatum ORDER BY "
                 "datum DESC, erkezes DESC",
-                "DELETE FROM tisztaovezeti WHERE id=:pid",
-                "UPDATE tisztaovezeti SET tavozas=:ptavozas WHERE id=:pid"};
+                "DELETE FROM tisztaovezeti WHERE id=:pid", "UPDATE tisztaovezeti SET tavozas=:ptavozas WHERE id=:pid"};
     }
     throw Error(QStringLiteral("Ismeretlen kapunapló."));
 }
@@ -226,11 +213,6 @@ void GatesStore::recordCleanZone(const CleanZoneEntry &e)
                {QStringLiteral("prendszam"), e.rendszam},
                {QStringLiteral("perkezes"), e.erkezes},
                {QStringLiteral("ptavozas"), e.tavozas}});
-}
-
-void GatesStore::log(ResultModel &model, GateLog which)
-{
-    m_db.fill(model, sql(statements(which).entryScreen));
 }
 
 void GatesStore::recentLog(ResultModel &model, GateLog which, const QString &since)

@@ -80,13 +80,11 @@ public:
     void recordCleanZone(const CleanZoneEntry &entry);
 
     // --- every log ---
-    // The whole log as its entry screen shows it, newest first. Each row keeps its key
-    // (value(row, "id")), which the grids do not show.
-    void log(ResultModel &model, GateLog which);
-    // The log as the dirty-zone screens show it: the rows dated within recentDays of the log's
-    // newest row (yesterday's vehicles still inside among them), and every row from `since` on
-    // when that is earlier (an entry stored for an older delivery stays in sight). Newest first,
-    // each row with its key.
+    // The log as its entry screen shows it: the rows dated within recentDays of the log's newest
+    // row (yesterday's vehicles and visitors still inside among them), and every row from `since`
+    // on when that is earlier (an entry stored for an older day stays in sight; older days are
+    // searched on the printing screen). Newest day and latest arrival first; each row keeps its
+    // key (value(row, "id")), which the grids do not show.
     void recentLog(ResultModel &model, GateLog which, const QString &since = QString());
     // The log rows of a period (the printing screen), newest day and latest arrival first.
     void searchLog(ResultModel &model, GateLog which, const QString &period);

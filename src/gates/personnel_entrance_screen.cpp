@@ -94,7 +94,7 @@ void PersonnelEntranceScreen::reloadNames(const QString &select)
 
 void PersonnelEntranceScreen::reloadLog()
 {
-    m_store.log(m_log, GateLog::Personnel);
+    m_store.recentLog(m_log, GateLog::Personnel, m_storedSince);
 }
 
 void PersonnelEntranceScreen::save()
@@ -105,6 +105,8 @@ void PersonnelEntranceScreen::save()
     e.erkezes = clockText(m_arrivalHour->currentText(), m_arrivalMinute->currentText());
     e.tavozas = clockText(m_departureHour->currentText(), m_departureMinute->currentText());
     m_store.recordPersonnel(e);
+    if (m_storedSince.isEmpty() || e.datum < m_storedSince)
+        m_storedSince = e.datum;
     reloadLog();
 }
 

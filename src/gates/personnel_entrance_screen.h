@@ -32,6 +32,7 @@ private:
 
     GatesStore m_store;
     ResultModel m_log;
+    QString m_storedSince; // the oldest day stored here, kept in the log's sight
 
     QComboBox *m_name = nullptr;
     QDateEdit *m_day = nullptr;

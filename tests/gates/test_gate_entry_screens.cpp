@@ -333,6 +333,42 @@ private slots:
         QCOMPARE(plates, (QStringList{"LOG-NEW", "OLD-1"}));
     }
 
+    // The personnel entrance and clean-zone logs open on the recent window too: a row stored for
+    // an older day shows beside it, older rows stay out (the printing screen searches them).
+    void entryLogsOpenOnTheRecentWindow()
+    {
+        const auto names = [](DataGrid *log, const char *column) {
+            QStringList values;
+            for (int r = 0; r < log->model()->rowCount(); ++r)
+                values << cell(log, r, column);
+            return values;
+        };
+        env->db.exec("INSERT INTO tszemelyeknev (nev) VALUES ('Nagy Éva')");
+        env->db.exec("INSERT INTO tszemelyek (datum, nev, erkezes, tavozas) VALUES "
+                     "('2023-12-01', 'Régi Ákos', '07:00', '09:00'), ('2024-04-20', 'Új Anna', '08:00', '')");
+        {
+            PersonnelEntranceScreen screen(env->ctx);
+            show(&screen);
+            QCOMPARE(names(completeGrid(&screen, "logGrid"), "nev"), QStringList{"Új Anna"});
+            choose(child<QComboBox>(&screen, "nameCombo"), "Nagy Éva");
+            child<QDateEdit>(&screen, "arrivalDay")->setDate(QDate(2024, 3, 5));
+            QTest::mouseClick(buttonByCaption(&screen, "Rögzít"), Qt::LeftButton);
+            QCOMPARE(names(completeGrid(&screen, "logGrid"), "nev"), (QStringList{"Új Anna", "Nagy Éva"}));
+        }
+        env->db.exec("INSERT INTO tceg (ceg) VALUES ('Zala Hús Kft.')");
+        env->db.exec("INSERT INTO trendszam (rendszam) VALUES ('ZAL-002')");
+        env->db.exec("INSERT INTO tisztaovezeti (datum, ceg, rendszam, erkezes, tavozas) VALUES "
+                     "('2023-12-01', 'Régi Kft.', 'OLD-1', '07:00', '09:00'), "
+                     "('2024-04-20', 'Új Kft.', 'NEW-1', '08:00', '')");
+        CleanZoneGateScreen screen(env->ctx);
+        show(&screen);
+        QCOMPARE(names(completeGrid(&screen, "logGrid"), "rendszam"), QStringList{"NEW-1"});
+        child<QDateEdit>(&screen, "arrivalDay")->setDate(QDate(2024, 3, 5));
+        QTest::mouseClick(buttonByCaption(&screen, "Rögzít"), Qt::LeftButton);
+        QCOMPARE(names(completeGrid(&screen, "logGrid"), "rendszam"), (QStringList{"NEW-1", "ZAL-002"}));
+        QCOMPARE(env->dialogs.errors, QStringList{});
+    }
+
     void cleanZoneGateStoresAndDeletes()
     {
         env->db.exec("INSERT INTO tceg (ceg) VALUES ('Frigo-Trans Kft.'), ('Zala Hús Kft.')");

@@ -85,7 +85,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             record(log, "2024-03-05", "ABC-123", "08:20", "");
         ResultModel m;
-        store->log(m, log);
+        store->recentLog(m, log);
         QCOMPARE(m.rowCount(), 3);
         QCOMPARE(m.columnCount(), int(m.columns().size()) - 1); // the key is read but not shown
         const qint64 first = m.value(0, "id").toLongLong(), second = m.value(1, "id").toLongLong();
