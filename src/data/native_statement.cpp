@@ -274,13 +274,28 @@ void keyOf(const Column &c, const char *data, qsizetype length, CellKey &key)
 
 // Numbers the distinct values of one column in the order they are first met (NULL is a value of
 // its own), by the bytes of their keys: a value met before is found without being converted.
+//
+// A column whose values are nearly all different (a key, a serial number) is not looked up: when
+// nine in ten of its first `trial` values were new, every later value gets a number of its own
+// without a look-up (a value that does come again is then kept twice, which costs only memory;
+// the look-ups would cost a cache miss per row).
 class ColumnCodes {
 public:
     static constexpr quint32 none = 0xFFFFFFFFu;
+    static constexpr quint32 trial = 2048;
 
     // The number of the value with this key; isNew when it was met for the first time.
     quint32 code(const CellKey &key, bool &isNew)
     {
+        if (m_unique) {
+            isNew = true;
+            return m_last = m_count++;
+        }
+        if (++m_tried == trial && m_count >= trial / 10 * 9) {
+            becomeUnique();
+            isNew = true;
+            return m_last = m_count++;
+        }
         // Values repeat down a column (dates, suppliers, flags): the row above first.
         if (m_last != none && m_last != m_null && sameAs(m_last, key)) {
             isNew = false;
@@ -310,9 +325,14 @@ public:
         return m_last = next;
     }
 
-    // Room for `count` distinct values, so a column whose values are all new grows no table.
-    void reserve(size_t count)
+    // Room for `count` distinct values, so a column whose values are all new grows no table; a
+    // column found nearly unique last time starts without a table.
+    void reserve(size_t count, bool unique)
     {
+        if (unique) {
+            becomeUnique();
+            return;
+        }
         m_entries.reserve(count);
         size_t wanted = 1024;
         while (wanted < 2 * (count + 1))
@@ -325,13 +345,15 @@ public:
     }
 
     size_t count() const { return m_count; }
+    bool unique() const { return m_unique; }
 
     quint32 nullCode(bool &isNew)
     {
         isNew = m_null == none;
         if (isNew) {
             m_null = m_count++;
-            m_entries.push_back({m_bytes.size(), 0}); // numbers stay dense; nothing looks it up
+            if (!m_unique)
+                m_entries.push_back({m_bytes.size(), 0}); // numbers stay dense; nothing looks it up
         }
         return m_last = m_null;
     }
@@ -341,6 +363,14 @@ private:
         size_t start;
         size_t length;
     };
+
+    void becomeUnique()
+    {
+        m_unique = true;
+        m_slots = {};
+        m_entries = {};
+        m_bytes = {};
+    }
 
     bool sameAs(quint32 code, const CellKey &key) const
     {
@@ -377,6 +407,8 @@ private:
     quint32 m_stored = 0; // numbers in m_slots (all but the null's)
     quint32 m_null = none;
     quint32 m_last = none;
+    quint32 m_tried = 0; // non-null values numbered so far
+    bool m_unique = false;
 };
 
 } // namespace
@@ -582,10 +614,10 @@ void NativeStatement::readRows(RowSink *sink)
         // a limit, so the first batch's tables do not grow step by step.
         constexpr size_t limit = 65536;
         encoded.indexes.reserve(std::min(m_lastRowCount, limit) * n);
-        if (m_lastDistinct.size() == n) {
+        if (m_lastDistinct.size() == n && m_lastUnique.size() == n) {
             for (unsigned int i = 0; i < n; ++i) {
                 const size_t distinct = std::min(m_lastDistinct[i], limit);
-                codes[i].reserve(distinct);
+                codes[i].reserve(distinct, m_lastUnique[i]);
                 encoded.newValues[i].reserve(distinct);
             }
         }
@@ -679,8 +711,11 @@ void NativeStatement::readRows(RowSink *sink)
     }
     m_lastRowCount = rowsRead;
     m_lastDistinct.clear();
-    for (const ColumnCodes &c : codes)
+    m_lastUnique.clear();
+    for (const ColumnCodes &c : codes) {
         m_lastDistinct.push_back(c.count());
+        m_lastUnique.push_back(c.unique());
+    }
 }
 
 } // namespace vz

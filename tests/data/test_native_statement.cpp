@@ -167,6 +167,14 @@ private slots:
                "CAST(v.datum AS DATE) AS d, NULLIF(v.db, '') AS db, v.db * 1.5 AS x, v.sorsz_intra "
                "FROM bervagas b JOIN vagas v WHERE b.kod <> :pkod ORDER BY b.ID, v.ID"
             << QVariantMap{{"pkod", "x"}};
+        // Columns of nearly all different values stop being looked up after the first couple of
+        // thousand rows; a value that comes again after that must still read back as itself.
+        QTest::newRow("nearly unique columns, repeats after the first thousands")
+            << "SELECT s.seq AS n, CONCAT('S-', IF(s.seq % 997 = 0, 0, s.seq)) AS serial, "
+               "IF(s.seq % 3 = 0, NULL, s.seq) AS sometimes, s.seq % 7 AS few, "
+               "IF(s.seq > 4000, 'vég', CAST(s.seq AS CHAR)) AS tail "
+               "FROM seq_1_to_5000 s WHERE s.seq > :pmin ORDER BY s.seq"
+            << QVariantMap{{"pmin", "0"}};
         QTest::newRow("no rows") << "SELECT kod, beszallito FROM bervagas WHERE kod = :pkod"
                                  << QVariantMap{{"pkod", "x"}};
         QTest::newRow("refused by the server")
@@ -190,6 +198,7 @@ private slots:
         const Outcome native = runFill(env->db, sql, p);
         const Outcome nativeAgain = runFill(env->db, sql, p); // the kept statement
         const Outcome encoded = runEncoded(env->db, sql, p); // numbered by the bytes read
+        const Outcome encodedAgain = runEncoded(env->db, sql, p); // sized by the run before
 
         QCOMPARE(native.error, viaDriver.error);
         QCOMPARE(native.code, viaDriver.code);
@@ -212,11 +221,16 @@ private slots:
             const QVariant &e = encoded.cells.at(i);
             QVERIFY2(e.metaType() == a.metaType() && e.isNull() == a.isNull() && e == a,
                      qPrintable(where + " encoded: " + e.toString() + " / " + a.toString()));
+            const QVariant &e2 = encodedAgain.cells.at(i);
+            QVERIFY2(e2.metaType() == a.metaType() && e2.isNull() == a.isNull() && e2 == a,
+                     qPrintable(where + " encoded again: " + e2.toString() + " / " + a.toString()));
         }
         QCOMPARE(nativeAgain.error, native.error);
         QCOMPARE(encoded.error, native.error);
         QCOMPARE(encoded.columns, native.columns);
         QCOMPARE(encoded.cells.size(), native.cells.size());
+        QCOMPARE(encodedAgain.error, native.error);
+        QCOMPARE(encodedAgain.cells.size(), native.cells.size());
     }
 
     void scalarAndExecGiveTheSameAsTheDriver()
