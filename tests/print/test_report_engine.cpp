@@ -67,6 +67,128 @@ const char *kTwoSetTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
+// A report of several pages for comparing layouts item by item: a page header with a variable, the
+// date and page numbers; a title with a count; a column header repeated on every page the data
+// band runs onto; a data band (cells, an escaped bracket, a column asked in another case, a column
+// the data set lacks); totals; a second data set; a band taller than the page; a page footer.
+const char *kPagedTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Lapozás">
+  <page size="A4" orientation="portrait" margin="38"/>
+  <band type="pageHeader" height="60">
+    <text x="0" y="0" width="718" height="24" size="14" bold="true" align="center">Lapozó próba</text>
+    <text x="0" y="28" width="400" height="20">Időszak: [idoszak] ([DATE])</text>
+    <text x="400" y="28" width="318" height="20" align="right">[PAGE]/[PAGES]</text>
+    <rule x1="0" y1="56" x2="718" y2="56" line-width="1.5"/>
+  </band>
+  <band type="title" height="30">
+    <text x="0" y="0" width="718" height="30" bold="true">Tételek, [COUNT()] sor</text>
+  </band>
+  <band type="columnHeader" height="24">
+    <fill x="0" y="0" width="718" height="24"/>
+    <text x="0" y="0" width="300" height="24" bold="true">Név</text>
+    <text x="300" y="0" width="100" height="24" bold="true" align="right">Darab</text>
+    <text x="420" y="0" width="200" height="24" bold="true">Megjegyzés</text>
+  </band>
+  <band type="data" height="30">
+    <frame x="0" y="0" width="718" height="30" line-width="0.5" color="#808080"/>
+    <text x="4" y="0" width="296" height="30">[nev] [[[db]]]</text>
+    <text x="300" y="0" width="100" height="30" align="right">[DB]</text>
+    <text x="420" y="0" width="200" height="30">[megjegyzes]&lt;[nincs]&gt;</text>
+  </band>
+  <band type="summary" height="40">
+    <text x="0" y="10" width="718" height="24" bold="true">Összesen: [SUM(db)] db, [COUNT(db)] kitöltött; [idoszak]</text>
+  </band>
+  <band type="columnHeader" height="24" source="second">
+    <text x="0" y="0" width="718" height="24" bold="true">Csoport</text>
+  </band>
+  <band type="data" height="20" source="second">
+    <text x="0" y="0" width="300" height="20">[csoport]: [osszes] ([PAGE]. oldal)</text>
+  </band>
+  <band type="title" height="1100">
+    <text x="0" y="0" width="718" height="40" size="16">Melléklet a(z) [PAGE]. oldalon</text>
+    <text x="0" y="1060" width="718" height="30">Túlnyúló sor</text>
+  </band>
+  <band type="summary" height="30" source="second">
+    <text x="0" y="0" width="718" height="30">Vége: [PAGES] oldal, [SUM(osszes)] a csoportokban</text>
+  </band>
+  <band type="pageFooter" height="24">
+    <rule x1="0" y1="2" x2="718" y2="2" line-width="0.5"/>
+    <text x="0" y="4" width="718" height="20" align="right">[PAGE]. oldal / [PAGES]</text>
+  </band>
+</report>
+)";
+
+// The rows of the paged report: 70 named rows, one without a quantity, remarks that repeat and one
+// with a control character that never prints.
+void fillPagedRows(QStandardItemModel &rows, QStandardItemModel &groups)
+{
+    rows.clear();
+    rows.setHorizontalHeaderLabels({QStringLiteral("nev"), QStringLiteral("db"), QStringLiteral("megjegyzes")});
+    for (int i = 1; i <= 70; ++i) {
+        const QString remark = i == 7 ? QStringLiteral("x\x01y") : i % 3 == 0 ? QStringLiteral("hűtött") : QString();
+        rows.appendRow({new QStandardItem(QStringLiteral("Sor %1").arg(i, 2, 10, QLatin1Char('0'))),
+                        new QStandardItem(i == 5 ? QString() : QString::number(i)), new QStandardItem(remark)});
+    }
+    groups.clear();
+    groups.setHorizontalHeaderLabels({QStringLiteral("csoport"), QStringLiteral("osszes")});
+    for (const auto &[name, total] : {std::pair{"Első", "12"}, {"Második", "7,5"}, {"Harmadik", "x"}})
+        groups.appendRow({new QStandardItem(QString::fromUtf8(name)), new QStandardItem(QString::fromUtf8(total))});
+}
+
+// Every item of a page, one line each: kind, place (to 1/100 unit), text and style.
+QString describe(const Page &page)
+{
+    const auto n = [](double v) { return QString::number(v, 'f', 2); };
+    QStringList lines{QStringLiteral("page %1 %2x%3")
+                          .arg(page.orientation() == QPageLayout::Portrait ? "portrait" : "landscape",
+                               n(page.sizeUnits().width()), n(page.sizeUnits().height()))};
+    for (const PageItem &item : page.items()) {
+        const QString rect =
+            QStringList{n(item.rect.x()), n(item.rect.y()), n(item.rect.width()), n(item.rect.height())}.join(
+                QLatin1Char(' '));
+        switch (item.kind) {
+        case PageItem::Kind::Text:
+            lines << QStringLiteral("text %1 size=%2 bold=%3 align=%4 \"%5\"")
+                         .arg(rect, n(item.style.pointSize))
+                         .arg(int(item.style.bold))
+                         .arg(int(item.style.align))
+                         .arg(item.text);
+            break;
+        case PageItem::Kind::Frame:
+            lines << QStringLiteral("frame %1 width=%2 %3").arg(rect, n(item.lineWidth), item.lineColor.name());
+            break;
+        case PageItem::Kind::Band:
+            lines << QStringLiteral("fill %1 %2").arg(rect, item.fill.name());
+            break;
+        case PageItem::Kind::Rule:
+            lines << QStringLiteral("rule %1 %2 %3 %4 width=%5 %6")
+                         .arg(n(item.line.x1()), n(item.line.y1()), n(item.line.x2()), n(item.line.y2()),
+                              n(item.lineWidth), item.lineColor.name());
+            break;
+        case PageItem::Kind::Picture:
+            lines << QStringLiteral("picture %1").arg(rect);
+            break;
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The reference of the paged report (tests/print/data/paged_layout.txt), one entry per page.
+QStringList pagedReference()
+{
+    QFile f(QDir(qEnvironmentVariable("VZ_SOURCE_DIR")).filePath(QStringLiteral("tests/print/data/paged_layout.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList pages;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("page ")))
+            pages << QString();
+        if (!pages.isEmpty())
+            pages.last() += line + QLatin1Char('\n');
+    }
+    return pages;
+}
+
 // The 35 templates the screens print.
 const QStringList kTemplateNames = {"napivagas",
                                     "orvosinapivagas",
@@ -202,6 +324,26 @@ private slots:
         // Each variable is asked once, however often the pages show it.
         QCOMPARE(asked.count(QStringLiteral("idoszak")), 1);
         QCOMPARE(asked.count(QStringLiteral("nincs")), 1);
+    }
+
+    // The paged report against a reference of every item of every page (rows split at the same
+    // places, the column header repeated, page numbers, totals, the band taller than the page).
+    void pagedLayoutMatchesReference()
+    {
+        QStandardItemModel rows, groups;
+        fillPagedRows(rows, groups);
+        const ReportTemplate tpl = ReportTemplate::parse(kPagedTemplate, QStringLiteral("lapozas.lrf"));
+        ReportInput input;
+        input.main = &rows;
+        input.second = &groups;
+        input.variables = answers();
+        input.printDate = QDate(2024, 6, 20);
+        const QStringList expected = pagedReference();
+        QCOMPARE(expected.size(), 5);
+        const PageList pages = buildReport(tpl, input);
+        QCOMPARE(int(pages.size()), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(describe(pages[size_t(i)]), expected[i]);
     }
 
     void totalsOfDecimalsAndPrintDate()
