@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -344,6 +346,120 @@ private slots:
         QCOMPARE(int(pages.size()), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(describe(pages[size_t(i)]), expected[i]);
+
+        // The document lays each page out when asked, in any order, again after it was let go.
+        const ReportDocument document(tpl, input);
+        QCOMPARE(document.pageCount(), expected.size());
+        QCOMPARE(document.rowCount(DataSource::Main), 70);
+        QCOMPARE(document.rowCount(DataSource::Second), 3);
+        for (const int i : {4, 0, 2, 3, 1, 4, 2, 0, 3, 1})
+            QCOMPARE(describe(*document.page(i)), expected[i]);
+    }
+
+    // A document holds what it prints from the moment it is made: the screen's next search refills
+    // or empties the models and changes its variables while a preview still shows the document.
+    void documentKeepsWhatItPrints()
+    {
+        QStandardItemModel rows, groups;
+        fillPagedRows(rows, groups);
+        QString period = QStringLiteral("2024-06");
+        int asks = 0;
+        const ReportTemplate tpl = ReportTemplate::parse(kPagedTemplate, QStringLiteral("lapozas.lrf"));
+        ReportInput input;
+        input.main = &rows;
+        input.second = &groups;
+        input.variables = [&](const QString &name) -> std::optional<QString> {
+            ++asks;
+            return name == QLatin1String("idoszak") ? std::optional<QString>(period) : std::nullopt;
+        };
+        input.printDate = QDate(2024, 6, 20);
+        const QStringList expected = pagedReference();
+        const ReportDocument document(tpl, input);
+        const int asked = asks;
+        QCOMPARE(describe(*document.page(0)), expected[0]);
+
+        // Another search: other values, fewer rows, another period.
+        rows.setItem(40, 0, new QStandardItem(QStringLiteral("Átírt")));
+        rows.removeRows(50, 20);
+        groups.removeRows(0, 2);
+        period = QStringLiteral("2025-01");
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(describe(document.layOutPage(i)), expected[i]);
+        // No rows at all, no columns.
+        rows.clear();
+        groups.clear();
+        for (const int i : {4, 3, 2, 1, 0})
+            QCOMPARE(describe(*document.page(i)), expected[i]);
+        QCOMPARE(describe(document.layOutPage(2)), expected[2]);
+        QCOMPARE(asks, asked);
+    }
+
+    // Many pages: every row once, in order, 30 to a page, whichever page is laid out first.
+    void manyPagesEveryRowOnce()
+    {
+        QStandardItemModel rows(0, 2);
+        rows.setHorizontalHeaderLabels({QStringLiteral("tenyeszet"), QStringLiteral("db")});
+        for (int i = 1; i <= 1000; ++i)
+            rows.appendRow({new QStandardItem(QStringLiteral("T%1").arg(i)), new QStandardItem(QString::number(i))});
+        ReportInput input;
+        input.main = &rows;
+        const ReportTemplate tpl = ReportTemplate::parse(kListTemplate, QStringLiteral("proba.lrf"));
+        const ReportDocument document(tpl, input);
+        // The body runs from 142 (page header 80 and column header 24 under the 38 margin) to
+        // 1060.5 (the footer 24 above the margin): 30 rows of 30; 1000 rows are 34 pages, the
+        // last with 10 rows and the totals.
+        QCOMPARE(document.pageCount(), 34);
+        for (int p = document.pageCount() - 1; p >= 0; --p) {
+            const QStringList texts = document.page(p)->texts();
+            QStringList printed;
+            for (const QString &t : texts)
+                if (QRegularExpression(QStringLiteral("^T\\d+$")).match(t).hasMatch())
+                    printed << t;
+            QStringList wanted;
+            for (int r = p * 30 + 1; r <= qMin(1000, p * 30 + 30); ++r)
+                wanted << QStringLiteral("T%1").arg(r);
+            QCOMPARE(printed, wanted);
+            QVERIFY(texts.contains(QStringLiteral("Tenyésztő neve")));
+            QVERIFY(texts.contains(QStringLiteral("%1. oldal / 34").arg(p + 1)));
+            QCOMPARE(texts.contains(QStringLiteral("Összesen: 500500 db, 1000 tétel, 1000 kitöltött")), p == 33);
+        }
+    }
+
+    // A document of several pages saved as PDF, one page painted at a time, read back page by page.
+    void documentToPdf()
+    {
+        QStandardItemModel rows, groups;
+        fillPagedRows(rows, groups);
+        ReportInput input;
+        input.main = &rows;
+        input.second = &groups;
+        input.variables = answers();
+        input.printDate = QDate(2024, 6, 20);
+        const ReportDocument document(ReportTemplate::parse(kPagedTemplate, QStringLiteral("lapozas.lrf")), input);
+        const QString pdf = tempFile("lapozas.pdf");
+        PrintOutput::savePdf(document, pdf, QStringLiteral("lapozas"));
+        QCOMPARE(pdfPageCount(pdf), 5);
+        const std::vector<std::pair<int, QStringList>> cases = {
+            {1,
+             {"Lapozó próba", "Időszak: 2024-06 (2024. 06. 20.)", "Tételek, 70 sor", "Név Darab Megjegyzés",
+              "Sor 01 [1] 1", "Sor 05 []", "Sor 07 [7] 7 xy<>", "Sor 30 [30] 30 hűtött<>", "1. oldal / 5"}},
+            {2, {"2/5", "Név Darab Megjegyzés", "Sor 31 [31] 31", "Sor 61 [61] 61", "2. oldal / 5"}},
+            {3,
+             {"Név Darab Megjegyzés", "Sor 70 [70] 70", "Összesen: 2480 db, 69 kitöltött; 2024-06", "Csoport",
+              "Második: 7,5 (3. oldal)", "3. oldal / 5"}},
+            {4, {"Melléklet a(z) 4. oldalon", "4. oldal / 5"}},
+            {5, {"Vége: 5 oldal, 19.5 a csoportokban", "5. oldal / 5"}},
+        };
+        for (const auto &[page, wanted] : cases) {
+            const QString text = squeezed(pdfText(pdf, page));
+            for (const QString &w : wanted)
+                QVERIFY2(text.contains(w),
+                         qPrintable(QStringLiteral("page %1 lacks \"%2\":\n%3").arg(page).arg(w, text)));
+        }
+        QVERIFY(!squeezed(pdfText(pdf, 1)).contains(QStringLiteral("Sor 31")));
+        QVERIFY(!squeezed(pdfText(pdf, 2)).contains(QStringLiteral("Sor 30 ")));
+        QVERIFY(!squeezed(pdfText(pdf, 2)).contains(QStringLiteral("Sor 62")));
+        QVERIFY(!squeezed(pdfText(pdf, 4)).contains(QStringLiteral("Név Darab")));
     }
 
     void totalsOfDecimalsAndPrintDate()
@@ -564,6 +680,63 @@ private slots:
         QVERIFY(env.dialogs.errors.isEmpty() && env.dialogs.messages.isEmpty());
 
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTRY_VERIFY(preview.isNull());
+    }
+
+    // A preview of many pages goes to the last page and saves every page, though the screen has run
+    // another search meanwhile: the preview shows and saves what it was opened with.
+    void previewOfALongReportOutlivesTheSearch()
+    {
+        // 700 rows: 24 pages of 30.
+        ResultModel rows;
+        std::vector<QVariant> cells;
+        for (int r = 0; r < 700; ++r) {
+            cells.push_back(QStringLiteral("Sor %1").arg(r + 1));
+            cells.push_back(QString::number(r % 46));
+        }
+        rows.setRows({QStringLiteral("tenyeszet"), QStringLiteral("db")}, std::move(cells));
+
+        QWidget screen;
+        screen.show();
+        QPointer<ReportPreview> preview = showReport(env.ctx, &screen, QStringLiteral("proba"), rows, answers());
+        QVERIFY(preview);
+        auto *pageLabel = preview->findChild<QLabel *>(QStringLiteral("pageLabel"));
+        QCOMPARE(pageLabel->text(), QStringLiteral("1 / 24. oldal"));
+
+        // The screen's next search finds nothing.
+        env.db.fill(rows, QStringLiteral("Select tenyeszet, db from vagas WHERE datum like :pdatum ORDER BY ID ASC"),
+                    {{"pdatum", "1999%"}});
+        QCOMPARE(rows.rowCount(), 0);
+
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("lastPage")), Qt::LeftButton);
+        QCOMPARE(pageLabel->text(), QStringLiteral("24 / 24. oldal"));
+        QCOMPARE(preview->view()->currentPage(), 23);
+        QVERIFY(!preview->findChild<QToolButton *>(QStringLiteral("nextPage"))->isEnabled());
+        const QStringList last = preview->view()->page(23)->texts();
+        QVERIFY2(last.contains(QStringLiteral("Sor 700")), qPrintable(last.join(QLatin1Char('|'))));
+        QVERIFY(last.contains(QStringLiteral("24. oldal / 24")));
+        QVERIFY(last.contains(QStringLiteral("Időszak: 2024-06")));
+        QVERIFY(!last.contains(QStringLiteral("Sor 690")));
+        const QImage shot = preview->findChild<PageCanvas *>()->grab().toImage();
+        bool ink = false;
+        for (int y = 0; y < shot.height() && !ink; y += 2)
+            for (int x = 0; x < shot.width() && !ink; x += 2)
+                ink = qGray(shot.pixel(x, y)) < 100;
+        QVERIFY(ink);
+
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("firstPage")), Qt::LeftButton);
+        QCOMPARE(pageLabel->text(), QStringLiteral("1 / 24. oldal"));
+        QVERIFY(preview->view()->page(0)->texts().contains(QStringLiteral("Sor 1")));
+
+        const QString saved = tempFile("hosszu.pdf");
+        env.dialogs.saveNames.enqueue(saved);
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QVERIFY2(env.dialogs.errors.isEmpty(), qPrintable(env.dialogs.shown()));
+        QCOMPARE(pdfPageCount(saved), 24);
+        const QString lastText = squeezed(pdfText(saved, 24));
+        QVERIFY2(lastText.contains(QStringLiteral("Sor 700")), qPrintable(lastText));
+        QVERIFY(lastText.contains(QStringLiteral("24. oldal / 24")));
+        preview->close();
         QTRY_VERIFY(preview.isNull());
     }
 
