@@ -143,7 +143,8 @@ public:
 class PageListSource final : public PageSource {
 public:
     explicit PageListSource(PageList pages);
-    // Over pages kept by the caller, which must outlive the source (nothing is copied).
+    // Over pages kept by the caller, which must outlive the source and the pages it hands out
+    // (nothing is copied).
     static PageListSource over(const PageList &pages);
 
     int pageCount() const override;
