@@ -3,9 +3,10 @@
 // command-line client, on a private server filled with ten years of demo data: one keystroke of the
 // delivery questions (deliveries and summary; the totals are taken from the fetched rows), the
 // authority notification of a year, the slaughter traceability of a month, a year and every year;
-// and the daily head-count balance of a year (target: under 200 ms). Then the traceability report's
-// page layout (the template filled with a month, a year and every year): time, pages and the peak
-// resident memory the layout added.
+// and the daily head-count balance of a year (target: under 200 ms). Then the traceability report
+// of a month, a year and every year as its preview makes it: the time and peak resident memory
+// until page one is shown (target: under 1 s and 300 MiB), and building every page one at a time
+// as a print does.
 //
 // See README.md in this folder for the commands.
 #include "../bench_demo.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include <malloc.h>
+#include <memory>
 
 using namespace vz;
 
@@ -189,17 +191,28 @@ int main(int argc, char **argv)
             out.flush();
         }
 
-        // The traceability report laid out from the rows its screen shows: time, pages, and the peak
-        // resident memory above what the process held before (rows already read).
-        // (the template of the slaughter traceability screen)
+        // The traceability report from the rows its screen shows, as the preview makes it: the
+        // document (the printed columns copied, the pages counted) and page one, laid out and
+        // painted into a picture of the screen's resolution; then every page
+        // built one at a time and let go, as printing and PDF saving take them; then, for
+        // comparison, every page held at once (buildReport). Times are medians of --runs runs (the
+        // last, one run); peaks are the resident memory above what the process held before (the
+        // rows already read), VmHWM after a reset through /proc/self/clear_refs.
         const ReportTemplate trace =
             ReportTemplate::load(QDir(QStringLiteral(VZ_TEMPLATE_DIR)).filePath(QStringLiteral("nyom_vagas.lrf")));
-        out << QStringLiteral("\n%1  %2  %3  %4  %5\n")
-                   .arg(QStringLiteral("traceability report layout"), -44)
-                   .arg(QStringLiteral("rows"), 9)
-                   .arg(QStringLiteral("pages"), 9)
-                   .arg(QStringLiteral("layout ms"), 9)
-                   .arg(QStringLiteral("peak +MiB"));
+        out << QStringLiteral("\n%1  %2  %3  %4  %5  %6  %7  %8  %9  %10\n")
+                   .arg(QStringLiteral("traceability report"), -12)
+                   .arg(QStringLiteral("rows"), 7)
+                   .arg(QStringLiteral("pages"), 6)
+                   .arg(QStringLiteral("doc ms"), 7)
+                   .arg(QStringLiteral("page 1 ms"), 9)
+                   .arg(QStringLiteral("peak +MiB"), 9)
+                   .arg(QStringLiteral("each page ms"), 12)
+                   .arg(QStringLiteral("peak +MiB"), 9)
+                   .arg(QStringLiteral("all held ms"), 11)
+                   .arg(QStringLiteral("peak +MiB"), 9);
+        out << QStringLiteral("(target: page one shown under 1000 ms, its peak under 300 MiB)\n");
+        out.flush();
         for (const QString &period : {month, lastYear, QString()}) {
             store.slaughterTrace(rows, period);
             ReportInput input;
@@ -209,23 +222,59 @@ int main(int argc, char **argv)
                     return period;
                 return std::nullopt;
             };
-            std::vector<double> ms, peak;
+            std::vector<double> documentMs, firstMs, firstPeak, everyMs, everyPeak;
             int pages = 0;
             for (int r = 0; r < o.runs; ++r) {
                 resetPeakMemory();
                 const double before = statusMiB("VmRSS");
-                ms.push_back(timed([&] {
-                    const PageList built = buildReport(trace, input);
-                    pages = int(built.size());
-                    peak.push_back(statusMiB("VmHWM") - before);
+                std::unique_ptr<ReportDocument> document;
+                documentMs.push_back(timed([&] { document = std::make_unique<ReportDocument>(trace, input); }));
+                // Page one laid out and painted as the preview's canvas paints it (96 dpi, 100%).
+                firstMs.push_back(timed([&] {
+                    if (PageRenderer::toImage(*document->page(0)).isNull())
+                        throw Error(QStringLiteral("page one of the traceability report is not painted"));
                 }));
+                firstPeak.push_back(statusMiB("VmHWM") - before);
+                pages = document->pageCount();
+                document.reset();
+
+                resetPeakMemory();
+                const double beforeEvery = statusMiB("VmRSS");
+                everyMs.push_back(timed([&] {
+                    const ReportDocument all(trace, input);
+                    size_t items = 0;
+                    for (int i = 0; i < all.pageCount(); ++i)
+                        items += all.page(i)->items().size();
+                    if (items == 0)
+                        throw Error(QStringLiteral("the traceability report has no items"));
+                }));
+                everyPeak.push_back(statusMiB("VmHWM") - beforeEvery);
             }
-            out << QStringLiteral("%1  %2  %3  %4  %5\n")
-                       .arg(period.isEmpty() ? QStringLiteral("every year") : period, -44)
-                       .arg(rows.rowCount(), 9)
-                       .arg(pages, 9)
-                       .arg(median(ms), 9, 'f', 1)
-                       .arg(median(peak), 0, 'f', 1);
+            resetPeakMemory();
+            const double beforeHeld = statusMiB("VmRSS");
+            double heldPeak = 0;
+            const double heldMs = timed([&] {
+                const PageList held = buildReport(trace, input);
+                if (int(held.size()) != pages)
+                    throw Error(QStringLiteral("buildReport and the document count different pages"));
+                heldPeak = statusMiB("VmHWM") - beforeHeld;
+            });
+
+            const double shownMs = median(documentMs) + median(firstMs);
+            const bool met = shownMs < 1000.0 && median(firstPeak) < 300.0;
+            allMet = allMet && met;
+            out << QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
+                       .arg(period.isEmpty() ? QStringLiteral("every year") : period, -12)
+                       .arg(rows.rowCount(), 7)
+                       .arg(pages, 6)
+                       .arg(median(documentMs), 7, 'f', 1)
+                       .arg(median(firstMs), 9, 'f', 1)
+                       .arg(median(firstPeak), 9, 'f', 1)
+                       .arg(median(everyMs), 12, 'f', 1)
+                       .arg(median(everyPeak), 9, 'f', 1)
+                       .arg(heldMs, 11, 'f', 1)
+                       .arg(heldPeak, 9, 'f', 1)
+                       .arg(met ? QStringLiteral("met") : QStringLiteral("NOT met"));
             out.flush();
         }
         return allMet ? 0 : 1;

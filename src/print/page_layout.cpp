@@ -102,6 +102,30 @@ QStringList Page::texts() const
     return out;
 }
 
+PageListSource::PageListSource(PageList pages) : m_pages(std::make_shared<const PageList>(std::move(pages)))
+{}
+
+PageListSource::PageListSource(std::shared_ptr<const PageList> pages) : m_pages(std::move(pages))
+{}
+
+PageListSource PageListSource::over(const PageList &pages)
+{
+    // An owner-less pointer: the caller keeps the pages.
+    return PageListSource(std::shared_ptr<const PageList>(std::shared_ptr<const PageList>(), &pages));
+}
+
+int PageListSource::pageCount() const
+{
+    return int(m_pages->size());
+}
+
+std::shared_ptr<const Page> PageListSource::page(int index) const
+{
+    Q_ASSERT(index >= 0 && index < pageCount());
+    // Shares the ownership of the whole list (if any), pointing at the one page.
+    return std::shared_ptr<const Page>(m_pages, &(*m_pages)[size_t(index)]);
+}
+
 void installFontSubstitutions()
 {
     static const bool done = [] {
@@ -240,20 +264,29 @@ void PageRenderer::paint(QPainter &painter, const Page &page, double scale)
     painter.restore();
 }
 
-void PageRenderer::paintAll(QPainter &painter, QPagedPaintDevice &device, const PageList &pages)
+void PageRenderer::paintAll(QPainter &painter, QPagedPaintDevice &device, const PageSource &pages)
 {
     const double scale = device.logicalDpiX() / kUnitsPerInch;
-    for (size_t i = 0; i < pages.size(); ++i) {
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPageSize size;
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        const std::shared_ptr<const Page> page = pages.page(i);
         if (i > 0) {
-            if (pages[i].orientation() != pages[i - 1].orientation() ||
-                !(pages[i].pageSize() == pages[i - 1].pageSize())) {
-                QPageLayout layout(pages[i].pageSize(), pages[i].orientation(), QMarginsF(0, 0, 0, 0));
+            if (page->orientation() != orientation || !(page->pageSize() == size)) {
+                QPageLayout layout(page->pageSize(), page->orientation(), QMarginsF(0, 0, 0, 0));
                 device.setPageLayout(layout);
             }
             device.newPage();
         }
-        PageRenderer::paint(painter, pages[i], scale);
+        orientation = page->orientation();
+        size = page->pageSize();
+        PageRenderer::paint(painter, *page, scale);
     }
+}
+
+void PageRenderer::paintAll(QPainter &painter, QPagedPaintDevice &device, const PageList &pages)
+{
+    paintAll(painter, device, PageListSource::over(pages));
 }
 
 QImage PageRenderer::toImage(const Page &page, double dpi)

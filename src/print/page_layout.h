@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -127,6 +128,33 @@ private:
 
 using PageList = std::vector<Page>;
 
+// A document's pages, handed out one at a time: a page list held in memory, or a report that lays
+// each page out when it is asked for (print/report_engine.h). Preview, printing and PDF take their
+// pages from here, so a long report never needs all its pages at once.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    // Page `index` (0 <= index < pageCount()); it stays valid while the pointer is held.
+    virtual std::shared_ptr<const Page> page(int index) const = 0;
+};
+
+// The pages of a page list.
+class PageListSource final : public PageSource {
+public:
+    explicit PageListSource(PageList pages);
+    // Over pages kept by the caller, which must outlive the source and the pages it hands out
+    // (nothing is copied).
+    static PageListSource over(const PageList &pages);
+
+    int pageCount() const override;
+    std::shared_ptr<const Page> page(int index) const override;
+
+private:
+    explicit PageListSource(std::shared_ptr<const PageList> pages);
+    std::shared_ptr<const PageList> m_pages;
+};
+
 // Maps "Arial" (and the other families forms name) to the metric-compatible Liberation fonts.
 // Called by the renderer; safe to call more than once.
 void installFontSubstitutions();
@@ -141,7 +169,9 @@ public:
     // `scale` device pixels (a printer at 1200 dpi: 1200 / 96).
     static void paint(QPainter &painter, const Page &page, double scale);
     // Paints every page onto a printer or PDF writer that is set up for full-page painting
-    // (see preparePrinter/preparePdf in print_output.h); starts a new sheet between pages.
+    // (see preparePrinter/preparePdf in print_output.h); starts a new sheet between pages. Each
+    // page is taken from the source, painted and let go before the next one.
+    static void paintAll(QPainter &painter, QPagedPaintDevice &device, const PageSource &pages);
     static void paintAll(QPainter &painter, QPagedPaintDevice &device, const PageList &pages);
     // The page as a picture at `dpi` (preview thumbnails, tests).
     static QImage toImage(const Page &page, double dpi = 96.0);

@@ -16,10 +16,10 @@ namespace vz {
 
 namespace {
 
-QPageLayout layoutOf(const PageList &pages)
+QPageLayout layoutOf(const PageSource &pages)
 {
-    const Page first = pages.empty() ? Page() : pages.front();
-    return QPageLayout(first.pageSize(), first.orientation(), QMarginsF(0, 0, 0, 0));
+    const std::shared_ptr<const Page> first = pages.pageCount() > 0 ? pages.page(0) : std::make_shared<const Page>();
+    return QPageLayout(first->pageSize(), first->orientation(), QMarginsF(0, 0, 0, 0));
 }
 
 void requireInstalledPrinter()
@@ -64,7 +64,7 @@ QString PrintOutput::pdfFileName(const QString &documentName, const QDateTime &w
         .arg(copy);
 }
 
-QStringList PrintOutput::writeRedirected(const PageList &pages, const QString &documentName, int copies) const
+QStringList PrintOutput::writeRedirected(const PageSource &pages, const QString &documentName, int copies) const
 {
     QDir dir(m_pdfDir);
     if (!dir.exists() && !QDir().mkpath(m_pdfDir))
@@ -90,6 +90,11 @@ QStringList PrintOutput::writeRedirected(const PageList &pages, const QString &d
 
 QStringList PrintOutput::print(const PageList &pages, const QString &documentName, int copies) const
 {
+    return print(PageListSource::over(pages), documentName, copies);
+}
+
+QStringList PrintOutput::print(const PageSource &pages, const QString &documentName, int copies) const
+{
     copies = qMax(1, copies);
     if (redirectsToPdf())
         return writeRedirected(pages, documentName, copies);
@@ -102,6 +107,12 @@ QStringList PrintOutput::print(const PageList &pages, const QString &documentNam
 }
 
 QStringList PrintOutput::printWithDialog(QWidget *parent, const PageList &pages, const QString &documentName,
+                                         int copies) const
+{
+    return printWithDialog(parent, PageListSource::over(pages), documentName, copies);
+}
+
+QStringList PrintOutput::printWithDialog(QWidget *parent, const PageSource &pages, const QString &documentName,
                                          int copies) const
 {
     copies = qMax(1, copies);
@@ -121,6 +132,11 @@ QStringList PrintOutput::printWithDialog(QWidget *parent, const PageList &pages,
 
 void PrintOutput::savePdf(const PageList &pages, const QString &path, const QString &title)
 {
+    savePdf(PageListSource::over(pages), path, title);
+}
+
+void PrintOutput::savePdf(const PageSource &pages, const QString &path, const QString &title)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem írható: %2").arg(path, file.errorString()));
@@ -133,7 +149,7 @@ void PrintOutput::savePdf(const PageList &pages, const QString &path, const QStr
         QPainter painter;
         if (!painter.begin(&writer))
             throw FileError(QStringLiteral("A(z) „%1” PDF fájl nem írható.").arg(path));
-        if (pages.empty())
+        if (pages.pageCount() == 0)
             PageRenderer::paint(painter, Page(), writer.logicalDpiX() / kUnitsPerInch);
         else
             PageRenderer::paintAll(painter, writer, pages);
@@ -146,6 +162,11 @@ void PrintOutput::savePdf(const PageList &pages, const QString &path, const QStr
 
 void preparePrinter(QPrinter &printer, const PageList &pages, const QString &documentName)
 {
+    preparePrinter(printer, PageListSource::over(pages), documentName);
+}
+
+void preparePrinter(QPrinter &printer, const PageSource &pages, const QString &documentName)
+{
     printer.setDocName(documentName);
     printer.setFullPage(true);
     printer.setPageLayout(layoutOf(pages));
@@ -153,10 +174,15 @@ void preparePrinter(QPrinter &printer, const PageList &pages, const QString &doc
 
 void paintOnPrinter(QPrinter &printer, const PageList &pages)
 {
+    paintOnPrinter(printer, PageListSource::over(pages));
+}
+
+void paintOnPrinter(QPrinter &printer, const PageSource &pages)
+{
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("A nyomtatás nem indítható a(z) „%1” nyomtatón.").arg(printer.printerName()));
-    if (pages.empty())
+    if (pages.pageCount() == 0)
         PageRenderer::paint(painter, Page(), printer.logicalDpiX() / kUnitsPerInch);
     else
         PageRenderer::paintAll(painter, printer, pages);

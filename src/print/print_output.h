@@ -29,32 +29,41 @@ public:
     bool redirectsToPdf() const;
     QString pdfDir() const;
 
+    // Every output takes the pages one at a time from a page source (a page list or a report
+    // document built page by page) and paints them in order.
+
     // Prints on the default printer without a dialog. Returns the PDF files written when
     // redirected, else an empty list. Throws vz::Error "Nincs telepített nyomtató." when the
     // machine has no printer (and nothing is printed).
+    QStringList print(const PageSource &pages, const QString &documentName, int copies = 1) const;
     QStringList print(const PageList &pages, const QString &documentName, int copies = 1) const;
 
     // Shows the printer dialog (copies preset) and prints where the user chose; an empty list and
     // nothing printed when cancelled. Redirected: writes the PDFs without a dialog.
+    QStringList printWithDialog(QWidget *parent, const PageSource &pages, const QString &documentName,
+                                int copies = 1) const;
     QStringList printWithDialog(QWidget *parent, const PageList &pages, const QString &documentName,
                                 int copies = 1) const;
 
-    // Writes the pages as one A4 PDF to `path` (overwritten). Throws vz::FileError naming the file
-    // when it cannot be written.
+    // Writes the pages as one PDF to `path` (overwritten), on the first page's paper. Throws
+    // vz::FileError naming the file when it cannot be written.
+    static void savePdf(const PageSource &pages, const QString &path, const QString &title = QString());
     static void savePdf(const PageList &pages, const QString &path, const QString &title = QString());
 
     // The file name a redirected print of `documentName` gets for copy n (without the folder).
     static QString pdfFileName(const QString &documentName, const QDateTime &when, int copy);
 
 private:
-    QStringList writeRedirected(const PageList &pages, const QString &documentName, int copies) const;
+    QStringList writeRedirected(const PageSource &pages, const QString &documentName, int copies) const;
 
     QString m_pdfDir;
 };
 
 // Sets a printer to paint whole sheets in page units: the pages' paper and orientation, no margins.
+void preparePrinter(QPrinter &printer, const PageSource &pages, const QString &documentName);
 void preparePrinter(QPrinter &printer, const PageList &pages, const QString &documentName);
 // Paints the pages on a prepared printer; throws vz::Error when the printer cannot be started.
+void paintOnPrinter(QPrinter &printer, const PageSource &pages);
 void paintOnPrinter(QPrinter &printer, const PageList &pages);
 
 } // namespace vz

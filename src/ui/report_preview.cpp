@@ -1,7 +1,7 @@
 #include "ui/report_preview.h"
 
-#include "print/print_output.h"
 #include "data/errors.h"
+#include "print/print_output.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
@@ -10,12 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -135,11 +135,19 @@ ReportView::ReportView(ScreenContext &ctx, QWidget *parent) : QWidget(parent), m
 
 void ReportView::setPages(PageList pages, const QString &documentName, int copies)
 {
-    m_pages = std::move(pages);
+    setSource(std::make_shared<const PageListSource>(std::move(pages)), documentName, copies);
+}
+
+void ReportView::setSource(std::shared_ptr<const PageSource> source, const QString &documentName, int copies)
+{
+    m_source = std::move(source);
+    if (m_source && m_source->pageCount() == 0)
+        m_source.reset();
     m_documentName = documentName;
     m_copies = qMax(1, copies);
-    m_current = m_pages.empty() ? -1 : 0;
-    m_canvas->setPage(m_current >= 0 ? &m_pages[size_t(m_current)] : nullptr);
+    m_current = m_source ? 0 : -1;
+    m_shown = m_source ? m_source->page(0) : nullptr;
+    m_canvas->setPage(m_shown.get());
     updateState();
     emit pageChanged(m_current);
 }
@@ -147,13 +155,20 @@ void ReportView::setPages(PageList pages, const QString &documentName, int copie
 void ReportView::showReport(const QString &templateName, const QAbstractItemModel &data, const VariableProvider &vars,
                             const QAbstractItemModel *second)
 {
-    PageList pages = renderReport(m_ctx, templateName, data, vars, second);
-    setPages(std::move(pages), QFileInfo(reportTemplatePath(m_ctx, templateName)).completeBaseName());
+    std::shared_ptr<const ReportDocument> document = renderReport(m_ctx, templateName, data, vars, second);
+    setSource(std::move(document), QFileInfo(reportTemplatePath(m_ctx, templateName)).completeBaseName());
 }
 
 void ReportView::clear()
 {
-    setPages({}, QString());
+    setSource(nullptr, QString());
+}
+
+std::shared_ptr<const Page> ReportView::page(int index) const
+{
+    if (!m_source || index < 0 || index >= m_source->pageCount())
+        return nullptr;
+    return m_source->page(index);
 }
 
 double ReportView::zoom() const
@@ -179,13 +194,14 @@ void ReportView::setZoom(double z)
 
 void ReportView::goToPage(int index)
 {
-    if (m_pages.empty())
+    if (!m_source)
         return;
     index = std::clamp(index, 0, pageCount() - 1);
     if (index == m_current)
         return;
     m_current = index;
-    m_canvas->setPage(&m_pages[size_t(m_current)]);
+    m_shown = m_source->page(m_current);
+    m_canvas->setPage(m_shown.get());
     m_scroll->ensureVisible(0, 0);
     updateState();
     emit pageChanged(m_current);
@@ -193,14 +209,14 @@ void ReportView::goToPage(int index)
 
 QStringList ReportView::print()
 {
-    if (m_pages.empty())
+    if (!m_source)
         return {};
-    return PrintOutput(m_ctx.print).printWithDialog(this, m_pages, m_documentName, m_copies);
+    return PrintOutput(m_ctx.print).printWithDialog(this, *m_source, m_documentName, m_copies);
 }
 
 QString ReportView::savePdf()
 {
-    if (m_pages.empty())
+    if (!m_source)
         return QString();
     QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"), m_ctx.programDir,
                                               QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf"));
@@ -208,13 +224,13 @@ QString ReportView::savePdf()
         return QString();
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    PrintOutput::savePdf(m_pages, path, m_documentName);
+    PrintOutput::savePdf(*m_source, path, m_documentName);
     return path;
 }
 
 void ReportView::updateState()
 {
-    const bool any = !m_pages.empty();
+    const bool any = m_source != nullptr;
     m_pageLabel->setText(any ? QStringLiteral("%1 / %2. oldal").arg(m_current + 1).arg(pageCount())
                              : QStringLiteral("Nincs oldal"));
     m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(zoom() * 100)));
@@ -230,6 +246,11 @@ void ReportView::updateState()
 
 ReportPreview::ReportPreview(ScreenContext &ctx, PageList pages, const QString &documentName, int copies,
                              QWidget *parent) :
+    ReportPreview(ctx, std::make_shared<const PageListSource>(std::move(pages)), documentName, copies, parent)
+{}
+
+ReportPreview::ReportPreview(ScreenContext &ctx, std::shared_ptr<const PageSource> source, const QString &documentName,
+                             int copies, QWidget *parent) :
     QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("reportPreview"));
@@ -246,7 +267,7 @@ ReportPreview::ReportPreview(ScreenContext &ctx, PageList pages, const QString &
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    m_view->setPages(std::move(pages), documentName, copies);
+    m_view->setSource(std::move(source), documentName, copies);
     resize(900, 1000);
 }
 
@@ -266,8 +287,9 @@ ReportTemplate loadReportTemplate(const ScreenContext &ctx, const QString &templ
     return ReportTemplate::load(reportTemplatePath(ctx, templateName));
 }
 
-PageList renderReport(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
-                      const VariableProvider &vars, const QAbstractItemModel *second)
+std::shared_ptr<const ReportDocument> renderReport(const ScreenContext &ctx, const QString &templateName,
+                                                   const QAbstractItemModel &data, const VariableProvider &vars,
+                                                   const QAbstractItemModel *second)
 {
     // A grid being filled in the background is printed only with its complete result.
     QWidget *window = QApplication::activeWindow();
@@ -278,30 +300,32 @@ PageList renderReport(const ScreenContext &ctx, const QString &templateName, con
     input.main = &data;
     input.second = second;
     input.variables = vars;
-    return buildReport(tpl, input);
+    return std::make_shared<const ReportDocument>(tpl, input);
 }
 
-ReportPreview *showReport(ScreenContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
-                          VariableProvider vars, const QAbstractItemModel *second)
+ReportPreview *showReport(ScreenContext &ctx, QWidget *parent, const QString &templateName,
+                          const QAbstractItemModel &data, VariableProvider vars, const QAbstractItemModel *second)
 {
-    PageList pages = renderReport(ctx, templateName, data, vars, second);
+    std::shared_ptr<const ReportDocument> document = renderReport(ctx, templateName, data, vars, second);
     const QString name = QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName();
-    return showPagesPreview(ctx, parent, std::move(pages), name, 1);
+    auto *preview = new ReportPreview(ctx, std::move(document), name, 1, parent);
+    preview->showMaximized();
+    return preview;
 }
 
 QStringList printReport(ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                         VariableProvider vars, const QAbstractItemModel *second, int copies)
 {
-    const PageList pages = renderReport(ctx, templateName, data, vars, second);
+    const std::shared_ptr<const ReportDocument> document = renderReport(ctx, templateName, data, vars, second);
     const QString name = QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName();
-    return PrintOutput(ctx.print).print(pages, name, copies);
+    return PrintOutput(ctx.print).print(*document, name, copies);
 }
 
 void saveReportPdf(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                    VariableProvider vars, const QString &path, const QAbstractItemModel *second)
 {
-    const PageList pages = renderReport(ctx, templateName, data, vars, second);
-    PrintOutput::savePdf(pages, path, QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName());
+    const std::shared_ptr<const ReportDocument> document = renderReport(ctx, templateName, data, vars, second);
+    PrintOutput::savePdf(*document, path, QFileInfo(reportTemplatePath(ctx, templateName)).completeBaseName());
 }
 
 ReportPreview *showPagesPreview(ScreenContext &ctx, QWidget *parent, PageList pages, const QString &documentName,

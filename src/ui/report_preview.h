@@ -1,15 +1,16 @@
 #pragma once
 // Showing and printing list reports and printed forms on screen:
-//  - PageCanvas: paints one page of a page list at a zoom factor;
+//  - PageCanvas: paints one page at a zoom factor;
 //  - ReportView: an embeddable preview with zoom, page navigation, print and PDF save;
 //  - ReportPreview: the stand-alone, non-modal preview window (a ReportView and "Bezárás").
 // And the entry points screens call to print through a template (see report_engine.h for the
 // variables and templates/README.md for the template format).
-#include "ui/screen_context.h"
 #include "print/page_layout.h"
 #include "print/report_engine.h"
+#include "ui/screen_context.h"
 
 #include <QWidget>
+#include <memory>
 
 class QAbstractItemModel;
 class QPrintPreviewDialog;
@@ -45,16 +46,21 @@ public:
     // Shows pages built elsewhere; documentName names print jobs and PDF files, copies is the
     // number of copies a print makes.
     void setPages(PageList pages, const QString &documentName, int copies = 1);
-    // Loads the template, builds the report from the data and shows it (throws vz::FileError for
-    // a missing or broken template; the view then keeps what it showed).
+    // Shows a document whose pages are taken from it one at a time (a report document lays out
+    // only the pages shown, printed or saved). nullptr shows nothing.
+    void setSource(std::shared_ptr<const PageSource> source, const QString &documentName, int copies = 1);
+    // Loads the template, makes the report's document from the data and shows it (throws
+    // vz::FileError for a missing or broken template; the view then keeps what it showed).
     void showReport(const QString &templateName, const QAbstractItemModel &data, const VariableProvider &vars,
                     const QAbstractItemModel *second = nullptr);
     void clear();
 
-    const PageList &pages() const { return m_pages; }
+    // The document shown (nullptr when empty) and one of its pages (0-based, < pageCount()).
+    const std::shared_ptr<const PageSource> &source() const { return m_source; }
+    std::shared_ptr<const Page> page(int index) const;
     QString documentName() const { return m_documentName; }
     int currentPage() const { return m_current; } // 0-based; -1 when empty
-    int pageCount() const { return int(m_pages.size()); }
+    int pageCount() const { return m_source ? m_source->pageCount() : 0; }
     double zoom() const;
 
 public slots:
@@ -82,7 +88,8 @@ private:
     void updateState();
 
     ScreenContext &m_ctx;
-    PageList m_pages;
+    std::shared_ptr<const PageSource> m_source;
+    std::shared_ptr<const Page> m_shown; // the page on the canvas
     QString m_documentName;
     int m_copies = 1;
     int m_current = -1;
@@ -101,6 +108,8 @@ class ReportPreview : public QWidget {
 public:
     ReportPreview(ScreenContext &ctx, PageList pages, const QString &documentName, int copies = 1,
                   QWidget *parent = nullptr);
+    ReportPreview(ScreenContext &ctx, std::shared_ptr<const PageSource> source, const QString &documentName,
+                  int copies = 1, QWidget *parent = nullptr);
     ReportView *view() const { return m_view; }
 
 private:
@@ -112,24 +121,28 @@ private:
 QString reportTemplatePath(const ScreenContext &ctx, const QString &templateName);
 ReportTemplate loadReportTemplate(const ScreenContext &ctx, const QString &templateName);
 
-// Loads the template and builds the report's pages (throws vz::FileError for the template). A
+// Loads the template and makes the report's document (throws vz::FileError for the template). A
 // model being filled in the background (ui/data_grid.h) is waited for first, with a progress
-// window; when its fill fails or the user stops waiting, vz::Error and nothing is built. Every
-// entry point below builds its pages here.
-PageList renderReport(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
-                      const VariableProvider &vars, const QAbstractItemModel *second = nullptr);
+// window; when its fill fails or the user stops waiting, vz::Error and nothing is made. The
+// document holds what it prints (report_engine.h): the models and the variables may change or go
+// once it is made. Every entry point below makes its document here; its pages are laid out as
+// they are shown, printed or saved.
+std::shared_ptr<const ReportDocument> renderReport(const ScreenContext &ctx, const QString &templateName,
+                                                   const QAbstractItemModel &data, const VariableProvider &vars,
+                                                   const QAbstractItemModel *second = nullptr);
 
-// Builds the report and opens it in a new preview window (shown, not modal). Nothing is opened
+// Makes the report and opens it in a new preview window (shown, not modal). Nothing is opened
 // when the template is missing or broken: the vz::FileError goes to the caller's guard.
-ReportPreview *showReport(ScreenContext &ctx, QWidget *parent, const QString &templateName, const QAbstractItemModel &data,
-                          VariableProvider vars, const QAbstractItemModel *second = nullptr);
+ReportPreview *showReport(ScreenContext &ctx, QWidget *parent, const QString &templateName,
+                          const QAbstractItemModel &data, VariableProvider vars,
+                          const QAbstractItemModel *second = nullptr);
 
-// Builds the report and prints it on the default printer without a dialog (or into the pdf_dir
+// Makes the report and prints it on the default printer without a dialog (or into the pdf_dir
 // folder, returning the files written).
 QStringList printReport(ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                         VariableProvider vars, const QAbstractItemModel *second = nullptr, int copies = 1);
 
-// Builds the report and writes it as a PDF file.
+// Makes the report and writes it as a PDF file.
 void saveReportPdf(const ScreenContext &ctx, const QString &templateName, const QAbstractItemModel &data,
                    VariableProvider vars, const QString &path, const QAbstractItemModel *second = nullptr);
 

@@ -83,8 +83,8 @@ class FoodSafetyTest : public QObject {
         if (!p)
             return QStringLiteral("<no preview>");
         QStringList texts;
-        for (const Page &page : p->view()->pages())
-            texts << page.texts();
+        for (int i = 0; i < p->view()->pageCount(); ++i)
+            texts << p->view()->page(i)->texts();
         return texts.join(QLatin1Char('\n'));
     }
     static bool isVoltage(const QString &text)

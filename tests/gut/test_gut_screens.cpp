@@ -480,7 +480,7 @@ private slots:
         QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
         const auto previews = screen->findChildren<ReportPreview *>();
         QCOMPARE(previews.size(), 1);
-        const QStringList texts = previews[0]->view()->pages().at(0).texts();
+        const QStringList texts = previews[0]->view()->page(0)->texts();
         QVERIFY(texts.contains("30/23"));
         QVERIFY(texts.contains("31/23"));
         QVERIFY(!texts.contains("32/23"));

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -66,6 +68,128 @@ const char *kTwoSetTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
   <band type="summary" height="24" source="second"><text x="0" y="0" width="300" height="24">Második összesen: [SUM(osszesdb)]</text></band>
 </report>
 )";
+
+// A report of several pages for comparing layouts item by item: a page header with a variable, the
+// date and page numbers; a title with a count; a column header repeated on every page the data
+// band runs onto; a data band (cells, an escaped bracket, a column asked in another case, a column
+// the data set lacks); totals; a second data set; a band taller than the page; a page footer.
+const char *kPagedTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Lapozás">
+  <page size="A4" orientation="portrait" margin="38"/>
+  <band type="pageHeader" height="60">
+    <text x="0" y="0" width="718" height="24" size="14" bold="true" align="center">Lapozó próba</text>
+    <text x="0" y="28" width="400" height="20">Időszak: [idoszak] ([DATE])</text>
+    <text x="400" y="28" width="318" height="20" align="right">[PAGE]/[PAGES]</text>
+    <rule x1="0" y1="56" x2="718" y2="56" line-width="1.5"/>
+  </band>
+  <band type="title" height="30">
+    <text x="0" y="0" width="718" height="30" bold="true">Tételek, [COUNT()] sor</text>
+  </band>
+  <band type="columnHeader" height="24">
+    <fill x="0" y="0" width="718" height="24"/>
+    <text x="0" y="0" width="300" height="24" bold="true">Név</text>
+    <text x="300" y="0" width="100" height="24" bold="true" align="right">Darab</text>
+    <text x="420" y="0" width="200" height="24" bold="true">Megjegyzés</text>
+  </band>
+  <band type="data" height="30">
+    <frame x="0" y="0" width="718" height="30" line-width="0.5" color="#808080"/>
+    <text x="4" y="0" width="296" height="30">[nev] [[[db]]]</text>
+    <text x="300" y="0" width="100" height="30" align="right">[DB]</text>
+    <text x="420" y="0" width="200" height="30">[megjegyzes]&lt;[nincs]&gt;</text>
+  </band>
+  <band type="summary" height="40">
+    <text x="0" y="10" width="718" height="24" bold="true">Összesen: [SUM(db)] db, [COUNT(db)] kitöltött; [idoszak]</text>
+  </band>
+  <band type="columnHeader" height="24" source="second">
+    <text x="0" y="0" width="718" height="24" bold="true">Csoport</text>
+  </band>
+  <band type="data" height="20" source="second">
+    <text x="0" y="0" width="300" height="20">[csoport]: [osszes] ([PAGE]. oldal)</text>
+  </band>
+  <band type="title" height="1100">
+    <text x="0" y="0" width="718" height="40" size="16">Melléklet a(z) [PAGE]. oldalon</text>
+    <text x="0" y="1060" width="718" height="30">Túlnyúló sor</text>
+  </band>
+  <band type="summary" height="30" source="second">
+    <text x="0" y="0" width="718" height="30">Vége: [PAGES] oldal, [SUM(osszes)] a csoportokban</text>
+  </band>
+  <band type="pageFooter" height="24">
+    <rule x1="0" y1="2" x2="718" y2="2" line-width="0.5"/>
+    <text x="0" y="4" width="718" height="20" align="right">[PAGE]. oldal / [PAGES]</text>
+  </band>
+</report>
+)";
+
+// The rows of the paged report: 70 named rows, one without a quantity, remarks that repeat and one
+// with a control character that never prints.
+void fillPagedRows(QStandardItemModel &rows, QStandardItemModel &groups)
+{
+    rows.clear();
+    rows.setHorizontalHeaderLabels({QStringLiteral("nev"), QStringLiteral("db"), QStringLiteral("megjegyzes")});
+    for (int i = 1; i <= 70; ++i) {
+        const QString remark = i == 7 ? QStringLiteral("x\x01y") : i % 3 == 0 ? QStringLiteral("hűtött") : QString();
+        rows.appendRow({new QStandardItem(QStringLiteral("Sor %1").arg(i, 2, 10, QLatin1Char('0'))),
+                        new QStandardItem(i == 5 ? QString() : QString::number(i)), new QStandardItem(remark)});
+    }
+    groups.clear();
+    groups.setHorizontalHeaderLabels({QStringLiteral("csoport"), QStringLiteral("osszes")});
+    for (const auto &[name, total] : {std::pair{"Első", "12"}, {"Második", "7,5"}, {"Harmadik", "x"}})
+        groups.appendRow({new QStandardItem(QString::fromUtf8(name)), new QStandardItem(QString::fromUtf8(total))});
+}
+
+// Every item of a page, one line each: kind, place (to 1/100 unit), text and style.
+QString describe(const Page &page)
+{
+    const auto n = [](double v) { return QString::number(v, 'f', 2); };
+    QStringList lines{QStringLiteral("page %1 %2x%3")
+                          .arg(page.orientation() == QPageLayout::Portrait ? "portrait" : "landscape",
+                               n(page.sizeUnits().width()), n(page.sizeUnits().height()))};
+    for (const PageItem &item : page.items()) {
+        const QString rect =
+            QStringList{n(item.rect.x()), n(item.rect.y()), n(item.rect.width()), n(item.rect.height())}.join(
+                QLatin1Char(' '));
+        switch (item.kind) {
+        case PageItem::Kind::Text:
+            lines << QStringLiteral("text %1 size=%2 bold=%3 align=%4 \"%5\"")
+                         .arg(rect, n(item.style.pointSize))
+                         .arg(int(item.style.bold))
+                         .arg(int(item.style.align))
+                         .arg(item.text);
+            break;
+        case PageItem::Kind::Frame:
+            lines << QStringLiteral("frame %1 width=%2 %3").arg(rect, n(item.lineWidth), item.lineColor.name());
+            break;
+        case PageItem::Kind::Band:
+            lines << QStringLiteral("fill %1 %2").arg(rect, item.fill.name());
+            break;
+        case PageItem::Kind::Rule:
+            lines << QStringLiteral("rule %1 %2 %3 %4 width=%5 %6")
+                         .arg(n(item.line.x1()), n(item.line.y1()), n(item.line.x2()), n(item.line.y2()),
+                              n(item.lineWidth), item.lineColor.name());
+            break;
+        case PageItem::Kind::Picture:
+            lines << QStringLiteral("picture %1").arg(rect);
+            break;
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The reference of the paged report (tests/print/data/paged_layout.txt), one entry per page.
+QStringList pagedReference()
+{
+    QFile f(QDir(qEnvironmentVariable("VZ_SOURCE_DIR")).filePath(QStringLiteral("tests/print/data/paged_layout.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList pages;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("page ")))
+            pages << QString();
+        if (!pages.isEmpty())
+            pages.last() += line + QLatin1Char('\n');
+    }
+    return pages;
+}
 
 // The 35 templates the screens print.
 const QStringList kTemplateNames = {"napivagas",
@@ -202,6 +326,140 @@ private slots:
         // Each variable is asked once, however often the pages show it.
         QCOMPARE(asked.count(QStringLiteral("idoszak")), 1);
         QCOMPARE(asked.count(QStringLiteral("nincs")), 1);
+    }
+
+    // The paged report against a reference of every item of every page (rows split at the same
+    // places, the column header repeated, page numbers, totals, the band taller than the page).
+    void pagedLayoutMatchesReference()
+    {
+        QStandardItemModel rows, groups;
+        fillPagedRows(rows, groups);
+        const ReportTemplate tpl = ReportTemplate::parse(kPagedTemplate, QStringLiteral("lapozas.lrf"));
+        ReportInput input;
+        input.main = &rows;
+        input.second = &groups;
+        input.variables = answers();
+        input.printDate = QDate(2024, 6, 20);
+        const QStringList expected = pagedReference();
+        QCOMPARE(expected.size(), 5);
+        const PageList pages = buildReport(tpl, input);
+        QCOMPARE(int(pages.size()), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(describe(pages[size_t(i)]), expected[i]);
+
+        // The document lays each page out when asked, in any order, again after it was let go.
+        const ReportDocument document(tpl, input);
+        QCOMPARE(document.pageCount(), expected.size());
+        QCOMPARE(document.rowCount(DataSource::Main), 70);
+        QCOMPARE(document.rowCount(DataSource::Second), 3);
+        for (const int i : {4, 0, 2, 3, 1, 4, 2, 0, 3, 1})
+            QCOMPARE(describe(*document.page(i)), expected[i]);
+    }
+
+    // A document holds what it prints from the moment it is made: the screen's next search refills
+    // or empties the models and changes its variables while a preview still shows the document.
+    void documentKeepsWhatItPrints()
+    {
+        QStandardItemModel rows, groups;
+        fillPagedRows(rows, groups);
+        QString period = QStringLiteral("2024-06");
+        int asks = 0;
+        const ReportTemplate tpl = ReportTemplate::parse(kPagedTemplate, QStringLiteral("lapozas.lrf"));
+        ReportInput input;
+        input.main = &rows;
+        input.second = &groups;
+        input.variables = [&](const QString &name) -> std::optional<QString> {
+            ++asks;
+            return name == QLatin1String("idoszak") ? std::optional<QString>(period) : std::nullopt;
+        };
+        input.printDate = QDate(2024, 6, 20);
+        const QStringList expected = pagedReference();
+        const ReportDocument document(tpl, input);
+        const int asked = asks;
+        QCOMPARE(describe(*document.page(0)), expected[0]);
+
+        // Another search: other values, fewer rows, another period.
+        rows.setItem(40, 0, new QStandardItem(QStringLiteral("Átírt")));
+        rows.removeRows(50, 20);
+        groups.removeRows(0, 2);
+        period = QStringLiteral("2025-01");
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(describe(document.layOutPage(i)), expected[i]);
+        // No rows at all, no columns.
+        rows.clear();
+        groups.clear();
+        for (const int i : {4, 3, 2, 1, 0})
+            QCOMPARE(describe(*document.page(i)), expected[i]);
+        QCOMPARE(describe(document.layOutPage(2)), expected[2]);
+        QCOMPARE(asks, asked);
+    }
+
+    // Many pages: every row once, in order, 30 to a page, whichever page is laid out first.
+    void manyPagesEveryRowOnce()
+    {
+        QStandardItemModel rows(0, 2);
+        rows.setHorizontalHeaderLabels({QStringLiteral("tenyeszet"), QStringLiteral("db")});
+        for (int i = 1; i <= 1000; ++i)
+            rows.appendRow({new QStandardItem(QStringLiteral("T%1").arg(i)), new QStandardItem(QString::number(i))});
+        ReportInput input;
+        input.main = &rows;
+        const ReportTemplate tpl = ReportTemplate::parse(kListTemplate, QStringLiteral("proba.lrf"));
+        const ReportDocument document(tpl, input);
+        // The body runs from 142 (page header 80 and column header 24 under the 38 margin) to
+        // 1060.5 (the footer 24 above the margin): 30 rows of 30; 1000 rows are 34 pages, the
+        // last with 10 rows and the totals.
+        QCOMPARE(document.pageCount(), 34);
+        for (int p = document.pageCount() - 1; p >= 0; --p) {
+            const QStringList texts = document.page(p)->texts();
+            QStringList printed;
+            for (const QString &t : texts)
+                if (QRegularExpression(QStringLiteral("^T\\d+$")).match(t).hasMatch())
+                    printed << t;
+            QStringList wanted;
+            for (int r = p * 30 + 1; r <= qMin(1000, p * 30 + 30); ++r)
+                wanted << QStringLiteral("T%1").arg(r);
+            QCOMPARE(printed, wanted);
+            QVERIFY(texts.contains(QStringLiteral("Tenyésztő neve")));
+            QVERIFY(texts.contains(QStringLiteral("%1. oldal / 34").arg(p + 1)));
+            QCOMPARE(texts.contains(QStringLiteral("Összesen: 500500 db, 1000 tétel, 1000 kitöltött")), p == 33);
+        }
+    }
+
+    // A document of several pages saved as PDF, one page painted at a time, read back page by page.
+    void documentToPdf()
+    {
+        QStandardItemModel rows, groups;
+        fillPagedRows(rows, groups);
+        ReportInput input;
+        input.main = &rows;
+        input.second = &groups;
+        input.variables = answers();
+        input.printDate = QDate(2024, 6, 20);
+        const ReportDocument document(ReportTemplate::parse(kPagedTemplate, QStringLiteral("lapozas.lrf")), input);
+        const QString pdf = tempFile("lapozas.pdf");
+        PrintOutput::savePdf(document, pdf, QStringLiteral("lapozas"));
+        QCOMPARE(pdfPageCount(pdf), 5);
+        const std::vector<std::pair<int, QStringList>> cases = {
+            {1,
+             {"Lapozó próba", "Időszak: 2024-06 (2024. 06. 20.)", "Tételek, 70 sor", "Név Darab Megjegyzés",
+              "Sor 01 [1] 1", "Sor 05 []", "Sor 07 [7] 7 xy<>", "Sor 30 [30] 30 hűtött<>", "1. oldal / 5"}},
+            {2, {"2/5", "Név Darab Megjegyzés", "Sor 31 [31] 31", "Sor 61 [61] 61", "2. oldal / 5"}},
+            {3,
+             {"Név Darab Megjegyzés", "Sor 70 [70] 70", "Összesen: 2480 db, 69 kitöltött; 2024-06", "Csoport",
+              "Második: 7,5 (3. oldal)", "3. oldal / 5"}},
+            {4, {"Melléklet a(z) 4. oldalon", "4. oldal / 5"}},
+            {5, {"Vége: 5 oldal, 19.5 a csoportokban", "5. oldal / 5"}},
+        };
+        for (const auto &[page, wanted] : cases) {
+            const QString text = squeezed(pdfText(pdf, page));
+            for (const QString &w : wanted)
+                QVERIFY2(text.contains(w),
+                         qPrintable(QStringLiteral("page %1 lacks \"%2\":\n%3").arg(page).arg(w, text)));
+        }
+        QVERIFY(!squeezed(pdfText(pdf, 1)).contains(QStringLiteral("Sor 31")));
+        QVERIFY(!squeezed(pdfText(pdf, 2)).contains(QStringLiteral("Sor 30 ")));
+        QVERIFY(!squeezed(pdfText(pdf, 2)).contains(QStringLiteral("Sor 62")));
+        QVERIFY(!squeezed(pdfText(pdf, 4)).contains(QStringLiteral("Név Darab")));
     }
 
     void totalsOfDecimalsAndPrintDate()
@@ -422,6 +680,63 @@ private slots:
         QVERIFY(env.dialogs.errors.isEmpty() && env.dialogs.messages.isEmpty());
 
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton);
+        QTRY_VERIFY(preview.isNull());
+    }
+
+    // A preview of many pages goes to the last page and saves every page, though the screen has run
+    // another search meanwhile: the preview shows and saves what it was opened with.
+    void previewOfALongReportOutlivesTheSearch()
+    {
+        // 700 rows: 24 pages of 30.
+        ResultModel rows;
+        std::vector<QVariant> cells;
+        for (int r = 0; r < 700; ++r) {
+            cells.push_back(QStringLiteral("Sor %1").arg(r + 1));
+            cells.push_back(QString::number(r % 46));
+        }
+        rows.setRows({QStringLiteral("tenyeszet"), QStringLiteral("db")}, std::move(cells));
+
+        QWidget screen;
+        screen.show();
+        QPointer<ReportPreview> preview = showReport(env.ctx, &screen, QStringLiteral("proba"), rows, answers());
+        QVERIFY(preview);
+        auto *pageLabel = preview->findChild<QLabel *>(QStringLiteral("pageLabel"));
+        QCOMPARE(pageLabel->text(), QStringLiteral("1 / 24. oldal"));
+
+        // The screen's next search finds nothing.
+        env.db.fill(rows, QStringLiteral("Select tenyeszet, db from vagas WHERE datum like :pdatum ORDER BY ID ASC"),
+                    {{"pdatum", "1999%"}});
+        QCOMPARE(rows.rowCount(), 0);
+
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("lastPage")), Qt::LeftButton);
+        QCOMPARE(pageLabel->text(), QStringLiteral("24 / 24. oldal"));
+        QCOMPARE(preview->view()->currentPage(), 23);
+        QVERIFY(!preview->findChild<QToolButton *>(QStringLiteral("nextPage"))->isEnabled());
+        const QStringList last = preview->view()->page(23)->texts();
+        QVERIFY2(last.contains(QStringLiteral("Sor 700")), qPrintable(last.join(QLatin1Char('|'))));
+        QVERIFY(last.contains(QStringLiteral("24. oldal / 24")));
+        QVERIFY(last.contains(QStringLiteral("Időszak: 2024-06")));
+        QVERIFY(!last.contains(QStringLiteral("Sor 690")));
+        const QImage shot = preview->findChild<PageCanvas *>()->grab().toImage();
+        bool ink = false;
+        for (int y = 0; y < shot.height() && !ink; y += 2)
+            for (int x = 0; x < shot.width() && !ink; x += 2)
+                ink = qGray(shot.pixel(x, y)) < 100;
+        QVERIFY(ink);
+
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("firstPage")), Qt::LeftButton);
+        QCOMPARE(pageLabel->text(), QStringLiteral("1 / 24. oldal"));
+        QVERIFY(preview->view()->page(0)->texts().contains(QStringLiteral("Sor 1")));
+
+        const QString saved = tempFile("hosszu.pdf");
+        env.dialogs.saveNames.enqueue(saved);
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
+        QVERIFY2(env.dialogs.errors.isEmpty(), qPrintable(env.dialogs.shown()));
+        QCOMPARE(pdfPageCount(saved), 24);
+        const QString lastText = squeezed(pdfText(saved, 24));
+        QVERIFY2(lastText.contains(QStringLiteral("Sor 700")), qPrintable(lastText));
+        QVERIFY(lastText.contains(QStringLiteral("24. oldal / 24")));
+        preview->close();
         QTRY_VERIFY(preview.isNull());
     }
 
