@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <memory>
+#include <utility>
 
 namespace vz {
 
@@ -162,7 +163,11 @@ void DataGrid::followFill(BackgroundFill &fill)
     m_fill = &fill;
     connect(&fill, &QObject::destroyed, this, [this] { m_fill = nullptr; });
     updateTextWidth();
-    connect(&fill, &BackgroundFill::started, this, [this] {
+    // A fill started before this grid followed it (a screen starts its statements before building
+    // its window) measures no widths on its thread: the columns are fitted once it is complete.
+    auto fitAtEnd = std::make_shared<bool>(fill.isRunning());
+    connect(&fill, &BackgroundFill::started, this, [this, fitAtEnd] {
+        *fitAtEnd = false;
         if (m_fillShowing)
             setWidths(m_widthsBeforeFill); // the cancelled fill's rows are gone again
         else
@@ -183,11 +188,14 @@ void DataGrid::followFill(BackgroundFill &fill)
             setCurrentIndex(model()->index(0, 0));
         }
     });
-    connect(&fill, &BackgroundFill::ended, this, [this] {
+    connect(&fill, &BackgroundFill::ended, this, [this, fitAtEnd] {
         if (!m_fill)
             return;
+        const bool fit = std::exchange(*fitAtEnd, false);
         if (m_fill->lastOutcome() == BackgroundFill::Outcome::Complete) {
             m_widthsBeforeFill.clear();
+            if (fit)
+                fitColumns();
             emit fillFinished();
         } else if (m_fillShowing) {
             setWidths(m_widthsBeforeFill); // the last complete result is back

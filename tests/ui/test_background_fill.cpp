@@ -146,6 +146,30 @@ private slots:
             QCOMPARE(background[static_cast<size_t>(c)], grid->columnWidth(c));
     }
 
+    void fillStartedBeforeItsGridIsFittedWhenComplete()
+    {
+        // A screen starts its statements before it builds its grids: the grid that follows such a
+        // fill fits its columns to every value once the fill is complete.
+        ResultModel early;
+        BackgroundFill::enable(early);
+        env->db.fill(early,
+                     "SELECT CONCAT('Nagyon hosszú tenyésztő ', seq) AS nev, seq AS sorszam "
+                     "FROM seq_1_to_300 ORDER BY seq");
+        DataGrid late;
+        late.setModel(&early);
+        late.loadInBackground(env->ctx);
+        late.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!BackgroundFill::enabledFor(early)->isRunning(), 60000);
+        QCOMPARE(early.rowCount(), 300);
+        const QFontMetrics fm(late.font());
+        for (int c = 0; c < early.columnCount(); ++c) {
+            int widest = 0;
+            for (int r = 0; r < early.rowCount(); ++r)
+                widest = std::max(widest, fm.horizontalAdvance(early.text(r, c)));
+            QCOMPARE(late.columnWidth(c), std::max(late.horizontalHeader()->sectionSizeHint(c), widest + 10));
+        }
+    }
+
     void secondSearchLeavesOnlyItsOwnRows()
     {
         env->db.fill(*model, slowRows(30, "0.1", "első"));
