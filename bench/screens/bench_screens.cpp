@@ -90,6 +90,7 @@ struct Measurement {
     double complete = 0; // ms to the complete result, columns fitted
     double longestBlock = 0; // ms the event loop was late at most
     double memory = 0; // MiB of resident memory the complete result added
+    double fit = 0; // ms DataGrid::fitColumns() takes on the complete result
     int rows = 0;
 };
 
@@ -173,6 +174,10 @@ Measurement measure(ScreenContext &ctx, const Case &c)
         m.rows = model.rowCount();
         QCoreApplication::processEvents(); // the grid paints the complete result
         m.memory = residentMiB() - before;
+        QElapsedTimer fitting;
+        fitting.start();
+        grid.fitColumns(); // exact, every distinct value of every column, on this thread
+        m.fit = double(fitting.nsecsElapsed()) / 1e6;
     }
     return m;
 }
@@ -317,7 +322,7 @@ int main(int argc, char **argv)
         }
 
         bool allMet = true;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
                    .arg(QStringLiteral("case"), -32)
                    .arg(QStringLiteral("rows"), 7)
                    .arg(QStringLiteral("first ms"), 9)
@@ -327,11 +332,13 @@ int main(int argc, char **argv)
                    .arg(QStringLiteral("client ms"), 10)
                    .arg(QStringLiteral("ratio"), 6)
                    .arg(QStringLiteral("+MiB"), 7)
+                   .arg(QStringLiteral("fit ms"), 7)
                    .arg(QStringLiteral("before ms"), 10);
         for (const Case &c : cases) {
             if (!c.name.contains(o.only))
                 continue;
             std::vector<double> first, paint, block, full, client, memory, before;
+            double fit = 0; // the slowest fit: the first, before the grid's font has kept any width
             int rows = 0;
             for (int r = 0; r < o.runs; ++r) {
                 const Measurement m = measure(ctx, c);
@@ -340,6 +347,7 @@ int main(int argc, char **argv)
                 block.push_back(m.longestBlock);
                 full.push_back(m.complete);
                 memory.push_back(m.memory);
+                fit = std::max(fit, m.fit);
                 rows = m.rows;
                 client.push_back(clientRun(o.database, c.clientStatement));
                 if (o.before)
@@ -350,7 +358,7 @@ int main(int argc, char **argv)
             const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 && ratio <= 1.1 &&
                 (c.memoryTarget == 0 || mem <= c.memoryTarget);
             allMet = allMet && met;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
                        .arg(c.name, -32)
                        .arg(rows, 7)
                        .arg(median(first), 9, 'f', 1)
@@ -360,6 +368,7 @@ int main(int argc, char **argv)
                        .arg(median(client), 10, 'f', 0)
                        .arg(ratio, 6, 'f', 2)
                        .arg(mem, 7, 'f', 0)
+                       .arg(fit, 7, 'f', 1)
                        .arg(o.before ? QString::number(median(before), 'f', 0) : QStringLiteral("-"), 10)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
