@@ -21,6 +21,7 @@ constexpr const char *kDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,
 constexpr const char *kDeliveriesByPeriod = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok "
                                             "WHERE datum like :pdatum AND orszag=:porszag ORDER BY datum DESC";
 constexpr const char *kNewestDelivery = "SELECT MAX(datum) FROM beszallitasok WHERE orszag=:porszag";
+constexpr const char *kOldestDelivery = "SELECT MIN(datum) FROM beszallitasok WHERE orszag=:porszag";
 constexpr const char *kRecentDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
                                           "orszag=:porszag AND datum>=:ptol ORDER BY datum DESC";
 constexpr const char *kRecordDomestic = "Insert into szennyesbelfold(datum,helyseg,rendszam,erkezes,tavozas) "
@@ -107,12 +108,14 @@ QString originCode(Origin origin)
     return origin == Origin::Domestic ? QStringLiteral("B") : QStringLiteral("K");
 }
 
-// The first day of the window ending at the newest stored date; empty (every row) when that is
-// no date, so a stray text never hides the whole list.
-QString windowStart(const QVariant &newest, int days)
+// The first day of the window ending at the newest stored date (`newest`). When that is no date
+// (a stray text), the window opens at the oldest stored value (`oldest`), so a stray text never hides
+// the list: an empty start would not do, as the server's collation pads the shorter text with blanks
+// and a text led by a tab or a line break sorts before ''.
+QString windowStart(Database &db, const QString &newest, const QString &oldest, const Params &params, int days)
 {
-    const QDate last = dateFromText(newest.toString());
-    return last.isValid() ? dateText(last.addDays(-days)) : QString();
+    const QDate last = dateFromText(db.scalar(newest, params).toString());
+    return last.isValid() ? dateText(last.addDays(-days)) : db.scalar(oldest, params).toString();
 }
 
 } // namespace
@@ -169,8 +172,9 @@ void GatesStore::recentDeliveries(ResultModel &model, Origin origin)
 {
     // The newest date is looked up on the connection that reads the rows (in the background, on
     // the fill's thread, while the window is still being built).
-    m_db.fill(model, sql(kRecentDeliveries), [code = originCode(origin), newest = sql(kNewestDelivery)](Database &db) {
-        const QString from = windowStart(db.scalar(newest, {{QStringLiteral("porszag"), code}}), recentDays);
+    m_db.fill(model, sql(kRecentDeliveries), [code = originCode(origin)](Database &db) {
+        const Params origin{{QStringLiteral("porszag"), code}};
+        const QString from = windowStart(db, sql(kNewestDelivery), sql(kOldestDelivery), origin, recentDays);
         return Params{{QStringLiteral("porszag"), code}, {QStringLiteral("ptol"), from}};
     });
 }
@@ -222,8 +226,9 @@ void GatesStore::recentLog(ResultModel &model, GateLog which, const QString &sin
     m_db.fill(model,
               QStringLiteral("Select %1 FROM %2 WHERE datum>=:ptol ORDER BY datum DESC, erkezes DESC")
                   .arg(QString::fromLatin1(st.columns), table),
-              [newest = QStringLiteral("SELECT MAX(datum) FROM %1").arg(table), since](Database &db) {
-                  QString from = windowStart(db.scalar(newest), recentDays);
+              [newest = QStringLiteral("SELECT MAX(datum) FROM %1").arg(table),
+               oldest = QStringLiteral("SELECT MIN(datum) FROM %1").arg(table), since](Database &db) {
+                  QString from = windowStart(db, newest, oldest, {}, recentDays);
                   if (!since.isEmpty() && since < from)
                       from = since;
                   return Params{{QStringLiteral("ptol"), from}};

@@ -176,9 +176,11 @@ private slots:
         store->deliveries(m, Origin::Domestic, "2024-03-02");
         QCOMPARE(modelColumn(m, "rendszam"), QStringList{"B-OLD"});
 
+        // A text led by a tab sorts before '' on the server (blank-padded comparison): it is listed too.
         insertGateDelivery(env->db, {"ismeretlen", "", "Hof GmbH", "Wien", "K-ODD", "1", "K"});
+        insertGateDelivery(env->db, {"\tmúlt héten\n", "", "Hof GmbH", "Wien", "K-TAB", "1", "K"});
         store->recentDeliveries(m, Origin::Foreign);
-        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"K-ODD", "K-NEW", "K-EDGE", "K-OLD"}));
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"K-ODD", "K-NEW", "K-EDGE", "K-OLD", "K-TAB"}));
         env->reset();
         store->recentDeliveries(m, Origin::Domestic);
         QCOMPARE(m.rowCount(), 0);
