@@ -43,8 +43,6 @@ void discard(ResultModel::Content &&content)
 
 bool DigitFreeForms::seen(const QVariant &value)
 {
-    if (value.isNull())
-        return false;
     const auto once = [](bool &flag) {
         const bool was = flag;
         flag = true;
@@ -53,17 +51,38 @@ bool DigitFreeForms::seen(const QVariant &value)
     const auto fourDigitYear = [](int year) { return year >= 1000 && year <= 9999; };
     quint64 magnitude = 0;
     bool negative = false;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong: {
-        const qint64 v = value.toLongLong();
+    // The value is read in place: the numbers of a column are many, and a conversion per value
+    // would cost more than the look-up it saves.
+    const auto signedValue = [&](qint64 v) {
         negative = v < 0;
         magnitude = negative ? quint64(0) - quint64(v) : quint64(v);
-        break;
-    }
+    };
+    const int type = value.typeId();
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        magnitude = value.toULongLong();
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        if (value.isNull())
+            return false;
+        break;
+    default:
+        return false; // texts and the rest are measured as they stand
+    }
+    switch (type) {
+    case QMetaType::Int:
+        signedValue(*static_cast<const int *>(value.constData()));
+        break;
+    case QMetaType::LongLong:
+        signedValue(*static_cast<const qlonglong *>(value.constData()));
+        break;
+    case QMetaType::UInt:
+        magnitude = *static_cast<const uint *>(value.constData());
+        break;
+    case QMetaType::ULongLong:
+        magnitude = *static_cast<const qulonglong *>(value.constData());
         break;
     case QMetaType::QDate: {
         const QDate d = *static_cast<const QDate *>(value.constData());

@@ -63,31 +63,41 @@ CellTextWidth::CellTextWidth(const QFont &font) : m_metrics(font), m_digitsInter
 int CellTextWidth::operator()(const QString &text)
 {
     // The key: the digit-free form where digits may be exchanged (a printable ASCII text with a
-    // digit in it), otherwise the text itself.
-    bool byForm = m_digitsInterchangeable;
-    bool digits = false;
-    if (byForm) {
+    // digit in it), otherwise the text itself. The form is written while the text is checked.
+    const QString *key = &text;
+    if (m_digitsInterchangeable) {
+        m_form.resize(text.size());
+        QChar *out = m_form.data();
+        bool byForm = true;
+        bool digits = false;
         for (QChar c : text) {
             if (!printableAscii(c)) {
                 byForm = false;
                 break;
             }
-            digits = digits || c.isDigit();
+            const bool digit = c.isDigit();
+            digits = digits || digit;
+            *out++ = digit ? QChar(u'0') : c;
+        }
+        if (byForm && digits) {
+            // A column's values often come in runs of one form (dates, serials, amounts).
+            if (m_form == m_lastForm)
+                return m_lastWidth;
+            key = &m_form;
         }
     }
-    const QString *key = &text;
-    if (byForm && digits) {
-        m_form.resize(text.size());
-        QChar *out = m_form.data();
-        for (QChar c : text)
-            *out++ = c.isDigit() ? QChar(u'0') : c;
-        key = &m_form;
+    int width = 0;
+    if (auto it = m_known.constFind(*key); it != m_known.constEnd()) {
+        width = *it;
+    } else {
+        width = m_metrics.horizontalAdvance(*key);
+        if (m_known.size() < kMaxKept)
+            m_known.insert(*key, width);
     }
-    if (auto it = m_known.constFind(*key); it != m_known.constEnd())
-        return *it;
-    const int width = m_metrics.horizontalAdvance(*key);
-    if (m_known.size() < kMaxKept)
-        m_known.insert(*key, width);
+    if (key == &m_form) {
+        m_form.swap(m_lastForm);
+        m_lastWidth = width;
+    }
     return width;
 }
 

@@ -36,6 +36,8 @@ private:
     bool m_digitsInterchangeable;
     QHash<QString, int> m_known; // by digit-free form, or by the text itself
     QString m_form; // the form being looked up (its buffer is reused)
+    QString m_lastForm; // the form looked up last, and its width
+    int m_lastWidth = 0;
 };
 
 } // namespace vz
