@@ -135,8 +135,9 @@ struct ReportLayout {
     // (a band taller than the page is printed as far as it goes rather than looping for ever).
     // `place(band, row, top)` is called for every band placed on a page (the repeated column
     // header included); `pageBreak(cursor)` at every page break with the placement that starts the
-    // next page, and returns whether to go on.
-    template <typename Place, typename Break> void walk(const Cursor &from, Place &&place, Break &&pageBreak) const
+    // next page, and returns whether to go on. `from` is a copy: pageBreak may add to the list it
+    // was taken from.
+    template <typename Place, typename Break> void walk(const Cursor from, Place &&place, Break &&pageBreak) const
     {
         double y = bodyTop;
         int header = from.header;
