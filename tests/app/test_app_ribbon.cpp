@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vz;
@@ -204,6 +205,32 @@ private slots:
         else
             QVERIFY(second.data() != first.data() || !first);
         second->close();
+    }
+
+    // A click on the main window brings it to the front on some window managers, over the modal
+    // screen that blocks it: the screen is raised and activated again, so the window in front is
+    // one that answers. With the screen closed the main window stays in front.
+    void aModalScreenStaysInFrontOfTheMainWindow()
+    {
+        loginAs("0");
+        QPointer<QWidget> screen = click("Kapuk-Bejárat", "Szennyes külföld", "Szennyes Külföld");
+        QVERIFY(screen);
+        QCOMPARE(screen->windowModality(), Qt::WindowModal);
+        QTRY_COMPARE(QApplication::activeWindow(), screen.data());
+
+        // What a window manager does on a click: the main window's window gets the focus.
+        fx->main().windowHandle()->requestActivate();
+        QTRY_COMPARE(QApplication::activeWindow(), screen.data());
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), screen.data());
+
+        screen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!screen);
+        fx->main().activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&fx->main()));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&fx->main()));
     }
 
     void deliveryBrowserGetsItsYear()
