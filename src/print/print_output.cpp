@@ -172,11 +172,6 @@ void preparePrinter(QPrinter &printer, const PageSource &pages, const QString &d
     printer.setPageLayout(layoutOf(pages));
 }
 
-void paintOnPrinter(QPrinter &printer, const PageList &pages)
-{
-    paintOnPrinter(printer, PageListSource::over(pages));
-}
-
 void paintOnPrinter(QPrinter &printer, const PageSource &pages)
 {
     QPainter painter;

@@ -64,6 +64,5 @@ void preparePrinter(QPrinter &printer, const PageSource &pages, const QString &d
 void preparePrinter(QPrinter &printer, const PageList &pages, const QString &documentName);
 // Paints the pages on a prepared printer; throws vz::Error when the printer cannot be started.
 void paintOnPrinter(QPrinter &printer, const PageSource &pages);
-void paintOnPrinter(QPrinter &printer, const PageList &pages);
 
 } // namespace vz
