@@ -146,7 +146,7 @@ int main(int argc, char **argv)
                           store.authorityNotification(rows, lastYear + QStringLiteral("-01-01"),
                                                       lastYear + QStringLiteral("-12-31"));
                       },
-                      written(DeliveryReportsStore::authorityNotificationSql(), yearRange)});
+                      written(store.authorityNotificationSql(), yearRange)});
         for (const QString &period : {month, lastYear, QString()}) {
             cases.append({QStringLiteral("slaughter traceability, %1").arg(period.isEmpty() ? "every year" : period),
                           [&store, &rows, period] { store.slaughterTrace(rows, period); },

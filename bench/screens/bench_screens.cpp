@@ -270,7 +270,7 @@ int main(int argc, char **argv)
              [&](ResultModel &m) {
                  reports.authorityNotification(m, year + QStringLiteral("-01-01"), year + QStringLiteral("-12-31"));
              },
-             written(DeliveryReportsStore::authorityNotificationSql(),
+             written(reports.authorityNotificationSql(),
                      {{QStringLiteral("pkezd"), year + QStringLiteral("-01-01")},
                       {QStringLiteral("pveg"), year + QStringLiteral("-12-31")}})},
             // The gate screens: the dirty-zone screen's two lists at opening, the recent logs the

@@ -98,6 +98,7 @@ void Database::close()
 {
     m_fillWorkers.reset(); // their fills are cancelled; the threads end with their connections
     forgetPrepared();
+    m_indexes.clear();
     m_nativeClient = nullptr;
     m_nativeConnection = nullptr;
     if (QSqlDatabase::contains(m_name)) {
@@ -734,6 +735,19 @@ void Database::fill(ResultModel &model, const QString &sql, const Params &params
 qint64 Database::lastInsertId()
 {
     return scalar(QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+}
+
+bool Database::hasIndex(const QString &table, const QString &index)
+{
+    const auto key = std::make_pair(table, index);
+    if (const auto it = m_indexes.find(key); it != m_indexes.end())
+        return it->second;
+    const bool found = scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                             "DATABASE() AND TABLE_NAME = :ptable AND INDEX_NAME = :pindex"),
+                              {{QStringLiteral("ptable"), table}, {QStringLiteral("pindex"), index}})
+                           .toLongLong() > 0;
+    m_indexes.emplace(key, found);
+    return found;
 }
 
 void Database::transaction(const std::function<void()> &body)

@@ -138,6 +138,9 @@ public:
     void stream(const QString &sql, const Params &params, RowSink &sink);
     // The auto-increment key of the last insert on this connection.
     qint64 lastInsertId();
+    // Whether a table of the connection's database has an index of that name. Read from the
+    // server once per connection, so a statement names an index only where the schema made it.
+    bool hasIndex(const QString &table, const QString &index);
 
     // Runs body inside one transaction: commit when it returns, roll back when it throws.
     void transaction(const std::function<void()> &body);
@@ -231,6 +234,7 @@ private:
         QStringList names; // placeholder names in the order of the statement's "?"
     };
     std::map<QString, Native> m_native;
+    std::map<std::pair<QString, QString>, bool> m_indexes; // hasIndex, for the open connection
     std::unique_ptr<FillWorkers> m_fillWorkers;
     std::shared_ptr<ConnectionState> m_state;
 };

@@ -80,7 +80,7 @@ constexpr const char *kAuthority =
     "'INTRA%',REPLACE(intrakabo,'.',''),'') as intrakabo, kitkod, REPLACE(kidatum,'-','.') as kidatum, db as kidb, "
     "impszall, REPLACE(datum,'-','.') as bedatum, db as bedb, REPLACE(rendszam,'-','') as rendszam, "
     "REPLACE(pot,'-','') as pot, kg, nemjel FROM beszallitasok WHERE datum BETWEEN :pkezd AND :pveg ORDER BY datum "
-    "DESC";
+    "DESC, ID";
 
 // Traceability. A slaughter record belongs to the delivery of its key and arrival date: keys can
 // repeat (an empty key, a serial used again), the pair does not in practice.
@@ -113,6 +113,18 @@ constexpr const char *kCarriedOverTotal = "SELECT SUM(hdb) AS osszesen FROM temp
 QString sql(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// A range of delivery dates is read through the date index where the schema has it: for a year the
+// server's own plan reads the whole table and sorts it, twice as slow.
+QString byDeliveryDate(Database &db, const char *text)
+{
+    QString statement = sql(text);
+    static const QString from = QStringLiteral("FROM beszallitasok WHERE");
+    Q_ASSERT(statement.contains(from));
+    if (db.hasIndex(QStringLiteral("beszallitasok"), QStringLiteral("ix_beszallitasok_datum")))
+        statement.replace(from, QStringLiteral("FROM beszallitasok FORCE INDEX (ix_beszallitasok_datum) WHERE"));
+    return statement;
 }
 
 // One row of a statement read by RowReader.
@@ -252,12 +264,12 @@ QVariant DeliveryReportsStore::infectedAreaTotal(const QString &from, const QStr
 
 QString DeliveryReportsStore::authorityNotificationSql()
 {
-    return sql(kAuthority);
+    return byDeliveryDate(m_db, kAuthority);
 }
 
 void DeliveryReportsStore::authorityNotification(ResultModel &model, const QString &from, const QString &to)
 {
-    m_db.fill(model, sql(kAuthority), {{QStringLiteral("pkezd"), from}, {QStringLiteral("pveg"), to}});
+    m_db.fill(model, authorityNotificationSql(), {{QStringLiteral("pkezd"), from}, {QStringLiteral("pveg"), to}});
 }
 
 QString DeliveryReportsStore::intakeTraceSql()
@@ -288,16 +300,18 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
     in.today = dateText(QDate::currentDate());
     const Params range{{QStringLiteral("pkezd"), from}, {QStringLiteral("pveg"), to}};
     // A year's records and deliveries: each row is taken as it is read.
-    const auto read = [&](const char *statement, const Params &params, const std::function<void(const Row &)> &take) {
+    const auto read = [&](const QString &statement, const Params &params,
+                          const std::function<void(const Row &)> &take) {
         RowReader reader(take);
-        m_db.stream(sql(statement), params, reader);
+        m_db.stream(statement, params, reader);
     };
+    const QString deliveriesOfDays = byDeliveryDate(m_db, kBalanceDeliveries);
     const auto deliveryOf = [](const Row &row) {
         return BalanceDelivery{row.text(0), row.text(1), row.text(2), row.text(3), 0};
     };
 
     QString earliestArrival = from;
-    read(kBalanceRecords, range, [&](const Row &row) {
+    read(sql(kBalanceRecords), range, [&](const Row &row) {
         BalanceRecord r{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5)};
         if (!r.arrival.isEmpty() && r.arrival < earliestArrival)
             earliestArrival = r.arrival;
@@ -305,7 +319,7 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
     });
 
     QHash<QString, size_t> earlier; // key and arrival date -> index of an earlier delivery
-    auto readDeliveries = [&](const char *statement, const Params &params, bool before) {
+    auto readDeliveries = [&](const QString &statement, const Params &params, bool before) {
         read(statement, params, [&](const Row &row) {
             BalanceDelivery d = deliveryOf(row);
             if (before && !earlier.contains(idOf(d.key, d.datum)))
@@ -313,7 +327,7 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
             in.deliveries.push_back(std::move(d));
         });
     };
-    readDeliveries(kBalanceOpenBefore,
+    readDeliveries(sql(kBalanceOpenBefore),
                    {{QStringLiteral("plevagott"), QStringLiteral("Y")}, {QStringLiteral("pkezd"), from}}, true);
     const QString dayBefore = dateText(dateFromText(from).addDays(-1));
     if (earliestArrival < from) {
@@ -323,7 +337,7 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
             if (r.arrival < from)
                 named.insert(idOf(r.key, r.arrival), true);
         // (the deliveries of the earlier arrival dates, of which only the named ones are kept)
-        read(kBalanceDeliveries, {{QStringLiteral("pkezd"), earliestArrival}, {QStringLiteral("pveg"), dayBefore}},
+        read(deliveriesOfDays, {{QStringLiteral("pkezd"), earliestArrival}, {QStringLiteral("pveg"), dayBefore}},
              [&](const Row &row) {
                  BalanceDelivery d = deliveryOf(row);
                  const QString id = idOf(d.key, d.datum);
@@ -337,7 +351,7 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
     for (const BalanceDelivery &d : in.deliveries)
         earliestDelivery = std::min(earliestDelivery, d.datum);
     if (!in.deliveries.empty() && earliestDelivery < from) {
-        read(kBalanceSlaughteredBefore,
+        read(sql(kBalanceSlaughteredBefore),
              {{QStringLiteral("pkezd"), earliestDelivery},
               {QStringLiteral("pveg"), dayBefore},
               {QStringLiteral("pdatum"), from}},
@@ -347,7 +361,7 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
                      in.deliveries[*it].slaughteredBefore = row.cells[2].toDouble();
              });
     }
-    readDeliveries(kBalanceDeliveries, range, false);
+    readDeliveries(deliveriesOfDays, range, false);
 
     in.posted = optionalNumber(m_db.scalar(sql(kPostedTotal)));
     in.carriedOver = optionalNumber(m_db.scalar(sql(kCarriedOverTotal)));

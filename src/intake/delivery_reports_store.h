@@ -59,9 +59,11 @@ public:
     // Their head count: null (shown empty) when there is none.
     QVariant infectedAreaTotal();
     QVariant infectedAreaTotal(const QString &from, const QString &to);
-    // The deliveries of a range reshaped for the authority's delivery notification.
+    // The deliveries of a range reshaped for the authority's delivery notification: the newest day
+    // first, a day's deliveries in the order they were recorded.
     void authorityNotification(ResultModel &model, const QString &from, const QString &to);
-    static QString authorityNotificationSql();
+    // Its statement as it runs on this database (the date index is named where the schema has it).
+    QString authorityNotificationSql();
 
     // Traceability -----------------------------------------------------------------------------
     // The deliveries that arrived in a period, newest first.

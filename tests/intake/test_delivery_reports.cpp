@@ -575,13 +575,15 @@ private slots:
                      {"rendszam", "DEF-456"},
                      {"kg", "1200"}});
         addDelivery({{"datum", "2024-05-18"}, {"sorsz_intra", "0458"}, {"db", "1"}});
+        // A day's deliveries are listed in the order they were recorded.
+        addDelivery({{"datum", "2024-05-16"}, {"sorsz_intra", "0459"}, {"db", "3"}, {"kidatum", "2024-05-15"}});
         // The statement means the same under ANSI_QUOTES (double quotes would name columns there).
         env->db.exec("SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES')");
         ResultModel ansi;
         DeliveryReportsStore(env->db).authorityNotification(ansi, "2024-05-16", "2024-05-17");
         env->db.exec("SET SESSION sql_mode = REPLACE(@@sql_mode, 'ANSI_QUOTES', '')");
         const QStringList expected{"|INTRAEU123|2024.05.16|2024.05.17|ABC123|XY1234",
-                                   "0457||2024.05.17|2024.05.16|DEF456|"};
+                                   "0457||2024.05.17|2024.05.16|DEF456|", "0459||2024.05.15|2024.05.16||"};
         const QStringList shown{"sorszam", "intrakabo", "kidatum", "bedatum", "rendszam", "pot"};
         QCOMPARE(rowsOf(ansi, shown), expected);
 

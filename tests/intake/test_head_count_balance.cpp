@@ -13,6 +13,7 @@
 #include "ui/screen_registry.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -191,17 +192,32 @@ private slots:
         addSlaughter("2024-05-06", "0004", "2024-05-06", "7", "5 - 11");
         env->db.exec("INSERT INTO temp_kiir (kdb) VALUES ('30'), ('5')");
 
-        const BalanceInput in = DeliveryReportsStore(env->db).balanceInput("2024-05-06", "2024-05-07");
-        QStringList deliveries;
-        for (const BalanceDelivery &d : in.deliveries)
-            deliveries << QStringLiteral("%1 %2 %3 %4").arg(d.datum, d.key, d.headCount).arg(d.slaughteredBefore);
-        QCOMPARE(deliveries, QStringList({"2024-04-30 0001 10 4", "2024-05-03 0002 6 2", "2024-05-06 0004 7 0"}));
-        QCOMPARE(in.records.size(), size_t(2));
-        QCOMPARE(in.posted, std::optional<double>(35));
-        QVERIFY(!in.carriedOver);
-        const Balance b = computeBalance(in);
-        // 6 carried in (0001) + 4 left of 0002 + 7 received - 11 slaughtered: 6 in the pens, all of 0001.
-        QCOMPARE(dayLines(b).first(), QString("2024-05-06 7 11 6 6 1 0"));
+        // The same on a database whose deliveries lack the date index the statements name where
+        // it exists (a schema made before the index).
+        for (const bool dateIndex : {true, false}) {
+            if (!dateIndex) {
+                env->db.exec("ALTER TABLE beszallitasok RENAME INDEX ix_beszallitasok_datum TO ix_renamed_datum");
+                env->db.open(env->db.settings()); // what the connection knew of the indexes is gone
+            }
+            const auto restore = qScopeGuard([&] {
+                if (!dateIndex) {
+                    env->db.exec("ALTER TABLE beszallitasok RENAME INDEX ix_renamed_datum TO ix_beszallitasok_datum");
+                    env->db.open(env->db.settings());
+                }
+            });
+            QCOMPARE(env->db.hasIndex("beszallitasok", "ix_beszallitasok_datum"), dateIndex);
+            const BalanceInput in = DeliveryReportsStore(env->db).balanceInput("2024-05-06", "2024-05-07");
+            QStringList deliveries;
+            for (const BalanceDelivery &d : in.deliveries)
+                deliveries << QStringLiteral("%1 %2 %3 %4").arg(d.datum, d.key, d.headCount).arg(d.slaughteredBefore);
+            QCOMPARE(deliveries, QStringList({"2024-04-30 0001 10 4", "2024-05-03 0002 6 2", "2024-05-06 0004 7 0"}));
+            QCOMPARE(in.records.size(), size_t(2));
+            QCOMPARE(in.posted, std::optional<double>(35));
+            QVERIFY(!in.carriedOver);
+            const Balance b = computeBalance(in);
+            // 6 carried in (0001) + 4 left of 0002 + 7 received - 11 slaughtered: 6 in the pens, all of 0001.
+            QCOMPARE(dayLines(b).first(), QString("2024-05-06 7 11 6 6 1 0"));
+        }
     }
 
     void screenShowsTheDifferenceAndTheOverlapInRed()
