@@ -31,8 +31,10 @@ inline ConnectionSettings benchServerSettings(const QString &database)
 }
 
 // The `mariadb` client's time in ms for a script read from its standard input (output discarded),
-// less an empty client process started just before.
-inline double clientScriptMs(const QString &database, const QByteArray &script)
+// less an empty client process started just before. With repeat > 1 one process runs the script
+// that many times and the time of one run is returned: for a statement of a few milliseconds the
+// jitter of starting a process would otherwise decide the figure.
+inline double clientScriptMs(const QString &database, const QByteArray &script, int repeat = 1)
 {
     QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--batch"),
                      QStringLiteral("--skip-column-names"), QStringLiteral("--quick")};
@@ -56,7 +58,18 @@ inline double clientScriptMs(const QString &database, const QByteArray &script)
         return double(t.nsecsElapsed()) / 1e6;
     };
     const double empty = run(QByteArray());
-    return std::max(0.0, run(script) - empty);
+    return std::max(0.0, run(script.repeated(std::max(1, repeat))) - empty) / std::max(1, repeat);
+}
+
+// clientScriptMs for scripts of any length: a script that takes less than 30 ms is timed again,
+// run by one process as often as fills about 300 ms, and the time of one run is returned.
+inline double preciseClientScriptMs(const QString &database, const QByteArray &script)
+{
+    const double once = clientScriptMs(database, script);
+    if (once >= 30)
+        return once;
+    const int repeat = std::clamp(int(300 / std::max(once, 1.0)), 2, 100);
+    return clientScriptMs(database, script, repeat);
 }
 
 } // namespace vz::bench

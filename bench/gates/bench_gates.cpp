@@ -219,7 +219,7 @@ int main(int argc, char **argv)
                 shown.push_back(m.shown);
                 full.push_back(m.complete);
                 rows = m.rows;
-                client.push_back(vz::bench::clientScriptMs(database, c.clientScript.toUtf8()));
+                client.push_back(vz::bench::preciseClientScriptMs(database, c.clientScript.toUtf8()));
             }
             const double ratio = median(full) / std::max(0.001, median(client));
             const bool met = median(shown) < 100 && median(full) < 100 && ratio <= 1.3;

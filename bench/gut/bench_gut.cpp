@@ -97,7 +97,7 @@ int main(int argc, char **argv)
                     grid.fitColumns();
                 }));
                 fills.push_back(fillMs);
-                client.push_back(vz::bench::clientScriptMs(database, statement));
+                client.push_back(vz::bench::preciseClientScriptMs(database, statement));
             }
             const double mo = median(ours), mc = median(client);
             const bool met = mo <= 1.3 * mc && mo < 100.0;

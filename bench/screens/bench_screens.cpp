@@ -63,7 +63,7 @@ double residentMiB()
 // The client's time for one statement.
 double clientRun(const QString &database, const QString &statement)
 {
-    return bench::clientScriptMs(database, statement.toUtf8());
+    return bench::preciseClientScriptMs(database, statement.toUtf8());
 }
 
 // The statement with its parameters written in as quoted texts, ending in ";\n" (longest names
