@@ -104,11 +104,8 @@ int main(int argc, char **argv)
                                                "message FROM chatdb WHERE id > %1 ORDER BY id ASC;\n")
                                     .arg(last)
                                     .toUtf8();
-        QByteArray hundred;
-        for (int i = 0; i < 100; ++i)
-            hundred += none;
         for (int r = 0; r < runs; ++r)
-            server.push_back(bench::clientScriptMs(database, hundred) / 100);
+            server.push_back(bench::clientScriptMs(database, none, 100));
         const double idleOurs = median(ours), idleServer = median(server);
 
         // 3. The refresh with five new messages each time.

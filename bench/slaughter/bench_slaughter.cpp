@@ -63,11 +63,7 @@ double perRun(const std::function<void()> &fn, int batchMs, int &k)
 // The client's time for the statements, k times in one client process, per run.
 double clientRun(const QString &database, const QString &statements, int k)
 {
-    QByteArray input;
-    const QByteArray one = statements.toUtf8();
-    for (int i = 0; i < k; ++i)
-        input += one;
-    return bench::clientScriptMs(database, input) / k;
+    return bench::clientScriptMs(database, statements.toUtf8(), k);
 }
 
 struct Case {
