@@ -287,6 +287,7 @@ void FillWorkers::work(int index)
     // The connection belongs to this thread: made, used and closed here only.
     Database db(QStringLiteral("vezerlopult-fill-%1-%2").arg(quintptr(this), 0, 16).arg(index));
     db.shareConnectionState(m_state);
+    FillThreadKept kept; // destroyed before the connection and the thread end
     for (;;) {
         std::shared_ptr<FillJob> job;
         {
@@ -301,7 +302,7 @@ void FillWorkers::work(int index)
             m_running[static_cast<size_t>(index)] = job;
         }
         if (!job->cancelled)
-            runJob(db, job);
+            runJob(db, job, kept);
         std::lock_guard lock(m_mutex);
         m_running[static_cast<size_t>(index)].reset();
     }
@@ -310,10 +311,11 @@ void FillWorkers::work(int index)
 // Hands what the fill's thread reads to the model's thread, batch by batch.
 class FillSink : public RowSink {
 public:
-    FillSink(FillWorkers *relay, std::shared_ptr<FillJob> job) : m_relay(relay), m_job(std::move(job))
+    FillSink(FillWorkers *relay, std::shared_ptr<FillJob> job, FillThreadKept &kept) :
+        m_relay(relay), m_job(std::move(job))
     {
         if (m_job->textWidth)
-            m_widths.emplace(m_job->textWidth());
+            m_widths.emplace(m_job->textWidth(kept));
         m_sinceBatch.start();
     }
 
@@ -406,11 +408,11 @@ private:
     QElapsedTimer m_sinceFirstRow;
 };
 
-void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job)
+void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept)
 {
     size_t rows = 0;
     {
-        FillSink sink(this, job);
+        FillSink sink(this, job, kept);
         QString error;
         bool complete = false;
         try {

@@ -32,6 +32,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -48,7 +49,11 @@ struct TextWidth {
     std::function<int(const QString &)> of;
     bool digitsAlike = false;
 };
-using TextWidthFactory = std::function<TextWidth()>;
+// What a fill's thread keeps from one fill to the next, by name (a grid keeps its font's measurer
+// there, so a reload measures only the texts it has not met before). Made, used and destroyed on
+// that thread only: it ends with the thread, before the thread's own font objects do.
+using FillThreadKept = std::map<QString, std::shared_ptr<void>>;
+using TextWidthFactory = std::function<TextWidth(FillThreadKept &kept)>;
 
 // Tells which values' display texts (vz::displayText) were measured already by the form of their
 // text, where the digits do not matter: integers by sign and number of digits, dates and times of
@@ -186,7 +191,7 @@ public:
 
 private:
     void work(int index);
-    void runJob(Database &db, const std::shared_ptr<FillJob> &job);
+    void runJob(Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept);
 
     ConnectionSettings m_settings;
     std::shared_ptr<ConnectionState> m_state; // the main connection's, reported into by every thread

@@ -207,10 +207,14 @@ void DataGrid::followFill(BackgroundFill &fill)
 void DataGrid::updateTextWidth()
 {
     const QFont cellFont = font();
-    m_fill->setTextWidth([cellFont] {
-        auto width = std::make_shared<CellTextWidth>(cellFont); // made on the fill's thread
-        return TextWidth{[width](const QString &text) { return (*width)(text); },
-                         CellTextWidth::digitsInterchangeable(cellFont)};
+    m_fill->setTextWidth([cellFont](FillThreadKept &kept) {
+        // One measurer per font and fill thread, made and kept on that thread: a reload measures
+        // only the texts that thread has not measured before.
+        std::shared_ptr<void> &slot = kept[QStringLiteral("CellTextWidth ") + cellFont.key()];
+        if (!slot)
+            slot = std::make_shared<CellTextWidth>(cellFont);
+        auto width = std::static_pointer_cast<CellTextWidth>(slot);
+        return TextWidth{[width](const QString &text) { return (*width)(text); }, width->digitsAlike()};
     });
 }
 

@@ -146,6 +146,24 @@ private slots:
             QCOMPARE(background[static_cast<size_t>(c)], grid->columnWidth(c));
     }
 
+    void widthsKeptByTheFillsThreadFollowTheGridsFont()
+    {
+        // The fill's thread keeps the widths it measured from one fill to the next: the same texts
+        // after the grid's font changed are measured in the new font, and in the old one again.
+        env->db.exec("INSERT INTO vagas (datum, tenyeszet) VALUES ('2024-03-01', 'Nagyon hosszú tenyésztő neve Kft.'), "
+                     "('2024-03-02', 'Kis'), ('2024-03-03', '2024/117')");
+        QFont font = grid->font();
+        const int size = font.pointSize() > 0 ? font.pointSize() : 9;
+        for (int points : {size, 2 * size, size}) {
+            font.setPointSize(points);
+            grid->setFont(font);
+            env->db.fill(*model, QStringLiteral("SELECT tenyeszet FROM vagas ORDER BY datum"));
+            waitForEnd();
+            QCOMPARE(model->rowCount(), 3);
+            QCOMPARE(grid->columnWidth(0), QFontMetrics(font).horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
+        }
+    }
+
     void fillStartedBeforeItsGridIsFittedWhenComplete()
     {
         // A screen starts its statements before it builds its grids: the grid that follows such a
