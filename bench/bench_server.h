@@ -61,15 +61,37 @@ inline double clientScriptMs(const QString &database, const QByteArray &script, 
     return std::max(0.0, run(script.repeated(std::max(1, repeat))) - empty) / std::max(1, repeat);
 }
 
+// How often a run that took onceMs is run again to be timed precisely: once for 30 ms and more,
+// otherwise as often as fills about 300 ms (2 to 100 times).
+inline int preciseRepeats(double onceMs)
+{
+    return onceMs >= 30 ? 1 : std::clamp(int(300 / std::max(onceMs, 1.0)), 2, 100);
+}
+
 // clientScriptMs for scripts of any length: a script that takes less than 30 ms is timed again,
-// run by one process as often as fills about 300 ms, and the time of one run is returned.
+// run by one process preciseRepeats times, and the time of one run is returned.
 inline double preciseClientScriptMs(const QString &database, const QByteArray &script)
 {
     const double once = clientScriptMs(database, script);
-    if (once >= 30)
+    const int repeat = preciseRepeats(once);
+    return repeat == 1 ? once : clientScriptMs(database, script, repeat);
+}
+
+// The program's side timed as preciseClientScriptMs times the client's, so the two are compared
+// alike: `run` does the work once and returns its ms; a run under 30 ms is run again preciseRepeats
+// times right after each other and the mean of those is returned. (Timed once after a client
+// process has run for 300 ms, the program's few milliseconds come out half again as long as
+// within a series, the client's never: it is timed within a series.)
+template <typename Run> double preciseMs(Run &&run)
+{
+    const double once = run();
+    const int repeat = preciseRepeats(once);
+    if (repeat == 1)
         return once;
-    const int repeat = std::clamp(int(300 / std::max(once, 1.0)), 2, 100);
-    return clientScriptMs(database, script, repeat);
+    double sum = 0;
+    for (int i = 0; i < repeat; ++i)
+        sum += run();
+    return sum / repeat;
 }
 
 } // namespace vz::bench

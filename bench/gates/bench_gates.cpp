@@ -204,33 +204,48 @@ int main(int argc, char **argv)
             c.run();
 
         bool allMet = true;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(QStringLiteral("case"), -32)
                    .arg(QStringLiteral("rows"), 8)
                    .arg(QStringLiteral("shown ms"), 9)
                    .arg(QStringLiteral("full ms"), 9)
                    .arg(QStringLiteral("client ms"), 10)
-                   .arg(QStringLiteral("ratio"), 6);
+                   .arg(QStringLiteral("ratio"), 6)
+                   .arg(QStringLiteral("once ms"), 8);
         for (const Case &c : cases) {
-            std::vector<double> shown, full, client;
+            std::vector<double> shown, full, client, once;
             int rows = 0;
             for (int r = 0; r < runs; ++r) {
-                const Result m = c.run();
-                shown.push_back(m.shown);
-                full.push_back(m.complete);
-                rows = m.rows;
                 client.push_back(vz::bench::preciseClientScriptMs(database, c.clientScript.toUtf8()));
+                // Timed as the client is; the first run, right after the client's process, also
+                // on its own.
+                double firstShown = 0, shownSum = 0;
+                int count = 0;
+                full.push_back(vz::bench::preciseMs([&] {
+                    const Result m = c.run();
+                    if (count == 0) {
+                        once.push_back(m.complete);
+                        firstShown = m.shown;
+                    } else {
+                        shownSum += m.shown;
+                    }
+                    ++count;
+                    rows = m.rows;
+                    return m.complete;
+                }));
+                shown.push_back(count > 1 ? shownSum / (count - 1) : firstShown);
             }
             const double ratio = median(full) / std::max(0.001, median(client));
             const bool met = median(shown) < 100 && median(full) < 100 && ratio <= 1.3;
             allMet = allMet && met;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                        .arg(c.name, -32)
                        .arg(rows, 8)
                        .arg(median(shown), 9, 'f', 1)
                        .arg(median(full), 9, 'f', 0)
                        .arg(median(client), 10, 'f', 0)
                        .arg(ratio, 6, 'f', 2)
+                       .arg(median(once), 8, 'f', 0)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }

@@ -86,18 +86,28 @@ int main(int argc, char **argv)
             grid.resize(1000, 500);
             store.issuedBatches(model);
             grid.fitColumns();
-            std::vector<double> ours, client, fills;
+            // Timed as the client is (bench::preciseMs), and also once per run, right after the
+            // client's process, for comparison.
+            std::vector<double> ours, once, client, fills;
             const QByteArray statement =
                 "Select ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,keszito,db, gyarto, "
                 "gyartazon FROM belsorsz ORDER BY ID DESC;\n";
             for (int r = 0; r < runs; ++r) {
-                double fillMs = 0;
-                ours.push_back(timedMs([&] {
-                    fillMs = timedMs([&] { store.issuedBatches(model); });
+                client.push_back(vz::bench::preciseClientScriptMs(database, statement));
+                once.push_back(timedMs([&] {
+                    store.issuedBatches(model);
                     grid.fitColumns();
                 }));
-                fills.push_back(fillMs);
-                client.push_back(vz::bench::preciseClientScriptMs(database, statement));
+                double fillSum = 0;
+                int fillRuns = 0;
+                ours.push_back(vz::bench::preciseMs([&] {
+                    return timedMs([&] {
+                        fillSum += timedMs([&] { store.issuedBatches(model); });
+                        ++fillRuns;
+                        grid.fitColumns();
+                    });
+                }));
+                fills.push_back(fillSum / fillRuns);
             }
             const double mo = median(ours), mc = median(client);
             const bool met = mo <= 1.3 * mc && mo < 100.0;
@@ -108,9 +118,12 @@ int main(int argc, char **argv)
                        .arg(mc, 0, 'f', 2)
                        .arg(mc > 0 ? mo / mc : 0, 0, 'f', 2)
                        .arg(met ? QStringLiteral("met") : QStringLiteral("NOT met"));
-            out << QStringLiteral("  of which the reload %1 ms, the column fit %2 ms\n")
+            out << QStringLiteral("  of which the reload %1 ms, the column fit %2 ms; timed once right after the "
+                                  "client: %3 ms (ratio %4)\n")
                        .arg(median(fills), 0, 'f', 2)
-                       .arg(mo - median(fills), 0, 'f', 2);
+                       .arg(mo - median(fills), 0, 'f', 2)
+                       .arg(median(once), 0, 'f', 2)
+                       .arg(mc > 0 ? median(once) / mc : 0, 0, 'f', 2);
         }
 
         // 2. The recall chain of the batch with the most days.

@@ -121,10 +121,13 @@ public:
     }
 };
 
-Measurement measure(ScreenContext &ctx, const Case &c)
+// With trim, the memory freed before is given back to the system first, so the memory the result
+// adds can be read; the fill then takes fresh pages. The repeated runs of a precise time do not.
+Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
 {
     Measurement m;
-    malloc_trim(0);
+    if (trim)
+        malloc_trim(0);
     const double before = residentMiB();
     {
         ResultModel model;
@@ -322,13 +325,14 @@ int main(int argc, char **argv)
         }
 
         bool allMet = true;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
                    .arg(QStringLiteral("case"), -32)
                    .arg(QStringLiteral("rows"), 7)
                    .arg(QStringLiteral("first ms"), 9)
                    .arg(QStringLiteral("paint ms"), 9)
                    .arg(QStringLiteral("block ms"), 9)
                    .arg(QStringLiteral("full ms"), 9)
+                   .arg(QStringLiteral("once ms"), 8)
                    .arg(QStringLiteral("client ms"), 10)
                    .arg(QStringLiteral("ratio"), 6)
                    .arg(QStringLiteral("+MiB"), 7)
@@ -337,7 +341,7 @@ int main(int argc, char **argv)
         for (const Case &c : cases) {
             if (!c.name.contains(o.only))
                 continue;
-            std::vector<double> first, paint, block, full, client, memory, before;
+            std::vector<double> first, paint, block, full, once, client, memory, before;
             double fit = 0; // the slowest fit: the first, before the grid's font has kept any width
             int rows = 0;
             for (int r = 0; r < o.runs; ++r) {
@@ -345,26 +349,37 @@ int main(int argc, char **argv)
                 first.push_back(m.firstRows);
                 paint.push_back(m.firstPaint);
                 block.push_back(m.longestBlock);
-                full.push_back(m.complete);
+                // The complete fill timed as the client is (bench::preciseMs): a fill under 30 ms
+                // again, as often as fills about 300 ms, the mean of those.
+                once.push_back(m.complete);
+                double complete = m.complete;
+                if (const int repeat = bench::preciseRepeats(m.complete); repeat > 1) {
+                    double sum = 0;
+                    for (int i = 0; i < repeat; ++i)
+                        sum += measure(ctx, c, false).complete;
+                    complete = sum / repeat;
+                }
+                full.push_back(complete);
                 memory.push_back(m.memory);
                 fit = std::max(fit, m.fit);
                 rows = m.rows;
                 client.push_back(clientRun(o.database, c.clientStatement));
                 if (o.before)
-                    before.push_back(synchronousFill(db, c));
+                    before.push_back(bench::preciseMs([&] { return synchronousFill(db, c); }));
             }
             const double ratio = median(full) / std::max(0.001, median(client));
             const double mem = median(memory);
             const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 && ratio <= 1.1 &&
                 (c.memoryTarget == 0 || mem <= c.memoryTarget);
             allMet = allMet && met;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13\n")
                        .arg(c.name, -32)
                        .arg(rows, 7)
                        .arg(median(first), 9, 'f', 1)
                        .arg(median(paint), 9, 'f', 1)
                        .arg(median(block), 9, 'f', 1)
                        .arg(median(full), 9, 'f', 0)
+                       .arg(median(once), 8, 'f', 0)
                        .arg(median(client), 10, 'f', 0)
                        .arg(ratio, 6, 'f', 2)
                        .arg(mem, 7, 'f', 0)
