@@ -714,7 +714,10 @@ void NativeStatement::readRows(RowSink *sink)
     m_lastUnique.clear();
     for (const ColumnCodes &c : codes) {
         m_lastDistinct.push_back(c.count());
-        m_lastUnique.push_back(c.unique());
+        // Nearly every value new, as the trial finds it, also in a result too short for the trial
+        // (keys and serials of a few thousand rows): the next run numbers it without a table.
+        m_lastUnique.push_back(c.unique() ||
+                               (rowsRead >= ColumnCodes::trial / 8 && c.count() >= rowsRead / 10 * 9));
     }
 }
 

@@ -175,6 +175,12 @@ private slots:
                "IF(s.seq > 4000, 'vég', CAST(s.seq AS CHAR)) AS tail "
                "FROM seq_1_to_5000 s WHERE s.seq > :pmin ORDER BY s.seq"
             << QVariantMap{{"pmin", "0"}};
+        // Too short for that trial, but nearly unique: the run after it numbers them without
+        // looking them up, the repeated values included.
+        QTest::newRow("nearly unique columns of a few hundred rows")
+            << "SELECT s.seq AS n, IF(s.seq % 50 = 0, 'x', CONCAT('S-', s.seq)) AS serial, s.seq % 7 AS few "
+               "FROM seq_1_to_600 s WHERE s.seq > :pmin ORDER BY s.seq"
+            << QVariantMap{{"pmin", "0"}};
         QTest::newRow("no rows") << "SELECT kod, beszallito FROM bervagas WHERE kod = :pkod"
                                  << QVariantMap{{"pkod", "x"}};
         QTest::newRow("refused by the server")
