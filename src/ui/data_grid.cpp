@@ -6,7 +6,12 @@
 #include "ui/dialogs.h"
 #include "ui/screen_context.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QtMath>
 #include <QEventLoop>
 #include <QHash>
 #include <QHeaderView>
@@ -35,6 +40,80 @@ CellTextWidth &keptMeasurer(const QFont &font)
 QString PlainNumberDelegate::displayText(const QVariant &value, const QLocale &) const
 {
     return vz::displayText(value);
+}
+
+void PlainNumberDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    // A text that fits its cell on one line is laid out alike with word wrap or without (a table
+    // view asks for word wrap by default).
+    constexpr auto otherFeatures = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
+    const Qt::Alignment horizontal = opt.displayAlignment & Qt::AlignHorizontal_Mask;
+    if (!m_keepLaidOutTexts || (opt.features & otherFeatures) || (opt.state & QStyle::State_Editing) ||
+        opt.direction != Qt::LeftToRight || (opt.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter ||
+        (horizontal != Qt::AlignLeft && horizontal != Qt::AlignRight && horizontal != Qt::AlignHCenter) ||
+        opt.text.contains(QChar::LineFeed) || opt.text.contains(QChar::LineSeparator)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget *widget = opt.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+
+    // The text laid out once per text and font (a bounded number of texts kept).
+    if (opt.font != m_laidOutFont || m_laidOut.size() >= 4096) {
+        m_laidOut.clear();
+        m_laidOutFont = opt.font;
+    }
+    auto it = m_laidOut.find(opt.text);
+    if (it == m_laidOut.end()) {
+        QStaticText text(opt.text);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), opt.font);
+        it = m_laidOut.insert(opt.text, text);
+    }
+    // As the style places it: within the cell less the focus frame's margin, one line high,
+    // centred vertically; a text wider than that is elided by Qt's delegate.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QSizeF size = it->size();
+    if (size.width() > textRect.width()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (!opt.text.isEmpty()) {
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        painter->setFont(opt.font);
+        const QFontMetricsF metrics(opt.font);
+        const qreal lineHeight = metrics.height();
+        qreal x = textRect.left();
+        if (horizontal == Qt::AlignRight)
+            x = textRect.right() + 1 - size.width();
+        else if (horizontal == Qt::AlignHCenter)
+            x = textRect.left() + (textRect.width() - size.width()) / 2;
+        const QRect line = QStyle::alignedRect(opt.direction, Qt::AlignVCenter,
+                                               QSize(textRect.width(), qCeil(lineHeight)), textRect);
+        painter->drawStaticText(QPointF(x, line.top()), *it);
+    }
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor =
+            opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
 }
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)

@@ -2,6 +2,9 @@
 // The read-only grid of the screens: shows any model, numbers without exponent form, whole-row
 // selection, and column fitting (every column as wide as the widest of its title and values,
 // measured in the grid's font, plus 10 pixels).
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <vector>
@@ -20,11 +23,26 @@ inline const QString notLoaded = QStringLiteral("Az adatok betöltése nem fejez
 } // namespace filltexts
 
 // Shows every value the way vz::displayText writes it (1234567 not 1.23457e+06).
+//
+// A cell of one line of plain text that fits its cell is drawn as Qt's own delegate draws it (the
+// style's background, the text in its colour and place, the focus frame), but its text is laid out
+// once and kept: Qt's delegate lays a cell's text out twice on every paint, and a grid repaints the
+// same cells many times (each batch of a fill, each move of the selection). Any other cell (elided,
+// multi-line, with an icon or a check box, being edited) is drawn by Qt's delegate.
 class PlainNumberDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // Paints every cell through Qt's delegate (for comparing the two).
+    void setLaidOutTextsKept(bool kept) { m_keepLaidOutTexts = kept; }
+
+private:
+    bool m_keepLaidOutTexts = true;
+    mutable QHash<QString, QStaticText> m_laidOut; // in m_laidOutFont
+    mutable QFont m_laidOutFont;
 };
 
 class DataGrid : public QTableView {
