@@ -8,15 +8,15 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QStyle>
-#include <QtMath>
 #include <QEventLoop>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QStyle>
+#include <QtMath>
 #include <memory>
 #include <utility>
 
@@ -42,6 +42,22 @@ QString PlainNumberDelegate::displayText(const QVariant &value, const QLocale &)
     return vz::displayText(value);
 }
 
+namespace {
+
+// Whether a text is one line of characters laid out alike by the style and by QStaticText: no
+// control characters (tabs, breaks) and no line or paragraph separators; aligned other than left,
+// no blank at either end (where such a blank is placed differs).
+bool plainOneLine(const QString &text, bool leftAligned)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    return leftAligned || text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
+}
+
+} // namespace
+
 void PlainNumberDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
@@ -53,7 +69,7 @@ void PlainNumberDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (!m_keepLaidOutTexts || (opt.features & otherFeatures) || (opt.state & QStyle::State_Editing) ||
         opt.direction != Qt::LeftToRight || (opt.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter ||
         (horizontal != Qt::AlignLeft && horizontal != Qt::AlignRight && horizontal != Qt::AlignHCenter) ||
-        opt.text.contains(QChar::LineFeed) || opt.text.contains(QChar::LineSeparator)) {
+        !plainOneLine(opt.text, horizontal == Qt::AlignLeft)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -89,8 +105,8 @@ void PlainNumberDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                     : QPalette::Text));
+        painter->setPen(opt.palette.color(
+            group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(opt.font);
         const QFontMetricsF metrics(opt.font);
         const qreal lineHeight = metrics.height();
@@ -99,8 +115,8 @@ void PlainNumberDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             x = textRect.right() + 1 - size.width();
         else if (horizontal == Qt::AlignHCenter)
             x = textRect.left() + (textRect.width() - size.width()) / 2;
-        const QRect line = QStyle::alignedRect(opt.direction, Qt::AlignVCenter,
-                                               QSize(textRect.width(), qCeil(lineHeight)), textRect);
+        const QRect line =
+            QStyle::alignedRect(opt.direction, Qt::AlignVCenter, QSize(textRect.width(), qCeil(lineHeight)), textRect);
         painter->drawStaticText(QPointF(x, line.top()), *it);
     }
     if (opt.state & QStyle::State_HasFocus) {

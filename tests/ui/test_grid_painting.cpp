@@ -59,13 +59,16 @@ private slots:
     void sameAsQtsDelegate()
     {
         QFETCH(QFont, font);
-        // Plain and accented texts, numbers, an empty cell, a text too long for its column (elided
-        // by Qt's delegate), a selected row and the current cell, alternate row colours.
+        // Plain and accented texts, blanks at the ends, a tab, numbers, an empty cell, a text too
+        // long for its column (elided by Qt's delegate), a selected row and the current cell,
+        // alternate row colours.
         ResultModel model;
         const QStringList columns{"datum", "tenyeszet", "db", "megjegyzes", "ures"};
         std::vector<QVariant> cells;
-        const QStringList names{"Őrség Zrt.", "Kis", "Nagyon hosszú tenyésztő neve Kft.", "WWW Bt.", "Ágfalvi Állattartó"};
-        for (int r = 0; r < 12; ++r) {
+        const QStringList names{
+            "Őrség Zrt.",   "Kis",      "Nagyon hosszú tenyésztő neve Kft.", "WWW Bt.", "Ágfalvi Állattartó",
+            "  Kiss Béla ", "Bal\tszél"};
+        for (int r = 0; r < 14; ++r) {
             cells.push_back(QDate(2024, 3, 1 + r));
             cells.push_back(names[r % names.size()]);
             cells.push_back(r % 3 == 0 ? QVariant(1234567.5 * r) : QVariant(qlonglong(-7 * r)));
@@ -90,7 +93,7 @@ private slots:
         QCOMPARE(differingPixels(kept, qt), 0);
 
         // Scrolled, another row current, the window inactive, then disabled.
-        grid.scrollTo(model.index(11, 0));
+        grid.scrollTo(model.index(13, 0));
         grid.selectRow(9);
         std::tie(kept, qt) = bothWays(grid);
         QCOMPARE(differingPixels(kept, qt), 0);
@@ -111,9 +114,9 @@ private slots:
         for (int r = 0; r < 4; ++r) {
             for (int c = 0; c < 3; ++c) {
                 auto *item = new QStandardItem(QStringLiteral("%1 kg").arg((r + 1) * 1250 + c));
-                item->setTextAlignment(c == 0 ? Qt::AlignRight | Qt::AlignVCenter
-                                              : c == 1 ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                       : Qt::AlignLeft | Qt::AlignVCenter);
+                item->setTextAlignment(c == 0       ? Qt::AlignRight | Qt::AlignVCenter
+                                           : c == 1 ? Qt::AlignHCenter | Qt::AlignVCenter
+                                                    : Qt::AlignLeft | Qt::AlignVCenter);
                 model.setItem(r, c, item);
             }
         }
