@@ -29,7 +29,8 @@ bool keyLine(const QString &line, QString *key, QString *value)
         return false;
     *key = line.left(eq).trimmed();
     *value = line.mid(eq + 1);
-    if (value->endsWith(QLatin1Char('\r')))
+    // The carriage return of a CRLF line end, and one more (as a value has always been read).
+    for (int i = 0; i < 2 && value->endsWith(QLatin1Char('\r')); ++i)
         value->chop(1);
     return true;
 }
@@ -43,10 +44,13 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
         QString text = QString::fromUtf8(f.readAll());
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // Lines are kept as they stand, a CRLF line's carriage return included, so the lines a
+        // save does not change are written back unchanged.
         m_lines = text.split(QLatin1Char('\n'));
         if (!m_lines.isEmpty() && m_lines.last().isEmpty())
             m_lines.removeLast();
+        m_lineEnd =
+            !m_lines.isEmpty() && m_lines.first().endsWith(QLatin1Char('\r')) ? QStringLiteral("\r") : QString();
     }
 }
 
@@ -86,7 +90,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
         QString k, v;
         if (keyLine(m_lines[i], &k, &v)) {
             if (k == key) {
-                m_lines[i] = key + QLatin1Char('=') + value;
+                m_lines[i] = key + QLatin1Char('=') + value + m_lineEnd;
                 return;
             }
         }
@@ -95,11 +99,12 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     }
     if (sectionStart < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines << QString();
-        m_lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + value;
+            m_lines << m_lineEnd;
+        m_lines << QLatin1Char('[') + section + QLatin1Char(']') + m_lineEnd
+                << key + QLatin1Char('=') + value + m_lineEnd;
         return;
     }
-    m_lines.insert(insertAt, key + QLatin1Char('=') + value);
+    m_lines.insert(insertAt, key + QLatin1Char('=') + value + m_lineEnd);
 }
 
 void IniFile::save() const

@@ -1,7 +1,7 @@
 #pragma once
 // A small INI reader/writer: "[section]" lines and "key=value" lines, UTF-8. Keys and sections are
 // case-sensitive; a missing file, section or key reads as the given default. Writing keeps the
-// order and the other lines of the file.
+// order and the other lines of the file as they stand, and the file's CRLF or LF line ends.
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +24,7 @@ private:
     QString m_path;
     bool m_exists = false;
     QStringList m_lines;
+    QString m_lineEnd; // "\r" when the file's lines end in CRLF: the lines written end so too
 };
 
 } // namespace vz

@@ -67,6 +67,36 @@ private slots:
         QCOMPARE(again.value("OS", "platform"), QStringLiteral("x"));
         QCOMPARE(again.value("OS", "missing", "def"), QStringLiteral("def"));
     }
+    void writingKeepsCrlfLinesAndStrayCarriageReturns()
+    {
+        // A file saved on Windows, one value with stray carriage returns before its line end: the
+        // lines not written stay as they were, so every value reads the same after the chat name
+        // is written (before, each save took one carriage return off such a value), and the lines
+        // written end in CRLF like the others.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        const QByteArray before = "[db]\r\nsql_host=a\r\nsql_lib=x\r\r\r\n[CHAT]\r\nusername=Régi\r\n";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+        const QString lib = IniFile(path).value("db", "sql_lib");
+        QCOMPARE(lib, QStringLiteral("x\r"));
+        for (const QString &name : {QStringLiteral("Új Név"), QStringLiteral("Harmadik")}) {
+            IniFile ini(path);
+            ini.setValue("CHAT", "username", name);
+            ini.setValue("OS", "platform", "linux");
+            ini.save();
+            const IniFile again(path);
+            QCOMPARE(again.value("db", "sql_lib"), lib);
+            QCOMPARE(again.value("db", "sql_host"), QStringLiteral("a"));
+            QCOMPARE(again.value("CHAT", "username"), name);
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+                 QByteArray("[db]\r\nsql_host=a\r\nsql_lib=x\r\r\r\n[CHAT]\r\nusername=Harmadik\r\n\r\n"
+                            "[OS]\r\nplatform=linux\r\n"));
+    }
     void wrongClientLibraryFailsClearly()
     {
         QTemporaryDir dir;
