@@ -33,6 +33,7 @@
 #include <functional>
 #include <malloc.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace vz;
 
@@ -352,14 +353,9 @@ int main(int argc, char **argv)
                 // The complete fill timed as the client is (bench::preciseMs): a fill under 30 ms
                 // again, as often as fills about 300 ms, the mean of those.
                 once.push_back(m.complete);
-                double complete = m.complete;
-                if (const int repeat = bench::preciseRepeats(m.complete); repeat > 1) {
-                    double sum = 0;
-                    for (int i = 0; i < repeat; ++i)
-                        sum += measure(ctx, c, false).complete;
-                    complete = sum / repeat;
-                }
-                full.push_back(complete);
+                bool measured = false; // the first run is the one above
+                full.push_back(bench::preciseMs(
+                    [&] { return std::exchange(measured, true) ? measure(ctx, c, false).complete : m.complete; }));
                 memory.push_back(m.memory);
                 fit = std::max(fit, m.fit);
                 rows = m.rows;

@@ -1,6 +1,7 @@
 // Cell widths measured by digit-free forms equal QFontMetrics::horizontalAdvance of the text.
 #include "data/background_fill.h"
 #include "data/convert.h"
+#include "grid_fonts.h"
 #include "ui/cell_text_width.h"
 
 #include <QApplication>
@@ -16,13 +17,7 @@ class TestCellTextWidth : public QObject {
 private slots:
     void widthsEqualTheFontsOwnMeasure_data()
     {
-        QTest::addColumn<QFont>("font");
-        QTest::newRow("application") << QApplication::font();
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        bold.setPointSize(15);
-        QTest::newRow("bold 15") << bold;
-        QTest::newRow("fixed") << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        vz::test::addGridFontRows();
         // Every installed family at a grid's size: a family with proportional or kerned digits
         // must fall back to measuring each text.
         for (const QString &family : QFontDatabase::families())

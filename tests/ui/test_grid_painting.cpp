@@ -1,6 +1,7 @@
 // The grid's delegate keeps each cell's text laid out between paints: what it paints must be,
 // pixel for pixel, what Qt's own delegate paints.
 #include "data/result_model.h"
+#include "grid_fonts.h"
 #include "ui/data_grid.h"
 
 #include <QApplication>
@@ -44,13 +45,7 @@ class TestGridPainting : public QObject {
 private slots:
     void sameAsQtsDelegate_data()
     {
-        QTest::addColumn<QFont>("font");
-        QTest::newRow("application") << QApplication::font();
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        bold.setPointSize(15);
-        QTest::newRow("bold 15") << bold;
-        QTest::newRow("fixed") << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        vz::test::addGridFontRows();
         QFont small = QApplication::font();
         small.setPointSizeF(7.5);
         QTest::newRow("7.5 points") << small;
