@@ -145,8 +145,10 @@ CREATE TABLE IF NOT EXISTS `tszemelyek` (
   `erkezes` VARCHAR(255) NOT NULL DEFAULT '',
   `tavozas` VARCHAR(255) NOT NULL DEFAULT '',
   `id` INT NOT NULL AUTO_INCREMENT,
-  PRIMARY KEY (`id`),
-  KEY `ix_tszemelyek_datum` (`datum`)
+  -- Clustered by date and arrival: a day, month or year is one contiguous range, read newest
+  -- first in the order the screens list it (no sort on the server).
+  PRIMARY KEY (`datum`, `erkezes`, `id`),
+  UNIQUE KEY `ux_tszemelyek_id` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS `tszemelyeknev` (
@@ -163,8 +165,10 @@ CREATE TABLE IF NOT EXISTS `szennyesbelfold` (
   `erkezes` VARCHAR(255) NOT NULL DEFAULT '',
   `tavozas` VARCHAR(255) NOT NULL DEFAULT '',
   `id` INT NOT NULL AUTO_INCREMENT,
-  PRIMARY KEY (`id`),
-  KEY `ix_szennyesbelfold_datum` (`datum`)
+  -- Clustered by date and arrival: a day, month or year is one contiguous range, read newest
+  -- first in the order the screens list it (no sort on the server).
+  PRIMARY KEY (`datum`, `erkezes`, `id`),
+  UNIQUE KEY `ux_szennyesbelfold_id` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS `szennyeskulfold` (
@@ -174,8 +178,10 @@ CREATE TABLE IF NOT EXISTS `szennyeskulfold` (
   `erkezes` VARCHAR(255) NOT NULL DEFAULT '',
   `tavozas` VARCHAR(255) NOT NULL DEFAULT '',
   `id` INT NOT NULL AUTO_INCREMENT,
-  PRIMARY KEY (`id`),
-  KEY `ix_szennyeskulfold_datum` (`datum`)
+  -- Clustered by date and arrival: a day, month or year is one contiguous range, read newest
+  -- first in the order the screens list it (no sort on the server).
+  PRIMARY KEY (`datum`, `erkezes`, `id`),
+  UNIQUE KEY `ux_szennyeskulfold_id` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS `tisztaovezeti` (
@@ -185,8 +191,10 @@ CREATE TABLE IF NOT EXISTS `tisztaovezeti` (
   `erkezes` VARCHAR(255) NOT NULL DEFAULT '',
   `tavozas` VARCHAR(255) NOT NULL DEFAULT '',
   `id` INT NOT NULL AUTO_INCREMENT,
-  PRIMARY KEY (`id`),
-  KEY `ix_tisztaovezeti_datum` (`datum`)
+  -- Clustered by date and arrival: a day, month or year is one contiguous range, read newest
+  -- first in the order the screens list it (no sort on the server).
+  PRIMARY KEY (`datum`, `erkezes`, `id`),
+  UNIQUE KEY `ux_tisztaovezeti_id` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;
 
 CREATE TABLE IF NOT EXISTS `tceg` (
