@@ -346,12 +346,11 @@ public:
         if (m_sinceBatch.elapsed() >= BackgroundFill::batchWaitMs)
             return true; // a slow statement shows what it has
         if (m_sent == 0) {
-            // The first screenful goes out soon after the first row; a result read whole by then
-            // arrives in one batch (and is painted once).
-            if (!m_sinceFirstRow.isValid())
-                m_sinceFirstRow.start();
+            // The first screenful goes out once the fill has run firstBatchWaitMs: a result read
+            // whole by then arrives in one batch (and is painted once), and the first rows of a
+            // statement the server sorts for longer go out as soon as they come.
             return pendingRows >= BackgroundFill::firstBatchRows &&
-                m_sinceFirstRow.elapsed() >= BackgroundFill::firstBatchWaitMs;
+                m_sinceBatch.elapsed() >= BackgroundFill::firstBatchWaitMs;
         }
         return pendingRows >= (m_sent < 2000 ? 1000u : 5000u);
     }
@@ -404,8 +403,7 @@ private:
     std::optional<CellEncoder> m_encoder;
     int m_columns = 0;
     size_t m_sent = 0;
-    QElapsedTimer m_sinceBatch;
-    QElapsedTimer m_sinceFirstRow;
+    QElapsedTimer m_sinceBatch; // since the last batch, or since the fill started
 };
 
 void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept)

@@ -138,12 +138,12 @@ public:
     void setTextWidth(TextWidthFactory factory) { m_textWidth = std::move(factory); }
     const QList<int> &widest() const { return m_widest; }
 
-    // The first batch goes out when it has firstBatchRows rows and firstBatchWaitMs have passed
-    // since the first row (a small result read by then arrives whole); later batches are larger.
-    // A batch also goes out when rows have waited batchWaitMs, so a slow statement shows its rows
-    // as they come.
+    // The first batch goes out when it has firstBatchRows rows and the fill has run
+    // firstBatchWaitMs (a result read by then arrives whole; a statement that takes the server
+    // longer shows its first rows as soon as they come); later batches are larger. A batch also
+    // goes out when rows have waited batchWaitMs, so a slow statement shows its rows as they come.
     static constexpr size_t firstBatchRows = 100;
-    static constexpr int firstBatchWaitMs = 10;
+    static constexpr int firstBatchWaitMs = 20;
     static constexpr int batchWaitMs = 50;
 
 signals:
