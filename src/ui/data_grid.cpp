@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QStyle>
+#include <QTimer>
 #include <QtMath>
 #include <memory>
 #include <utility>
@@ -330,12 +331,6 @@ bool waitUntilComplete(QWidget *parent, const QAbstractItemModel &model)
     QPointer<BackgroundFill> fill = BackgroundFill::enabledFor(model);
     if (!fill || !fill->isRunning())
         return true;
-    QProgressDialog progress(filltexts::loading, filltexts::cancel, 0, 0, parent);
-    progress.setObjectName(QStringLiteral("loadProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(300);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
     QEventLoop loop;
     bool stopped = false;
     QObject::connect(fill, &BackgroundFill::ended, &loop, [&] {
@@ -343,16 +338,33 @@ bool waitUntilComplete(QWidget *parent, const QAbstractItemModel &model)
             loop.quit();
     });
     QObject::connect(fill, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
-        stopped = true;
-        loop.quit();
+    // The progress window is made only when the wait has lasted progressDelayMs: most fills end
+    // sooner, and making the window costs more than a short fill's last rows.
+    std::unique_ptr<QProgressDialog> progress;
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, &loop, [&] {
+        progress = std::make_unique<QProgressDialog>(filltexts::loading, filltexts::cancel, 0, 0, parent);
+        progress->setObjectName(QStringLiteral("loadProgress"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        QObject::connect(progress.get(), &QProgressDialog::canceled, &loop, [&] {
+            stopped = true;
+            loop.quit();
+        });
+        progress->setValue(0);
+        progress->show();
     });
-    progress.setValue(0);
+    later.start(progressDelayMs);
     loop.exec();
     const bool complete =
         !stopped && fill && !fill->isRunning() && fill->lastOutcome() == BackgroundFill::Outcome::Complete;
-    progress.disconnect(); // closing it signals canceled()
-    progress.close();
+    if (progress) {
+        progress->disconnect(); // closing it signals canceled()
+        progress->close();
+    }
     return complete;
 }
 

@@ -109,7 +109,9 @@ private:
 // Waits with a progress window ("Adatok betöltése folyamatban...") until a fill of the model in
 // the background is complete. True at once when the model is not being filled; false when the
 // fill failed (its error is shown by the grid) or the user stopped waiting.
+// The window ("loadProgress") appears once the wait has lasted progressDelayMs.
 bool waitUntilComplete(QWidget *parent, const QAbstractItemModel &model);
+inline constexpr int progressDelayMs = 300;
 
 // Column width for a title and values in a font: the widest text plus 10 pixels.
 int fittedColumnWidth(const QFontMetrics &fm, const QString &title, const QStringList &values);

@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -240,8 +241,16 @@ private slots:
                      "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
                      "FROM seq_1_to_25 ORDER BY seq");
         QVERIFY(fill->isRunning());
+        // The wait shows its progress window once it has lasted a while, and closes it at the end.
+        QString progressShown;
+        QTimer::singleShot(progressDelayMs + 400, grid, [&] {
+            if (auto *p = grid->findChild<QProgressDialog *>("loadProgress"); p && p->isVisible())
+                progressShown = p->labelText();
+        });
         QVERIFY(exportGridToXls(env->ctx, grid, *model));
         QVERIFY(!fill->isRunning());
+        QCOMPARE(progressShown, filltexts::loading);
+        QVERIFY(!grid->findChild<QProgressDialog *>("loadProgress"));
         QCOMPARE(env->dialogs.messages, QStringList{exporttexts::saved});
 
         const ReadBook book = readSpreadsheet(path);
