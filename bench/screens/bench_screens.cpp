@@ -239,11 +239,14 @@ int main(int argc, char **argv)
             const QDate newest = QDate::fromString(db.scalar(newestSql).toString(), Qt::ISODate);
             return newest.addDays(-GatesStore::recentDays).toString(Qt::ISODate);
         };
-        const QString deliveriesFrom =
-            windowStart(QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='B'"));
-        const QString dirtyLogFrom = windowStart(QStringLiteral("SELECT MAX(datum) FROM szennyesbelfold"));
-        const QString personnelFrom = windowStart(QStringLiteral("SELECT MAX(datum) FROM tszemelyek"));
-        const QString cleanZoneFrom = windowStart(QStringLiteral("SELECT MAX(datum) FROM tisztaovezeti"));
+        // The windowed lists look the newest date up first (on the fill's connection); the client
+        // runs that look-up too.
+        const QString newestDomesticDelivery = QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='B'");
+        auto newestOf = [](const char *table) { return QStringLiteral("SELECT MAX(datum) FROM %1").arg(QLatin1String(table)); };
+        const QString deliveriesFrom = windowStart(newestDomesticDelivery);
+        const QString dirtyLogFrom = windowStart(newestOf("szennyesbelfold"));
+        const QString personnelFrom = windowStart(newestOf("tszemelyek"));
+        const QString cleanZoneFrom = windowStart(newestOf("tisztaovezeti"));
         const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
 
         const QList<Case> cases = {
@@ -281,24 +284,26 @@ int main(int argc, char **argv)
             // personnel entrance and clean-zone gate open with, a year's search on the printing screen.
             {QStringLiteral("dirty zone: recent deliveries"),
              [&](ResultModel &m) { gates.recentDeliveries(m, Origin::Domestic); },
-             QStringLiteral("Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE orszag='B' "
-                            "AND datum>='%1' ORDER BY datum DESC;\n")
-                 .arg(deliveriesFrom)},
+             newestDomesticDelivery + QStringLiteral(";\n") +
+                 QStringLiteral("Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                "orszag='B' AND datum>='%1' ORDER BY datum DESC;\n")
+                     .arg(deliveriesFrom)},
             {QStringLiteral("dirty zone: recent log"),
              [&](ResultModel &m) { gates.recentLog(m, GateLog::DirtyDomestic); },
-             QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum>='%1' "
-                            "ORDER BY datum DESC, erkezes DESC;\n")
-                 .arg(dirtyLogFrom)},
+             newestOf("szennyesbelfold") + QStringLiteral(";\n") +
+                 QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE "
+                                "datum>='%1' ORDER BY datum DESC, erkezes DESC;\n")
+                     .arg(dirtyLogFrom)},
             {QStringLiteral("personnel entrance: log"), [&](ResultModel &m) { gates.recentLog(m, GateLog::Personnel); },
-             QStringLiteral(
-                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek WHERE datum>='%1' ORDER BY datum DESC, "
-                 "erkezes DESC;\n")
-                 .arg(personnelFrom)},
+             newestOf("tszemelyek") + QStringLiteral(";\n") +
+                 QStringLiteral("Select datum,nev,erkezes,tavozas,id FROM tszemelyek WHERE datum>='%1' ORDER BY "
+                                "datum DESC, erkezes DESC;\n")
+                     .arg(personnelFrom)},
             {QStringLiteral("clean-zone gate: log"), [&](ResultModel &m) { gates.recentLog(m, GateLog::CleanZone); },
-             QStringLiteral(
-                 "Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti WHERE datum>='%1' ORDER BY "
-                 "datum DESC, erkezes DESC;\n")
-                 .arg(cleanZoneFrom)},
+             newestOf("tisztaovezeti") + QStringLiteral(";\n") +
+                 QStringLiteral("Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti WHERE datum>='%1' "
+                                "ORDER BY datum DESC, erkezes DESC;\n")
+                     .arg(cleanZoneFrom)},
             {QStringLiteral("gate printing: a year"),
              [&](ResultModel &m) { gates.searchLog(m, GateLog::DirtyDomestic, year); },
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like %1 "
@@ -374,13 +379,13 @@ int main(int argc, char **argv)
                        .arg(median(first), 9, 'f', 1)
                        .arg(median(paint), 9, 'f', 1)
                        .arg(median(block), 9, 'f', 1)
-                       .arg(median(full), 9, 'f', 0)
-                       .arg(median(once), 8, 'f', 0)
-                       .arg(median(client), 10, 'f', 0)
+                       .arg(median(full), 9, 'f', 1)
+                       .arg(median(once), 8, 'f', 1)
+                       .arg(median(client), 10, 'f', 1)
                        .arg(ratio, 6, 'f', 2)
                        .arg(mem, 7, 'f', 0)
                        .arg(fit, 7, 'f', 1)
-                       .arg(o.before ? QString::number(median(before), 'f', 0) : QStringLiteral("-"), 10)
+                       .arg(o.before ? QString::number(median(before), 'f', 1) : QStringLiteral("-"), 10)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }
