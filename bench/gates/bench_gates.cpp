@@ -6,6 +6,7 @@
 // See README.md in this folder for the commands and the targets.
 #include "../bench_demo.h"
 #include "../bench_dialogs.h"
+#include "data/background_fill.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/result_model.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -91,6 +93,53 @@ Result openDirtyZone(ScreenContext &ctx, Origin origin)
     return r;
 }
 
+// Waits for the grid's fill; returns the ms of `t` when it ended (the grid has taken the last rows
+// and fitted its columns: its handler of ended() runs first), or the time now when it had ended
+// before. A repaint the event loop does before returning is not part of it.
+double waitForFill(DataGrid &grid, const QElapsedTimer &t)
+{
+    BackgroundFill *fill = BackgroundFill::enabledFor(*grid.model());
+    double at = ms(t);
+    if (fill && fill->isRunning()) {
+        QEventLoop loop;
+        QObject::connect(fill, &BackgroundFill::ended, &loop, [&] {
+            at = ms(t);
+            loop.quit();
+        });
+        loop.exec();
+    }
+    if (!fill || fill->lastOutcome() != BackgroundFill::Outcome::Complete)
+        throw Error(QStringLiteral("a list did not fill"));
+    return at;
+}
+
+// The lists the dirty-zone screen loads at its opening, the window aside: the same two store calls
+// into two grids that follow their fills, until both are complete with their columns fitted. The
+// client runs the same statements; building and painting the window has no counterpart there.
+Result openingLists(ScreenContext &ctx, GatesStore &store, Origin origin)
+{
+    Result r;
+    ResultModel deliveries, log;
+    DataGrid deliveryGrid, logGrid;
+    for (auto [grid, model] : {std::pair{&deliveryGrid, &deliveries}, std::pair{&logGrid, &log}}) {
+        grid->setModel(model);
+        grid->resize(1000, 300);
+        grid->loadInBackground(ctx);
+        grid->show();
+    }
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    store.recentDeliveries(deliveries, origin);
+    store.recentLog(log, dirtyZoneLog(origin), QString());
+    r.shown = ms(t);
+    for (DataGrid *grid : {&deliveryGrid, &logGrid}) {
+        r.complete = std::max(r.complete, waitForFill(*grid, t));
+        r.rows += grid->model()->rowCount();
+    }
+    return r;
+}
+
 Result searchYear(ScreenContext &ctx, GatesStore &store, GateLog log, const QString &year)
 {
     Result r;
@@ -105,9 +154,7 @@ Result searchYear(ScreenContext &ctx, GatesStore &store, GateLog log, const QStr
     t.start();
     store.searchLog(model, log, year);
     r.shown = ms(t);
-    if (!grid.waitUntilComplete())
-        throw Error(QStringLiteral("the search did not fill"));
-    r.complete = ms(t);
+    r.complete = waitForFill(grid, t);
     r.rows = model.rowCount();
     return r;
 }
@@ -116,6 +163,9 @@ struct Case {
     QString name;
     std::function<Result()> run;
     QString clientScript;
+    // The whole window is timed: only the time limit applies (the client builds no window); the
+    // ratio to the client is that of the opening's lists.
+    bool window = false;
 };
 
 } // namespace
@@ -184,9 +234,13 @@ int main(int argc, char **argv)
         };
         const QList<Case> cases = {
             {QStringLiteral("dirty zone domestic: opening"), [&] { return openDirtyZone(ctx, Origin::Domestic); },
-             opening("B", "szennyesbelfold")},
+             opening("B", "szennyesbelfold"), true},
+            {QStringLiteral("dirty zone domestic: its lists"),
+             [&] { return openingLists(ctx, store, Origin::Domestic); }, opening("B", "szennyesbelfold")},
             {QStringLiteral("dirty zone foreign: opening"), [&] { return openDirtyZone(ctx, Origin::Foreign); },
-             opening("K", "szennyeskulfold")},
+             opening("K", "szennyeskulfold"), true},
+            {QStringLiteral("dirty zone foreign: its lists"),
+             [&] { return openingLists(ctx, store, Origin::Foreign); }, opening("K", "szennyeskulfold")},
             {QStringLiteral("search a year: personnel"),
              [&] { return searchYear(ctx, store, GateLog::Personnel, year); },
              search("datum,nev,erkezes,tavozas", "tszemelyek")},
@@ -236,20 +290,21 @@ int main(int argc, char **argv)
                 shown.push_back(count > 1 ? shownSum / (count - 1) : firstShown);
             }
             const double ratio = median(full) / std::max(0.001, median(client));
-            const bool met = median(shown) < 100 && median(full) < 100 && ratio <= 1.3;
+            const bool met = median(shown) < 100 && median(full) < 100 && (c.window || ratio <= 1.3);
             allMet = allMet && met;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                        .arg(c.name, -32)
                        .arg(rows, 8)
                        .arg(median(shown), 9, 'f', 1)
-                       .arg(median(full), 9, 'f', 0)
-                       .arg(median(client), 10, 'f', 0)
+                       .arg(median(full), 9, 'f', 1)
+                       .arg(median(client), 10, 'f', 1)
                        .arg(ratio, 6, 'f', 2)
-                       .arg(median(once), 8, 'f', 0)
+                       .arg(median(once), 8, 'f', 1)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }
-        out << "targets: shown and complete under 100 ms, complete <= 1.3x the client\n";
+        out << "targets: shown and complete under 100 ms; complete <= 1.3x the client, except for the whole "
+               "window of an opening (its lists are held to the ratio)\n";
         if (!dialogs.errors.isEmpty())
             return 1;
         return allMet ? 0 : 1;

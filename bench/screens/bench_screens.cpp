@@ -162,8 +162,14 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
                 m.firstPaint = double(clock.nsecsElapsed()) / 1e6;
         };
         grid.viewport()->installEventFilter(&watch);
+        // Complete when the fill ends: the grid has taken the last rows and fitted its columns
+        // (its own handler of ended() runs first). A repaint the event loop does before it returns
+        // is not part of it.
         QEventLoop loop;
-        QObject::connect(fill, &BackgroundFill::ended, &loop, &QEventLoop::quit);
+        QObject::connect(fill, &BackgroundFill::ended, &loop, [&] {
+            m.complete = double(clock.nsecsElapsed()) / 1e6;
+            loop.quit();
+        });
 
         clock.start();
         sinceTick.start();
@@ -171,7 +177,6 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
         c.fill(model);
         if (fill->isRunning())
             loop.exec();
-        m.complete = double(clock.nsecsElapsed()) / 1e6;
         ticker.stop();
         if (fill->lastOutcome() != BackgroundFill::Outcome::Complete)
             throw Error(QStringLiteral("%1: the fill did not complete").arg(c.name));
