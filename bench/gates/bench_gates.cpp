@@ -1,7 +1,7 @@
 // Times the gate log screens on ten years of demo data with busy gates (about 300 log rows a day
-// over the four logs): opening the dirty-zone screens (their deliveries list and their log) and a
-// year's search of each log on the printing screen, against the `mariadb` command-line client
-// running the same statements.
+// over the four logs): opening the dirty-zone screens (their deliveries list and their log), the
+// two lists of that opening on their own, and a year's search of each log on the printing screen,
+// against the `mariadb` command-line client running the same statements.
 //
 // See README.md in this folder for the commands and the targets.
 #include "../bench_demo.h"
@@ -239,8 +239,8 @@ int main(int argc, char **argv)
              [&] { return openingLists(ctx, store, Origin::Domestic); }, opening("B", "szennyesbelfold")},
             {QStringLiteral("dirty zone foreign: opening"), [&] { return openDirtyZone(ctx, Origin::Foreign); },
              opening("K", "szennyeskulfold"), true},
-            {QStringLiteral("dirty zone foreign: its lists"),
-             [&] { return openingLists(ctx, store, Origin::Foreign); }, opening("K", "szennyeskulfold")},
+            {QStringLiteral("dirty zone foreign: its lists"), [&] { return openingLists(ctx, store, Origin::Foreign); },
+             opening("K", "szennyeskulfold")},
             {QStringLiteral("search a year: personnel"),
              [&] { return searchYear(ctx, store, GateLog::Personnel, year); },
              search("datum,nev,erkezes,tavozas", "tszemelyek")},

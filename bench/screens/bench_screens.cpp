@@ -247,7 +247,9 @@ int main(int argc, char **argv)
         // The windowed lists look the newest date up first (on the fill's connection); the client
         // runs that look-up too.
         const QString newestDomesticDelivery = QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='B'");
-        auto newestOf = [](const char *table) { return QStringLiteral("SELECT MAX(datum) FROM %1").arg(QLatin1String(table)); };
+        auto newestOf = [](const char *table) {
+            return QStringLiteral("SELECT MAX(datum) FROM %1").arg(QLatin1String(table));
+        };
         const QString deliveriesFrom = windowStart(newestDomesticDelivery);
         const QString dirtyLogFrom = windowStart(newestOf("szennyesbelfold"));
         const QString personnelFrom = windowStart(newestOf("tszemelyek"));
