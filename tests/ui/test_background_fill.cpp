@@ -3,6 +3,7 @@
 // result, and a failed fill that leaves the last complete search in the grid. Against the real
 // server; slow statements are made with SLEEP, and rows wider than the server's network buffer
 // make it send every row as soon as the next one is ready.
+#include "../print/pdf_reader.h"
 #include "../spreadsheet/sheet_reader.h"
 #include "data/background_fill.h"
 #include "data/errors.h"
@@ -10,6 +11,7 @@
 #include "support/test_db.h"
 #include "ui/data_grid.h"
 #include "ui/grid_export.h"
+#include "ui/report_preview.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -260,6 +262,41 @@ private slots:
         QCOMPARE(sheet.texts(0), QStringList({"sorszam", "nev", "varakozas"}));
         QCOMPARE(sheet.texts(1), QStringList({"1", "tétel 1", "0"}));
         QCOMPARE(sheet.texts(25), QStringList({"25", "tétel 25", "0"}));
+    }
+
+    void printDuringFillWaitsForTheCompleteResult()
+    {
+        QTemporaryDir programDir;
+        QVERIFY(QDir(programDir.path()).mkpath("templates"));
+        QFile list(programDir.filePath("templates/lista.lrf"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Lista">
+  <page size="A4" orientation="portrait" margin="38"/>
+  <band type="data" height="20">
+    <text x="0" y="0" width="300" height="20">[nev]</text>
+  </band>
+  <band type="summary" height="20">
+    <text x="0" y="0" width="300" height="20">Tételek: [COUNT()]</text>
+  </band>
+</report>
+)");
+        list.close();
+        const QString savedProgramDir = env->config.programDir;
+        env->config.programDir = programDir.path();
+        env->ctx.applyConfig();
+        const QString pdf = programDir.filePath("lista.pdf");
+        env->db.fill(*model,
+                     "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
+                     "FROM seq_1_to_25 ORDER BY seq");
+        QVERIFY(fill->isRunning());
+        saveReportPdf(env->ctx, "lista.lrf", *model, [](const QString &) { return std::optional<QString>(); }, pdf);
+        env->config.programDir = savedProgramDir;
+        env->ctx.applyConfig();
+        QVERIFY(!fill->isRunning());
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains("tétel 1\n") && text.contains("tétel 25") && text.contains("Tételek: 25"),
+                 qPrintable(text));
     }
 
     void failedFillIsShownOnceAndKeepsTheLastCompleteSearch()
