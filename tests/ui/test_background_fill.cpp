@@ -290,7 +290,8 @@ private slots:
                      "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
                      "FROM seq_1_to_25 ORDER BY seq");
         QVERIFY(fill->isRunning());
-        saveReportPdf(env->ctx, "lista.lrf", *model, [](const QString &) { return std::optional<QString>(); }, pdf);
+        const VariableProvider noVariables = [](const QString &) { return std::optional<QString>(); };
+        saveReportPdf(env->ctx, "lista.lrf", *model, noVariables, pdf);
         env->config.programDir = savedProgramDir;
         env->ctx.applyConfig();
         QVERIFY(!fill->isRunning());
