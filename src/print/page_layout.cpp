@@ -1,10 +1,12 @@
 #include "print/page_layout.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QTextOption>
+#include <algorithm>
 
 namespace vz {
 
@@ -158,6 +160,17 @@ QFont fontFor(const TextStyle &style, double deviceUnitsPerPageUnit, int deviceD
     return font;
 }
 
+QFont fittedToWidth(QFont font, const QString &text, double width, QPaintDevice *device)
+{
+    const double wide = QFontMetricsF(font, device).horizontalAdvance(text);
+    if (wide <= width || wide <= 0 || width <= 0)
+        return font;
+    // Glyph advances do not shrink exactly with the size: a little is kept in hand.
+    const double factor = std::max(minFittedSize, width / wide * 0.98);
+    font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
 namespace {
 
 QRectF scaled(const QRectF &r, double s)
@@ -239,7 +252,10 @@ void PageRenderer::paint(QPainter &painter, const Page &page, double scale)
             if (item.text.isEmpty())
                 break;
             const QRectF r = scaled(item.rect, scale);
-            painter.setFont(fontFor(item.style, scale, dpiY));
+            QFont font = fontFor(item.style, scale, dpiY);
+            if (!item.style.wrap && !item.text.contains(QLatin1Char('\n')))
+                font = fittedToWidth(font, item.text, r.width(), painter.device());
+            painter.setFont(font);
             painter.setPen(item.style.color.isValid() ? item.style.color : QColor(Qt::black));
             painter.save();
             painter.setClipRect(r, Qt::IntersectClip);

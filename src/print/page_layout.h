@@ -163,6 +163,12 @@ void installFontSubstitutions();
 // resolution, when one page unit covers `deviceUnitsPerPageUnit` device pixels.
 QFont fontFor(const TextStyle &style, double deviceUnitsPerPageUnit, int deviceDpiY);
 
+// A line of text wider than its box is set smaller rather than cut at the box's edge (a serial or
+// an INTRA key cut short on paper reads as another one): `font` made small enough for `text` to
+// fit `width` device pixels, down to minFittedSize of its size (a longer text is cut there).
+inline constexpr double minFittedSize = 0.6;
+QFont fittedToWidth(QFont font, const QString &text, double width, QPaintDevice *device);
+
 class PageRenderer {
 public:
     // Paints one page with its top-left paper corner at the painter's origin, one page unit being

@@ -152,6 +152,36 @@ private slots:
         QVERIFY2(qAbs((c.xMin + c.xMax) / 2 - centre) < 3, qPrintable(QString::number((c.xMin + c.xMax) / 2)));
     }
 
+    // A line wider than its box is set smaller to fit it, wherever it is aligned; a line that fits
+    // keeps its size, and a wrapped text is left to its lines.
+    void lineWiderThanItsBoxIsSetSmaller()
+    {
+        const QString key = QStringLiteral("INTRA.EU.1244798");
+        TextStyle small;
+        small.pointSize = 8;
+        Page page;
+        page.addText(QRectF(100, 100, 70, 20), key, small);
+        page.addText(QRectF(100, 200, 70, 20), key + "0", TextStyle(small).aligned(HAlign::Right));
+        page.addText(QRectF(100, 300, 400, 20), key + "1", small);
+        const QString pdf = path("szukites.pdf");
+        PrintOutput::savePdf({page}, pdf);
+        QHash<QString, Word> byText;
+        for (const Word &w : wordBoxes(pdf))
+            byText.insert(w.text, w);
+        QVERIFY2(byText.contains(key) && byText.contains(key + "0") && byText.contains(key + "1"),
+                 qPrintable(QStringList(byText.keys()).join(", ")));
+        const double left = 100 * 0.75, right = 170 * 0.75;
+        const double natural = byText[key + "1"].xMax - byText[key + "1"].xMin; // the wide box's
+        QVERIFY2(natural > right - left, "the key must be wider than the narrow box at its own size");
+        for (const QString &text : {key, key + "0"}) {
+            const Word w = byText[text];
+            QVERIFY2(w.xMin >= left - 0.5 && w.xMax <= right + 0.5,
+                     qPrintable(QStringLiteral("%1: %2-%3").arg(text).arg(w.xMin).arg(w.xMax)));
+            QVERIFY2(w.xMax - w.xMin > (right - left) * 0.9, qPrintable(text)); // not smaller than needed
+        }
+        QVERIFY(qAbs(byText[key + "0"].xMax - right) < 1.5); // still right-aligned
+    }
+
     void copies_data()
     {
         QTest::addColumn<int>("copies");
