@@ -317,7 +317,11 @@ void DataGrid::updateTextWidth()
 void DataGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange && m_fill)
+    if (event->type() != QEvent::FontChange)
+        return;
+    // The rows follow the font: a screen that enlarges its grid's type gets rows that hold it.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    if (m_fill)
         updateTextWidth();
 }
 

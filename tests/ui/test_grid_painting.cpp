@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QImage>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -130,6 +131,22 @@ private slots:
         grid.setFont(larger);
         std::tie(kept, qt) = bothWays(grid);
         QCOMPARE(differingPixels(kept, qt), 0);
+    }
+
+    // Rows are as high as the grid's type needs, also after the font changes.
+    void rowsFollowTheFont()
+    {
+        QStandardItemModel model(3, 1);
+        for (int r = 0; r < 3; ++r)
+            model.setItem(r, 0, new QStandardItem(QStringLiteral("Gyöngyös Ág")));
+        DataGrid grid;
+        grid.setModel(&model);
+        for (const int points : {9, 16, 24}) {
+            QFont font = grid.font();
+            font.setPointSize(points);
+            grid.setFont(font);
+            QCOMPARE(grid.rowHeight(1), QFontMetrics(font).height() + 6);
+        }
     }
 };
 
