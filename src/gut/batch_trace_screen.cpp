@@ -127,6 +127,7 @@ void BatchTraceScreen::fill(const Batch &b)
     m_delivered->setText(orDash(b.kidatum));
     m_workers->setText(b.keszito.trimmed().isEmpty() ? QStringLiteral("Nincs rögzítve") : b.keszito);
     m_recallSerial->setText(b.sorszam);
+    clearTrace(); // the chain traced before belongs to the batch shown before
     m_lots.clear();
     guard([this] { loadDays(); });
 }
@@ -166,11 +167,20 @@ void BatchTraceScreen::unlock()
                         QStringLiteral("A ") + m_batch.sorszam + QStringLiteral(" sorszámú tároló lezárása feloldva."));
 }
 
+void BatchTraceScreen::clearTrace()
+{
+    m_chain.batch = {};
+    m_chain.days.clear();
+    m_chain.dayTable.clear();
+    m_chain.deliveries.clear();
+    m_chain.batches.clear();
+    m_recallDays->clear();
+}
+
 void BatchTraceScreen::trace()
 {
-    m_traced = false;
+    clearTrace(); // a serial that finds nothing leaves nothing of the last chain shown
     readRecallChain(m_store, m_recallSerial->text(), m_chain);
-    m_traced = true;
     m_recallDays->setText(m_chain.days.isEmpty() ? QStringLiteral("Nincs rögzített vágási nap")
                                                  : m_chain.days.join(QStringLiteral(", ")));
     m_recallDeliveryGrid->fitColumns();
@@ -179,8 +189,7 @@ void BatchTraceScreen::trace()
 
 void BatchTraceScreen::savePack()
 {
-    if (!m_traced || m_chain.batch.sorszam != m_recallSerial->text().trimmed())
-        trace();
+    trace(); // the pack tells what the database holds now (a batch may have been unlocked since)
     QString name = QStringLiteral("visszahivas_") + m_chain.batch.sorszam;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     const QString chosen = ctx.dialogs.saveFileName(this, QStringLiteral("Visszahívási csomag mentése"),

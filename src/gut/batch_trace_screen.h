@@ -36,6 +36,7 @@ private:
     void showLots(int row);
     void unlock();
     void trace();
+    void clearTrace();
     void savePack();
 
     GutStore m_store;
@@ -43,7 +44,6 @@ private:
     ResultModel m_days;
     ResultModel m_lots;
     RecallChain m_chain;
-    bool m_traced = false;
 
     QLabel *m_serial = nullptr;
     QLabel *m_quantity = nullptr;

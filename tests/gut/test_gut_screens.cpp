@@ -581,6 +581,25 @@ private slots:
         QCOMPARE(book.sheets[2].rowCount, 3);
         QCOMPARE(book.sheets[2].texts(1).value(4), QString("Vevő Kft."));
         QCOMPARE(book.sheets[2].texts(2).value(4), QString("Más Vevő Bt."));
+
+        // Another batch shown in the view leaves nothing of this chain on the screen.
+        Batch other;
+        other.sorszam = "11/23";
+        view->fill(other);
+        QCOMPARE(serial->text(), QString("11/23"));
+        QCOMPARE(child<QLabel>(view, "recallDaysLabel")->text(), QString());
+        QCOMPARE(deliveries->model()->rowCount(), 0);
+        QCOMPARE(batches->model()->rowCount(), 0);
+
+        // The pack is made from what the database holds when it is asked for, not from the trace
+        // shown before it (the batch may have been unlocked or delivered since).
+        replaceText(serial, "10/23");
+        click(child<QPushButton>(view, "traceButton"));
+        db().exec("UPDATE belsorsz SET cimzett = 'Új Vevő Kft.' WHERE sorszam = '10/23'");
+        dialogs().saveNames.enqueue(base + "_2.pdf");
+        click(child<QPushButton>(view, "recallPackButton"));
+        const QString again = squeezed(pdfText(base + "_2.pdf"));
+        QVERIFY2(again.contains(QString("Új Vevő Kft.")), qPrintable(again));
         view->hide();
     }
 
