@@ -17,7 +17,7 @@ public:
         errors << text;
         m_out << "error: " << text << "\n";
     }
-    bool ask(QWidget *, const QString &) override { return false; }
+    bool ask(QWidget *, const QString &, const QString & = QString()) override { return false; }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &, const QString &) override
     {
         return {};

@@ -154,7 +154,7 @@ void BatchTraceScreen::unlock()
 {
     if (m_batch.id.trimmed().isEmpty())
         return;
-    if (!ctx.dialogs.ask(this, QStringLiteral("Biztosan meg akarod szüntetni a lezárást?")))
+    if (!ctx.dialogs.ask(this, QStringLiteral("Biztosan meg akarod szüntetni a lezárást?"), QStringLiteral("Feloldás")))
         return;
     m_store.unlockBatch(m_batch.id);
     m_batch.lezarva.clear();

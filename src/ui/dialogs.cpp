@@ -19,9 +19,10 @@ void WidgetDialogs::error(QWidget *parent, const QString &text)
     box.exec();
 }
 
-bool WidgetDialogs::ask(QWidget *parent, const QString &text)
+bool WidgetDialogs::ask(QWidget *parent, const QString &text, const QString &caption)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QApplication::applicationName() : caption, text,
+                    QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(QStringLiteral("Igen"), QMessageBox::YesRole);
     box.addButton(QStringLiteral("Nem"), QMessageBox::NoRole);
     box.exec();

@@ -294,6 +294,7 @@ private slots:
         dialogs().answers.enqueue(true);
         userClick(child<QPushButton>(view, "unlockButton"));
         QCOMPARE(dialogs().questions, QStringList{"Biztosan meg akarod szüntetni a lezárást?"});
+        QCOMPARE(dialogs().questionCaptions, QStringList{"Feloldás"});
         QCOMPARE(dialogs().messages, QStringList{"A 3/23 sorszámú tároló lezárása feloldva."});
         for (const char *l : {"closedLabel", "consumableLabel", "buyerLabel", "deliveredLabel"})
             QCOMPARE(child<QLabel>(view, l)->text(), QString("-"));

@@ -11,9 +11,10 @@ void RecordingDialogs::error(QWidget *, const QString &text)
     errors << text;
 }
 
-bool RecordingDialogs::ask(QWidget *, const QString &text)
+bool RecordingDialogs::ask(QWidget *, const QString &text, const QString &caption)
 {
     questions << text;
+    questionCaptions << caption;
     return answers.isEmpty() ? false : answers.dequeue();
 }
 
@@ -40,6 +41,7 @@ void RecordingDialogs::clear()
     messages.clear();
     errors.clear();
     questions.clear();
+    questionCaptions.clear();
     answers.clear();
     saveNames.clear();
     openNames.clear();

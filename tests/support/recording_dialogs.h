@@ -13,6 +13,7 @@ public:
     QStringList messages; // message() texts, in order
     QStringList errors; // error() texts, in order
     QStringList questions; // ask() texts, in order
+    QStringList questionCaptions; // their captions (empty: the program's name)
     QQueue<bool> answers; // answers for ask(); an empty queue answers No
     QQueue<QString> saveNames; // answers for saveFileName(); empty queue = cancelled
     QQueue<QString> openNames; // answers for openFileName(); empty queue = cancelled
@@ -20,7 +21,7 @@ public:
 
     void message(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
-    bool ask(QWidget *parent, const QString &text) override;
+    bool ask(QWidget *parent, const QString &text, const QString &caption = QString()) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter,
                          const QString &defaultSuffix) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
