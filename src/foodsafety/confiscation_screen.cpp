@@ -55,7 +55,9 @@ void ConfiscationScreen::buildUi()
     g->addWidget(searchButton, 2, 3);
     g->setColumnStretch(2, 1);
     root->addLayout(g);
-    for (QWidget *w : findChildren<QWidget *>())
+    // Each widget of the form once: the widgets inside them (a date picker's text, a list's line)
+    // take the type from them, and enlarging those too made them larger than their frames.
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         form::applyStyle(w, large);
 
     m_grid = form::grid(this, QStringLiteral("confiscationGrid"), &m_list, QStringLiteral("Kobzások"));

@@ -249,6 +249,23 @@ private slots:
         }
     }
 
+    // The form's type is one size throughout, the text inside the date pickers and lists too, and
+    // every date picker is wide enough for its whole date.
+    void confiscationFormInOneType()
+    {
+        open<ConfiscationScreen>();
+        const int height = QFontInfo(child<QLineEdit>(screen.get(), "quantity")->font()).pixelSize();
+        QVERIFY(height > QFontInfo(QApplication::font()).pixelSize());
+        for (const char *name : {"confiscationDate", "dateFrom", "dateTo"}) {
+            auto *picker = child<QDateEdit>(screen.get(), name);
+            for (QLineEdit *inner : picker->findChildren<QLineEdit *>())
+                QCOMPARE(QFontInfo(inner->font()).pixelSize(), height);
+            QVERIFY2(picker->width() >= picker->sizeHint().width(), name);
+        }
+        for (QLineEdit *inner : combo("description")->findChildren<QLineEdit *>())
+            QCOMPARE(QFontInfo(inner->font()).pixelSize(), height);
+    }
+
     void confiscationRangeAndFullListAfterSave()
     {
         for (const char *d : {"2024-03-31", "2024-04-01", "2024-04-30", "2024-05-01"})
