@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -218,6 +219,21 @@ QPen penOf(double widthUnits, const QColor &color, double scale)
 }
 
 } // namespace
+
+double wrappedTextHeight(const QString &text, double width, const TextStyle &style)
+{
+    // Measured on a device of one pixel per page unit, as the font of the style is made for it.
+    static const QImage unitDevice = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(kUnitsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    const QFont font = fontFor(style, 1.0, unitDevice.logicalDpiY());
+    const QFontMetricsF metrics(font, &unitDevice);
+    return metrics.boundingRect(QRectF(0, 0, width, 1e6), alignmentFlags(style) | Qt::TextWordWrap, text).height();
+}
 
 void PageRenderer::paint(QPainter &painter, const Page &page, double scale)
 {

@@ -169,6 +169,10 @@ QFont fontFor(const TextStyle &style, double deviceUnitsPerPageUnit, int deviceD
 inline constexpr double minFittedSize = 0.6;
 QFont fittedToWidth(QFont font, const QString &text, double width, QPaintDevice *device);
 
+// The height, in page units, that `text` needs in a box `width` page units wide when it is broken at
+// word boundaries in `style` (as the renderer breaks it on every device).
+double wrappedTextHeight(const QString &text, double width, const TextStyle &style);
+
 class PageRenderer {
 public:
     // Paints one page with its top-left paper corner at the painter's origin, one page unit being

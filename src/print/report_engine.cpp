@@ -127,6 +127,17 @@ struct ReportLayout {
     std::array<DataCopy, 2> data;
     std::vector<Cursor> starts; // one per page
     QString pageCountText;
+    // Per body band, per row of a data band: how much taller than the band the row is (a wrapped
+    // text that needs more lines than the band holds); empty for a band whose rows never grow.
+    std::vector<std::vector<double>> growth;
+
+    double growthOf(int b, int row) const
+    {
+        if (size_t(b) >= growth.size() || row < 0)
+            return 0;
+        const std::vector<double> &g = growth[size_t(b)];
+        return size_t(row) < g.size() ? g[size_t(row)] : 0;
+    }
 
     const DataCopy &dataOf(DataSource s) const { return data[s == DataSource::Main ? 0 : 1]; }
 
@@ -160,17 +171,52 @@ struct ReportLayout {
             const int count = isData ? dataOf(band.source).rows : 1;
             for (int r = first; r < count; ++r) {
                 const int row = isData ? r : -1;
-                if (y + band.height > bodyBottom + 1e-6 && y > bodyTop + 1e-6) {
+                const double height = band.height + growthOf(b, row);
+                if (y + height > bodyBottom + 1e-6 && y > bodyTop + 1e-6) {
                     if (!pageBreak(Cursor{b, row, header}))
                         return;
                     y = bodyTop;
                     repeatHeader(b);
                 }
                 place(b, row, y);
-                y += band.height;
+                y += height;
             }
             if (isData)
                 header = -1;
+        }
+    }
+
+    // Rows of a data band grow when one of its wrapped texts needs more room than its box: the
+    // box, everything else that reaches the band's bottom edge, and the rules on that edge go down
+    // with it. Worked out once, for the pagination and for every page.
+    void measureRows()
+    {
+        growth.assign(body.size(), {});
+        for (size_t b = 0; b < body.size(); ++b) {
+            const CompiledBand &compiled = body[b];
+            if (compiled.band.type != BandType::Data)
+                continue;
+            std::vector<size_t> wrapped;
+            for (size_t i = 0; i < compiled.band.elements.size(); ++i) {
+                const ReportElement &e = compiled.band.elements[i];
+                if (e.kind == ReportElement::Kind::Text && e.style.wrap)
+                    wrapped.push_back(i);
+            }
+            if (wrapped.empty())
+                continue;
+            const int rows = dataOf(compiled.band.source).rows;
+            std::vector<double> g(size_t(std::max(rows, 0)), 0.0);
+            for (int r = 0; r < rows; ++r) {
+                for (const size_t i : wrapped) {
+                    const ReportElement &e = compiled.band.elements[i];
+                    const QString text = expand(compiled.texts[i], compiled.band.source, r, QString());
+                    if (text.isEmpty())
+                        continue;
+                    const double needed = wrappedTextHeight(text, e.rect.width(), e.style);
+                    g[size_t(r)] = std::max(g[size_t(r)], needed - e.rect.height());
+                }
+            }
+            growth[b] = std::move(g);
         }
     }
 
@@ -210,27 +256,39 @@ struct ReportLayout {
         return out;
     }
 
-    void paintBand(Page &page, const CompiledBand &compiled, int row, double top, const QString &pageNumber) const
+    void paintBand(Page &page, const CompiledBand &compiled, int row, double top, const QString &pageNumber,
+                   double grown = 0) const
     {
         const ReportBand &band = compiled.band;
         const QPointF origin(left, top);
+        const double bottom = band.height - 1e-6;
+        // A box that reaches the band's bottom edge grows with the row; a point on that edge moves.
+        const auto rectOf = [&](QRectF r) {
+            if (grown > 0 && r.bottom() >= bottom)
+                r.setHeight(r.height() + grown);
+            return r.translated(origin);
+        };
+        const auto pointOf = [&](QPointF p) {
+            if (grown > 0 && p.y() >= bottom)
+                p.setY(p.y() + grown);
+            return p + origin;
+        };
         for (size_t i = 0; i < band.elements.size(); ++i) {
             const ReportElement &e = band.elements[i];
             switch (e.kind) {
             case ReportElement::Kind::Text:
-                page.addText(e.rect.translated(origin), expand(compiled.texts[i], band.source, row, pageNumber),
-                             e.style);
+                page.addText(rectOf(e.rect), expand(compiled.texts[i], band.source, row, pageNumber), e.style);
                 break;
             case ReportElement::Kind::Frame: {
-                PageItem &item = page.addFrame(e.rect.translated(origin), e.lineWidth);
+                PageItem &item = page.addFrame(rectOf(e.rect), e.lineWidth);
                 item.lineColor = e.color;
                 break;
             }
             case ReportElement::Kind::Fill:
-                page.addBand(e.rect.translated(origin), e.color);
+                page.addBand(rectOf(e.rect), e.color);
                 break;
             case ReportElement::Kind::Rule: {
-                PageItem &item = page.addRule(e.line.translated(origin), e.lineWidth);
+                PageItem &item = page.addRule(QLineF(pointOf(e.line.p1()), pointOf(e.line.p2())), e.lineWidth);
                 item.lineColor = e.color;
                 break;
             }
@@ -252,7 +310,9 @@ struct ReportLayout {
         }
         walk(
             starts[size_t(index)],
-            [&](int band, int row, double top) { paintBand(page, body[size_t(band)], row, top, number); },
+            [&](int band, int row, double top) {
+                paintBand(page, body[size_t(band)], row, top, number, growthOf(band, row));
+            },
             [](const Cursor &) { return false; });
         y = bodyBottom;
         for (const CompiledBand &b : pageFooters) {
@@ -491,6 +551,7 @@ ReportDocument::ReportDocument(const ReportTemplate &tpl, const ReportInput &inp
     layout->pageHeaders = compiler.compile(tpl.pageHeaders);
     layout->body = compiler.compile(tpl.body);
     layout->pageFooters = compiler.compile(tpl.pageFooters);
+    layout->measureRows();
     layout->paginate();
     m_layout = std::move(layout);
 }

@@ -462,6 +462,60 @@ private slots:
         QVERIFY(!squeezed(pdfText(pdf, 4)).contains(QStringLiteral("Név Darab")));
     }
 
+    // A row whose wrapped text needs more lines than its band holds grows: none of its text is cut,
+    // the row below starts under it, the rule on the band's bottom edge goes down with it, and a
+    // list of such rows breaks its pages by the rows' own heights.
+    void wrappedTextGrowsItsRow()
+    {
+        const char *tpl = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Javítások">
+  <page size="A4" orientation="portrait" margin="38"/>
+  <band type="data" height="20">
+    <text x="0" y="0" width="60" height="20" valign="top">[kod]</text>
+    <text x="100" y="0" width="150" height="20" valign="top" wrap="true">[muvelet]</text>
+    <rule x1="0" y1="20" x2="300" y2="20" line-width="0.5"/>
+  </band>
+</report>
+)";
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("kod"), QStringLiteral("muvelet")});
+        const QString longText = QStringLiteral(
+            "szivattyú szétszedve, tömítés cserélve, próbaüzem rendben; második nap: eszköz csere, új rendelés "
+            "(szállító értesítve) végül");
+        for (const QString &row : {QStringLiteral("rövid"), longText, QStringLiteral("rövid")})
+            model.appendRow(
+                {new QStandardItem(QStringLiteral("K%1").arg(model.rowCount() + 1)), new QStandardItem(row)});
+        ReportInput input;
+        input.main = &model;
+        const ReportDocument document(ReportTemplate::parse(tpl, QStringLiteral("javitas.lrf")), input);
+        QCOMPARE(document.pageCount(), 1);
+        const QString pdf = tempFile("javitas.pdf");
+        PrintOutput::savePdf(document, pdf, QStringLiteral("javitas"));
+        const QString text = squeezed(pdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("végül")), qPrintable(text)); // the last line is printed
+        // The third row's code stands below every line of the second row's text.
+        const QString bbox = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const auto top = [&](const QString &word) {
+            const QRegularExpression re(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\"[^>]*>%1</word>")
+                                            .arg(QRegularExpression::escape(word)));
+            const auto m = re.match(bbox);
+            return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+        };
+        QVERIFY2(top("végül") > 0 && top("K3") > top("végül"),
+                 qPrintable(QStringLiteral("végül at %1, K3 at %2").arg(top("végül")).arg(top("K3"))));
+
+        // Pages break by the grown heights: forty long rows do not fit where forty short ones do.
+        QStandardItemModel many(0, 2);
+        many.setHorizontalHeaderLabels({QStringLiteral("kod"), QStringLiteral("muvelet")});
+        for (int i = 0; i < 40; ++i)
+            many.appendRow({new QStandardItem(QString::number(i)), new QStandardItem(QStringLiteral("rövid"))});
+        input.main = &many;
+        QCOMPARE(ReportDocument(ReportTemplate::parse(tpl, QStringLiteral("javitas.lrf")), input).pageCount(), 1);
+        for (int i = 0; i < 40; ++i)
+            many.item(i, 1)->setText(longText);
+        QVERIFY(ReportDocument(ReportTemplate::parse(tpl, QStringLiteral("javitas.lrf")), input).pageCount() > 1);
+    }
+
     void totalsOfDecimalsAndPrintDate()
     {
         QStandardItemModel model(0, 2);
