@@ -212,7 +212,8 @@ struct ReportLayout {
                     const QString text = expand(compiled.texts[i], compiled.band.source, r, QString());
                     if (text.isEmpty())
                         continue;
-                    const double needed = wrappedTextHeight(text, e.rect.width(), e.style);
+                    // A grown row keeps a little room under its last line, above the band's edge.
+                    const double needed = wrappedTextHeight(text, e.rect.width(), e.style) + 2;
                     g[size_t(r)] = std::max(g[size_t(r)], needed - e.rect.height());
                 }
             }
