@@ -58,6 +58,11 @@ void SlaughterListsScreen::buildUi()
         auto *buttons = new QHBoxLayout;
         g.search = form::button(box, QStringLiteral("Keres"), name + QStringLiteral("SearchButton"));
         g.print = form::button(box, QStringLiteral("Nyomtat"), name + QStringLiteral("PrintButton"));
+        // Its place is kept while it is hidden, so the groups do not move under the pointer when
+        // it comes and goes.
+        QSizePolicy keepPlace = g.print->sizePolicy();
+        keepPlace.setRetainSizeWhenHidden(true);
+        g.print->setSizePolicy(keepPlace);
         g.print->setVisible(false);
         buttons->addWidget(g.search);
         buttons->addWidget(g.print);

@@ -186,7 +186,17 @@ private slots:
     {
         open();
         child<QDateEdit>(screen.get(), "dayEdit")->setDate(QDate(2023, 6, 20));
+        // The groups keep their places when a print button comes or goes.
+        const auto places = [&] {
+            QList<QRect> r;
+            for (const char *name : {"dailyOption", "monthlyGroup", "yearlyGroup", "yearlyPerDayGroup"})
+                r << child<QWidget>(screen.get(), name)->geometry();
+            return r;
+        };
+        const QList<QRect> before = places();
         QTest::mouseClick(pushButton("dailySearchButton"), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the layout follows the button shown
+        QCOMPARE(places(), before);
         QCOMPARE(gridColumn("sorsz_intra"), (QStringList{"Z1", "A3"}));
         QCOMPARE(total(), QStringLiteral("17"));
         QVERIFY(child<QLabel>(screen.get(), "totalLabel")->isVisible());
