@@ -45,6 +45,12 @@ QString PlainNumberDelegate::displayText(const QVariant &value, const QLocale &)
 
 namespace {
 
+// Rows as high as the grid's type needs.
+void fitRowsToFont(QTableView &grid)
+{
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
+}
+
 // Whether a text is one line of characters laid out alike by the style and by QStaticText: no
 // control characters (tabs, breaks) and no line or paragraph separators; aligned other than left,
 // no blank at either end (where such a blank is placed differs).
@@ -140,7 +146,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(true);
     setItemDelegate(new PlainNumberDelegate(this));
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    fitRowsToFont(*this);
     verticalHeader()->setVisible(false);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (isValidRow(i.row()))
@@ -319,8 +325,7 @@ void DataGrid::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() != QEvent::FontChange)
         return;
-    // The rows follow the font: a screen that enlarges its grid's type gets rows that hold it.
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    fitRowsToFont(*this); // a screen that enlarges its grid's type gets rows that hold it
     if (m_fill)
         updateTextWidth();
 }
