@@ -106,7 +106,7 @@ bool DigitFreeForms::seen(const QVariant &value)
     return was;
 }
 
-void WidestTexts::add(const std::vector<std::vector<QVariant>> &newValues)
+void WidestTexts::add(const std::vector<std::deque<QVariant>> &newValues)
 {
     const auto n = static_cast<qsizetype>(newValues.size());
     if (m_widest.size() < n)

@@ -91,7 +91,7 @@ template <typename Values> int widestDisplayText(const Values &values, const Tex
 class WidestTexts {
 public:
     explicit WidestTexts(TextWidth width) : m_width(std::move(width)) {}
-    void add(const std::vector<std::vector<QVariant>> &newValues);
+    void add(const std::vector<std::deque<QVariant>> &newValues);
     const QList<int> &widest() const { return m_widest; }
 
 private:

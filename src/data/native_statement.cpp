@@ -615,11 +615,8 @@ void NativeStatement::readRows(RowSink *sink)
         constexpr size_t limit = 65536;
         encoded.indexes.reserve(std::min(m_lastRowCount, limit) * n);
         if (m_lastDistinct.size() == n && m_lastUnique.size() == n) {
-            for (unsigned int i = 0; i < n; ++i) {
-                const size_t distinct = std::min(m_lastDistinct[i], limit);
-                codes[i].reserve(distinct, m_lastUnique[i]);
-                encoded.newValues[i].reserve(distinct);
-            }
+            for (unsigned int i = 0; i < n; ++i)
+                codes[i].reserve(std::min(m_lastDistinct[i], limit), m_lastUnique[i]);
         }
     }
     CellKey key;

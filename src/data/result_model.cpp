@@ -133,7 +133,10 @@ void appendEncoded(ResultModel::Cells &cells, ResultModel::EncodedRows &rows)
     for (size_t c = 0; c < rows.newValues.size(); ++c) {
         auto &values = cells.values[c];
         auto &fresh = rows.newValues[c];
-        values.insert(values.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        if (values.empty())
+            values.swap(fresh); // a column's first values: taken over, not moved one by one
+        else
+            values.insert(values.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     }
     const size_t width = cells.values.size();
     size_t done = 0; // rows of the batch copied

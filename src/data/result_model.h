@@ -56,10 +56,11 @@ public:
         }
     };
     // Rows encoded for appending: their cells' numbers, and the values met for the first time
-    // (per column, in the order of their numbers).
+    // (per column, in the order of their numbers). The values are kept as the model keeps them,
+    // so a column that has none yet takes them over whole instead of value by value.
     struct EncodedRows {
         std::vector<quint32> indexes;
-        std::vector<std::vector<QVariant>> newValues;
+        std::vector<std::deque<QVariant>> newValues;
         size_t rows = 0;
     };
     // The whole content, to be put aside and back: a fill in the background keeps the last
