@@ -254,14 +254,21 @@ int main(int argc, char **argv)
         const QString dirtyLogFrom = windowStart(newestOf("szennyesbelfold"));
         const QString personnelFrom = windowStart(newestOf("tszemelyek"));
         const QString cleanZoneFrom = windowStart(newestOf("tisztaovezeti"));
+        const QString newestHundredth =
+            QStringLiteral("SELECT datum FROM beszallitasok ORDER BY datum DESC LIMIT 1 OFFSET 99");
         const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
 
         const QList<Case> cases = {
             {QStringLiteral("intake: deliveries of a year"), [&](ResultModel &m) { intake.deliveriesOfYear(m, year); },
              QStringLiteral("Select * from beszallitasok Where datum like %1").arg(like) + dateDesc},
+            // Every delivery: the newest hundred-odd are read first, from the hundredth date on;
+            // the client runs that look-up and those rows too.
             {QStringLiteral("delivery browser: Összes"),
              [&](ResultModel &m) { intake.browseDeliveries(m, QString(), DeliveryOrder::DateDesc); },
-             QStringLiteral("Select * from beszallitasok") + dateDesc, 120},
+             newestHundredth + QStringLiteral(";\nSelect * from beszallitasok WHERE datum >= '%1'")
+                     .arg(db.scalar(newestHundredth).toString()) +
+                 dateDesc + QStringLiteral("Select * from beszallitasok") + dateDesc,
+             120},
             {QStringLiteral("delivery browser: a year"),
              [&](ResultModel &m) { intake.browseDeliveries(m, year, DeliveryOrder::DateDesc); },
              QStringLiteral("Select * from beszallitasok WHERE datum like %1").arg(like) + dateDesc},

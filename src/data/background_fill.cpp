@@ -20,6 +20,7 @@ struct FillJob {
     QString sql;
     Params params;
     Database::ParamsOn paramsOn; // when set, worked out on the fill's connection into params
+    Database::LeadingRows lead; // run first when its statement is set
     quint64 generation = 0;
     QPointer<BackgroundFill> target;
     TextWidthFactory textWidth;
@@ -146,6 +147,11 @@ void BackgroundFill::start(Database &db, const QString &sql, const Params &param
 
 void BackgroundFill::start(Database &db, const QString &sql, Database::ParamsOn params)
 {
+    start(db, sql, std::move(params), {});
+}
+
+void BackgroundFill::start(Database &db, const QString &sql, Database::ParamsOn params, Database::LeadingRows lead)
+{
     if (m_job) {
         m_job->cancelled = true;
         m_job.reset();
@@ -154,6 +160,7 @@ void BackgroundFill::start(Database &db, const QString &sql, Database::ParamsOn 
     auto job = std::make_shared<FillJob>();
     job->sql = sql;
     job->paramsOn = std::move(params);
+    job->lead = std::move(lead);
     job->generation = ++m_generation;
     job->target = this;
     job->textWidth = m_textWidth;
@@ -210,6 +217,14 @@ void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<b
 void BackgroundFill::takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest)
 {
     model().appendRows(rows);
+    if (!widest.isEmpty())
+        m_widest = widest;
+    emit rowsArrived();
+}
+
+void BackgroundFill::takeReplacingRows(ResultModel::EncodedRows &rows, const QList<int> &widest)
+{
+    model().replaceRows(rows);
     if (!widest.isEmpty())
         m_widest = widest;
     emit rowsArrived();
@@ -314,9 +329,33 @@ public:
     FillSink(FillWorkers *relay, std::shared_ptr<FillJob> job, FillThreadKept &kept) :
         m_relay(relay), m_job(std::move(job))
     {
-        if (m_job->textWidth)
-            m_widths.emplace(m_job->textWidth(kept));
+        if (m_job->textWidth) {
+            m_textWidth = m_job->textWidth(kept);
+            m_widths.emplace(m_textWidth);
+        }
         m_sinceBatch.start();
+    }
+
+    // Leading rows (Database::LeadingRows): their statement runs first, and its rows go out as a
+    // fill's would; then the result's own statement runs, and its first batch, once it holds at
+    // least as many rows, takes their place. Its titles do not go out again when they are the
+    // same (the leading rows stay shown until then).
+    void beginLead() { m_leading = true; }
+    void beginResult()
+    {
+        m_leading = false;
+        m_leadRows = m_sent;
+        m_replacing = m_leadRows > 0;
+        m_sent = 0;
+    }
+    // After the result's statement: a result without rows still takes the leading rows' place.
+    void endResult()
+    {
+        if (!m_replacing)
+            return;
+        auto none = std::make_shared<ResultModel::EncodedRows>();
+        none->newValues.resize(static_cast<size_t>(std::max(m_columns, 0)));
+        send(std::move(none));
     }
 
     template <typename Fn> void toModel(Fn &&fn)
@@ -336,6 +375,16 @@ public:
     {
         m_columns = static_cast<int>(names.size());
         m_encoder.emplace(m_columns);
+        if (m_replacing && names == m_leadColumns)
+            return; // the leading rows stay until the first batch replaces them
+        if (m_replacing) {
+            // Not the columns the leading rows had: the result starts afresh.
+            m_replacing = false;
+            if (m_widths)
+                m_widths.emplace(m_textWidth);
+        }
+        if (m_leading)
+            m_leadColumns = names;
         toModel([names, autoIncrement](BackgroundFill &t) { t.takeColumns(names, autoIncrement); });
     }
 
@@ -343,6 +392,8 @@ public:
     {
         if (m_job->cancelled)
             return true; // rows() stops the reading
+        if (m_replacing) // no fewer rows than are shown, so none of them goes and comes back
+            return pendingRows >= std::max(BackgroundFill::firstBatchRows, m_leadRows);
         if (m_sinceBatch.elapsed() >= BackgroundFill::batchWaitMs)
             return true; // a slow statement shows what it has
         if (m_sent == 0) {
@@ -393,16 +444,26 @@ private:
             widest = m_widths->widest();
         }
         m_sent += batch->rows;
-        toModel([batch = std::move(batch), widest](BackgroundFill &t) { t.takeRows(*batch, widest); });
+        if (m_replacing) {
+            m_replacing = false;
+            toModel([batch = std::move(batch), widest](BackgroundFill &t) { t.takeReplacingRows(*batch, widest); });
+        } else {
+            toModel([batch = std::move(batch), widest](BackgroundFill &t) { t.takeRows(*batch, widest); });
+        }
         m_sinceBatch.restart();
     }
 
     FillWorkers *m_relay;
     std::shared_ptr<FillJob> m_job;
+    TextWidth m_textWidth;
     std::optional<WidestTexts> m_widths;
     std::optional<CellEncoder> m_encoder;
     int m_columns = 0;
     size_t m_sent = 0;
+    bool m_leading = false; // the leading rows' statement is running
+    bool m_replacing = false; // the next batch takes the place of the leading rows
+    size_t m_leadRows = 0;
+    QStringList m_leadColumns;
     QElapsedTimer m_sinceBatch; // since the last batch, or since the fill started
 };
 
@@ -416,10 +477,21 @@ void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job, Fill
         try {
             if (!db.isOpen())
                 db.open(m_settings);
+            if (!job->lead.sql.isEmpty()) {
+                const Params leadParams = job->lead.params ? job->lead.params(db) : Params();
+                if (!job->cancelled) {
+                    sink.beginLead();
+                    db.stream(job->lead.sql, leadParams, sink);
+                }
+                sink.beginResult();
+            }
             if (job->paramsOn)
                 job->params = job->paramsOn(db);
-            if (!job->cancelled)
+            if (!job->cancelled) {
                 db.stream(job->sql, job->params, sink);
+                if (!job->cancelled)
+                    sink.endResult();
+            }
             complete = !job->cancelled;
         } catch (const Error &e) {
             error = e.text();

@@ -119,6 +119,8 @@ public:
     // The same, with the parameters worked out on the fill's thread and connection first (see
     // Database::fill); an error there is the fill's error.
     void start(Database &db, const QString &sql, Database::ParamsOn params);
+    // The same, with leading rows shown until the result's own arrive (Database::LeadingRows).
+    void start(Database &db, const QString &sql, Database::ParamsOn params, Database::LeadingRows lead);
     // Stops the running fill and puts the last complete result back; ended() follows.
     void cancel();
     bool isRunning() const { return m_running; }
@@ -163,6 +165,8 @@ private:
     friend class FillSink;
     void takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement);
     void takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest);
+    // The result's first rows, in place of the leading rows the model shows.
+    void takeReplacingRows(ResultModel::EncodedRows &rows, const QList<int> &widest);
     void takeEnd(bool complete, const QString &error);
     void restoreLastComplete();
 

@@ -678,6 +678,15 @@ void Database::fill(ResultModel &model, const QString &sql, ParamsOn params)
     fill(model, sql, params(*this));
 }
 
+void Database::fill(ResultModel &model, const QString &sql, const Params &params, LeadingRows lead)
+{
+    if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
+        background->start(*this, sql, [params](Database &) { return params; }, std::move(lead));
+        return;
+    }
+    fill(model, sql, params);
+}
+
 void Database::fill(ResultModel &model, const QString &sql, const Params &params)
 {
     if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {

@@ -130,6 +130,15 @@ public:
     // both run on the fill's thread, so `params` must use only the Database it is given.
     using ParamsOn = std::function<Params(Database &)>;
     void fill(ResultModel &model, const QString &sql, ParamsOn params);
+    // The first rows of a result the server sorts whole before it sends any: a quick statement
+    // that reads exactly the rows the result begins with, in its order (ties aside), with its
+    // parameters worked out as above. A fill in the background runs it first and shows its rows
+    // until the result's own rows arrive and take their place; a fill on this thread leaves it out.
+    struct LeadingRows {
+        QString sql;
+        ParamsOn params;
+    };
+    void fill(ResultModel &model, const QString &sql, const Params &params, LeadingRows lead);
     // Runs a statement that returns rows and hands them to the sink as they are read. Every
     // statement runs as a server-side prepared statement when the client library can be reached
     // (rows stream from the server); otherwise the whole result is read first. Once the sink has

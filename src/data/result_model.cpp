@@ -246,6 +246,35 @@ void ResultModel::appendRows(EncodedRows &rows)
     endInsertRows();
 }
 
+void ResultModel::replaceRows(EncodedRows &rows)
+{
+    const auto width = static_cast<size_t>(m_columns.size());
+    if (width == 0 || rows.indexes.size() != rows.rows * width) {
+        rows = {};
+        return;
+    }
+    const size_t before = m_cells.rows;
+    const size_t after = rows.rows;
+    if (after < before) {
+        beginRemoveRows(QModelIndex(), static_cast<int>(after), static_cast<int>(before) - 1);
+        m_cells.rows = after; // the rows left are replaced below
+        endRemoveRows();
+    }
+    Cells fresh;
+    fresh.values.resize(width);
+    appendEncoded(fresh, rows);
+    const size_t kept = std::min(before, after);
+    fresh.rows = kept; // the rows beyond are announced before they count
+    std::swap(m_cells, fresh);
+    if (kept > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(static_cast<int>(kept) - 1, columnCount() - 1));
+    if (after > kept) {
+        beginInsertRows(QModelIndex(), static_cast<int>(kept), static_cast<int>(after) - 1);
+        m_cells.rows = after;
+        endInsertRows();
+    }
+}
+
 ResultModel::Content ResultModel::swapContent(Content content)
 {
     beginResetModel();

@@ -36,6 +36,10 @@ public:
     // same columns (the views are told with beginInsertRows/endInsertRows).
     void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
     void appendRows(EncodedRows &rows);
+    // Replaces every row with `rows` (numbered afresh, by a new CellEncoder), the columns kept:
+    // rows shown ahead of a result give way to the result's own. The views are told which rows
+    // changed, came or went (no reset), so they keep their place.
+    void replaceRows(EncodedRows &rows);
 
     // The cells, each value kept once per column: a cell is the number of its value in its
     // column's list of distinct values. Dates, names, flags and codes repeat down a column, so a

@@ -34,6 +34,13 @@ constexpr const char *kOrderSupplierAsc = " ORDER BY tenyeszet";
 constexpr const char *kOrderSupplierDesc = " ORDER BY tenyeszet DESC";
 constexpr const char *kOrderPlateAsc = " ORDER BY rendszam";
 constexpr const char *kOrderPlateDesc = " ORDER BY rendszam DESC";
+// Every delivery by date: the server sorts them all before it sends the first row. Meanwhile the
+// newest (or oldest) hundred-odd show, read through the date index: every delivery from the
+// hundredth date on, a range the whole order begins with.
+constexpr const char *kLeadNewestFrom = "SELECT datum FROM beszallitasok ORDER BY datum DESC LIMIT 1 OFFSET 99";
+constexpr const char *kLeadOldestTo = "SELECT datum FROM beszallitasok ORDER BY datum ASC LIMIT 1 OFFSET 99";
+constexpr const char *kLeadNewest = " WHERE datum >= :pdatum";
+constexpr const char *kLeadOldest = " WHERE datum <= :pdatum";
 
 // Sheet.
 constexpr const char *kSlaughterRecords =
@@ -132,7 +139,21 @@ void IntakeStore::browseDeliveries(ResultModel &model, const QString &year, Deli
         params.add(QStringLiteral("pdatum"), periodParam(year));
     }
     sql += QString::fromUtf8(orderClause(order));
-    m_db.fill(model, sql, params);
+    const bool byDate = order == DeliveryOrder::DateDesc || order == DeliveryOrder::DateAsc;
+    if (!year.isEmpty() || !byDate) {
+        m_db.fill(model, sql, params);
+        return;
+    }
+    const bool newest = order == DeliveryOrder::DateDesc;
+    Database::LeadingRows lead;
+    lead.sql = QString::fromUtf8(kBrowseBase) + QString::fromUtf8(newest ? kLeadNewest : kLeadOldest) +
+        QString::fromUtf8(orderClause(order));
+    lead.params = [newest](Database &db) {
+        // Fewer deliveries than that: the empty text, and the range still begins the order.
+        const QVariant bound = db.scalar(QString::fromUtf8(newest ? kLeadNewestFrom : kLeadOldestTo));
+        return Params{{QStringLiteral("pdatum"), bound.isValid() ? bound.toString() : QString()}};
+    };
+    m_db.fill(model, sql, params, std::move(lead));
 }
 
 void IntakeStore::slaughterRecords(ResultModel &model, const QString &deliveryKey)

@@ -1,4 +1,5 @@
 // The intake store against the real server, without windows.
+#include "data/background_fill.h"
 #include "data/errors.h"
 #include "data/result_model.h"
 #include "intake/intake_store.h"
@@ -239,6 +240,62 @@ private slots:
         for (int r = 0; r < m.rowCount(); ++r)
             shown << m.text(r, "datum").mid(5) + " " + m.text(r, "ora");
         QTEST(shown, "expected");
+    }
+
+    // Every delivery by date, in the background: the server sorts them all before the first row,
+    // so the newest (or oldest) hundred-odd show first, read by a quicker statement. They are
+    // the rows the whole order begins with; then the grid holds exactly the whole order.
+    void allDeliveriesByDateShowTheirFirstRowsFirst_data()
+    {
+        QTest::addColumn<int>("dates"); // seven deliveries a day
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("firstShown");
+        // The hundredth delivery falls on the 15th day from the end: its whole day shows.
+        QTest::newRow("newest first") << 16 << int(DeliveryOrder::DateDesc) << 105;
+        QTest::newRow("oldest first") << 16 << int(DeliveryOrder::DateAsc) << 105;
+        // Fewer than a hundred: newest first reads them all, oldest first shows none ahead.
+        QTest::newRow("few, newest first") << 3 << int(DeliveryOrder::DateDesc) << 21;
+        QTest::newRow("few, oldest first") << 3 << int(DeliveryOrder::DateAsc) << 0;
+    }
+    void allDeliveriesByDateShowTheirFirstRowsFirst()
+    {
+        QFETCH(int, dates);
+        QFETCH(int, order);
+        QFETCH(int, firstShown);
+        for (int d = 0; d < dates; ++d)
+            for (const char *hour : {"8", "8", "9", "14", "7:30", "", "10"})
+                addDelivery(env->db, QDate(2024, 12, 20).addDays(d).toString(Qt::ISODate), hour, "", "");
+        ResultModel whole;
+        store->browseDeliveries(whole, "", DeliveryOrder(order)); // on this thread: the statement alone
+
+        ResultModel m;
+        BackgroundFill &fill = BackgroundFill::enable(m);
+        QStringList first; // ID texts
+        connect(&fill, &BackgroundFill::rowsArrived, this, [&] {
+            if (first.isEmpty())
+                first = column(m, "ID");
+        });
+        store->browseDeliveries(m, "", DeliveryOrder(order));
+        QTRY_VERIFY_WITH_TIMEOUT(!fill.isRunning(), 30000);
+        QCOMPARE(fill.lastOutcome(), BackgroundFill::Outcome::Complete);
+        const auto dayAndHour = [](const ResultModel &r) {
+            QStringList out;
+            for (int i = 0; i < r.rowCount(); ++i)
+                out << r.text(i, "datum") + " " + r.text(i, "ora");
+            return out;
+        };
+        QCOMPARE(m.rowCount(), dates * 7);
+        QCOMPARE(dayAndHour(m), dayAndHour(whole));
+        if (firstShown == 0) {
+            QCOMPARE(first, column(m, "ID")); // the first rows shown were the result's own
+            return;
+        }
+        QCOMPARE(first.size(), firstShown);
+        // Equal days and hours may come in either order; the rows are the same.
+        QStringList begins = column(m, "ID").mid(0, firstShown);
+        std::sort(first.begin(), first.end());
+        std::sort(begins.begin(), begins.end());
+        QCOMPARE(first, begins);
     }
 
     void slaughterRecordsMatchKeyAsPattern()

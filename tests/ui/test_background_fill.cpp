@@ -381,6 +381,78 @@ private slots:
         QCOMPARE(column(1), numbers(1, 3));
     }
 
+    // A result the server sorts at length shows the rows of a quick statement first; its own rows
+    // then take their place, without a reset of the grid (a row chosen meanwhile stays chosen).
+    void leadingRowsShowUntilTheResultsOwnTakeTheirPlace()
+    {
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
+        waitForEnd();
+        const auto lead = [](const QString &sql) {
+            return Database::LeadingRows{sql, [](Database &) { return Params{{"pig", 5}}; }};
+        };
+        const QString wideFive = "SELECT seq AS sorszam, CONCAT('sor-', seq) AS nev, REPEAT('x', 17000) AS kitolto, "
+                                 "0 AS varakozas FROM seq_1_to_10 WHERE seq <= :pig ORDER BY seq";
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QStringList firstShown;
+        connect(fill, &BackgroundFill::rowsArrived, this, [&] {
+            if (firstShown.isEmpty())
+                firstShown = column(1);
+        });
+        env->db.fill(*model, slowRows(30, "0.05", "sor"), {}, lead(wideFive));
+        QTRY_COMPARE_WITH_TIMEOUT(firstShown, numbers(1, 5, "sor-"), 30000);
+        // The result's rows come one by one; the five shown stay until as many are there.
+        QTRY_COMPARE_WITH_TIMEOUT(sleepingStatements(), 1, 30000);
+        QVERIFY(fill->isRunning());
+        QCOMPARE(column(1), numbers(1, 5, "sor-"));
+        grid->selectRow(2);
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QCOMPARE(model->columns(), QStringList({"sorszam", "nev", "kitolto", "varakozas"}));
+        QCOMPARE(column(1), numbers(1, 30, "sor-"));
+        QCOMPARE(resets.size(), 1); // the titles, once
+        QCOMPARE(grid->selectionModel()->selectedRows(), QModelIndexList({model->index(2, 0)}));
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+
+        // Whatever the leading rows were, the grid ends with the result's rows only.
+        const QString leadEight = "SELECT seq AS sorszam, CONCAT('vezető-', seq) AS nev FROM seq_1_to_8";
+        struct Case {
+            const char *sql;
+            QString leadSql;
+            QStringList expected;
+        };
+        const QList<Case> cases = {
+            {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_3", leadEight, numbers(1, 3, "más-")},
+            {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_3 WHERE seq > 5", leadEight, {}},
+            {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_150", leadEight,
+             numbers(1, 150, "más-")},
+            {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_3", "SELECT 1 AS egy",
+             numbers(1, 3, "más-")},
+        };
+        for (const Case &c : cases) {
+            firstShown.clear();
+            env->db.fill(*model, c.sql, {}, lead(c.leadSql));
+            waitForEnd();
+            QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+            QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
+            QCOMPARE(column(1), c.expected);
+            QVERIFY(!firstShown.isEmpty()); // the leading rows were shown first
+        }
+
+        // A result that fails after its leading rows: once, and the last complete search again.
+        env->db.fill(*model, "SELECT nincs_ilyen_oszlop FROM seq_1_to_3", {}, lead(leadEight));
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Failed);
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QCOMPARE(column(1), cases.last().expected);
+
+        // Filled on the caller's thread, only the result's statement runs.
+        env->dialogs.clear();
+        ResultModel plain;
+        env->db.fill(plain, "SELECT seq AS sorszam FROM seq_1_to_3", {}, lead("SELECT nincs_ilyen_oszlop FROM seq_1_to_3"));
+        QCOMPARE(plain.rowCount(), 3);
+        QVERIFY(env->dialogs.errors.isEmpty());
+    }
+
     void exportOfAFillThatFailsWritesNothing()
     {
         env->db.fill(*model, "SELECT seq AS sorszam FROM seq_1_to_2");
