@@ -5,6 +5,9 @@
 // connection's settings and kept for the next fill); rows are converted there and handed to the
 // model in batches as they arrive: the column titles first, then a small first batch (the first
 // screenful shows at once), then larger ones. The model holds the partial result meanwhile.
+// A statement the server sorts whole before its first row may come with leading rows
+// (Database::LeadingRows): a quick statement read first, whose rows show until the result's own
+// first batch takes their place in the model (rows changed, added or removed; no reset).
 //
 // - A new fill of the same model cancels the running one: the cancelled fill's thread stops
 //   reading at its next row, and nothing it read reaches the model any more (every batch carries
