@@ -107,6 +107,24 @@ bool DigitFreeForms::seen(const QVariant &value)
     return was;
 }
 
+void WidestTexts::add(const std::vector<std::deque<QVariant>> &newValues, std::vector<size_t> &measured)
+{
+    const auto n = static_cast<qsizetype>(newValues.size());
+    if (m_widest.size() < n)
+        m_widest.resize(n, 0);
+    if (measured.size() < newValues.size())
+        measured.resize(newValues.size(), 0);
+    for (size_t c = 0; c < newValues.size(); ++c) {
+        const auto &values = newValues[c];
+        if (measured[c] >= values.size())
+            continue;
+        const auto from = values.begin() + static_cast<std::ptrdiff_t>(measured[c]);
+        auto &widest = m_widest[static_cast<qsizetype>(c)];
+        widest = std::max(widest, widestDisplayText(from, values.end(), m_width));
+        measured[c] = values.size();
+    }
+}
+
 void WidestTexts::add(const std::vector<std::deque<QVariant>> &newValues)
 {
     const auto n = static_cast<qsizetype>(newValues.size());
@@ -420,6 +438,14 @@ public:
 
     bool takesEncodedRows() const override { return true; }
 
+    // The values met for the first time are measured while the rows are read (the thread would
+    // otherwise wait for the server's next rows), so a batch goes out with little left to measure.
+    void valuesSoFar(const ResultModel::EncodedRows &pending) override
+    {
+        if (m_widths)
+            m_widths->add(pending.newValues, m_measured);
+    }
+
     bool encodedRows(ResultModel::EncodedRows &rows) override
     {
         if (m_job->cancelled)
@@ -440,9 +466,10 @@ private:
     {
         QList<int> widest;
         if (m_widths) {
-            m_widths->add(batch->newValues);
+            m_widths->add(batch->newValues, m_measured); // what was not measured while reading
             widest = m_widths->widest();
         }
+        m_measured.assign(m_measured.size(), 0); // the next batch's values start afresh
         m_sent += batch->rows;
         if (m_replacing) {
             m_replacing = false;
@@ -457,6 +484,7 @@ private:
     std::shared_ptr<FillJob> m_job;
     TextWidth m_textWidth;
     std::optional<WidestTexts> m_widths;
+    std::vector<size_t> m_measured; // per column: the values of the pending batch measured
     std::optional<CellEncoder> m_encoder;
     int m_columns = 0;
     size_t m_sent = 0;

@@ -74,11 +74,12 @@ private:
 
 // The widest display text among `values`, each measured with `width`; where digits are drawn
 // alike, one value per digit-free form.
-template <typename Values> int widestDisplayText(const Values &values, const TextWidth &width)
+template <typename It> int widestDisplayText(It begin, It end, const TextWidth &width)
 {
     int widest = 0;
     DigitFreeForms forms;
-    for (const QVariant &v : values) {
+    for (; begin != end; ++begin) {
+        const QVariant &v = *begin;
         if (width.digitsAlike && forms.seen(v))
             continue;
         // Texts are read in place; other values are written as the grid shows them.
@@ -86,6 +87,10 @@ template <typename Values> int widestDisplayText(const Values &values, const Tex
         widest = std::max(widest, width.of(isText ? *static_cast<const QString *>(v.constData()) : displayText(v)));
     }
     return widest;
+}
+template <typename Values> int widestDisplayText(const Values &values, const TextWidth &width)
+{
+    return widestDisplayText(values.begin(), values.end(), width);
 }
 
 // The widest display text of each column over rows given in batches. Only the values a column
@@ -95,6 +100,9 @@ class WidestTexts {
 public:
     explicit WidestTexts(TextWidth width) : m_width(std::move(width)) {}
     void add(const std::vector<std::deque<QVariant>> &newValues);
+    // The same for the values of each column from measured[c] on (a batch measured while it is
+    // read); measured[c] then stands past them.
+    void add(const std::vector<std::deque<QVariant>> &newValues, std::vector<size_t> &measured);
     const QList<int> &widest() const { return m_widest; }
 
 private:

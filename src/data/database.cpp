@@ -629,6 +629,7 @@ void Database::stream(const QString &sql, const Params &params, RowSink &sink)
         bool rows(std::vector<QVariant> &cells) override { return inner.rows(cells); }
         bool takesEncodedRows() const override { return inner.takesEncodedRows(); }
         bool encodedRows(ResultModel::EncodedRows &rows) override { return inner.encodedRows(rows); }
+        void valuesSoFar(const ResultModel::EncodedRows &rows) override { inner.valuesSoFar(rows); }
     } watch(sink);
     const auto once = [&]() -> bool {
         try {

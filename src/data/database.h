@@ -81,6 +81,9 @@ public:
     // converts only the values met for the first time. When this is true, the reader of prepared
     // statements calls encodedRows() in place of rows(); other readers still call rows().
     virtual bool takesEncodedRows() const { return false; }
+    // While encoded rows are read, every few dozen rows: the rows read since the last batch so
+    // far (their values may still grow), for work the sink can do ahead of the batch.
+    virtual void valuesSoFar(const ResultModel::EncodedRows &) {}
     // Takes the rows read since the last batch, encoded; false stops the reading as with rows().
     virtual bool encodedRows(ResultModel::EncodedRows &rows)
     {

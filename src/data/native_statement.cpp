@@ -679,6 +679,8 @@ void NativeStatement::readRows(RowSink *sink)
         }
         ++rowsRead;
         ++pending;
+        if (encode && (pending & 63) == 0)
+            sink->valuesSoFar(encoded);
         if (sink && sink->batchDue(pending)) {
             bool more;
             if (encode) {

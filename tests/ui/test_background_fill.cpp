@@ -147,6 +147,20 @@ private slots:
         QCOMPARE(grid->columnWidth(2), std::max(header->sectionSizeHint(2), fm.horizontalAdvance("3000") + 10));
         for (int c = 0; c < model->columnCount(); ++c)
             QCOMPARE(background[static_cast<size_t>(c)], grid->columnWidth(c));
+
+        // Texts are measured while rows are read, and in batches forced out by pauses: the widest
+        // text is the first new one of the second batch.
+        const QString widest = "Nagyon hosszú tenyésztő neve Kft.";
+        env->db.fill(*model, QStringLiteral("SELECT seq AS sorszam, IF(seq = 72, '%1', CONCAT('k', MOD(seq, 10))) AS nev, "
+                                            "REPEAT('x', 17000) AS kitolto, IF(seq IN (71, 141), SLEEP(0.2), 0) "
+                                            "AS varakozas FROM seq_1_to_150 ORDER BY seq")
+                                 .arg(widest));
+        int batches = 0;
+        connect(fill, &BackgroundFill::rowsArrived, this, [&] { ++batches; });
+        waitForEnd();
+        QCOMPARE(model->rowCount(), 150);
+        QVERIFY2(batches >= 2, qPrintable(QString::number(batches)));
+        QCOMPARE(grid->columnWidth(1), fm.horizontalAdvance(widest) + 10);
     }
 
     void widthsKeptByTheFillsThreadFollowTheGridsFont()
