@@ -58,6 +58,10 @@ public:
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
+        if (p.exitStatus() != QProcess::NormalExit)
+            r.err += QStringLiteral(" [the tool crashed: %1]").arg(p.errorString());
+        else if (r.exitCode != 0)
+            r.err += QStringLiteral(" [exit code %1]").arg(r.exitCode);
         return r;
     }
 
