@@ -265,7 +265,8 @@ int main(int argc, char **argv)
             // the client runs that look-up and those rows too.
             {QStringLiteral("delivery browser: Összes"),
              [&](ResultModel &m) { intake.browseDeliveries(m, QString(), DeliveryOrder::DateDesc); },
-             newestHundredth + QStringLiteral(";\nSelect * from beszallitasok WHERE datum >= '%1'")
+             newestHundredth +
+                 QStringLiteral(";\nSelect * from beszallitasok WHERE datum >= '%1'")
                      .arg(db.scalar(newestHundredth).toString()) +
                  dateDesc + QStringLiteral("Select * from beszallitasok") + dateDesc,
              120},

@@ -682,7 +682,8 @@ void Database::fill(ResultModel &model, const QString &sql, ParamsOn params)
 void Database::fill(ResultModel &model, const QString &sql, const Params &params, LeadingRows lead)
 {
     if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
-        background->start(*this, sql, [params](Database &) { return params; }, std::move(lead));
+        background->start(
+            *this, sql, [params](Database &) { return params; }, std::move(lead));
         return;
     }
     fill(model, sql, params);

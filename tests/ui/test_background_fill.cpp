@@ -151,10 +151,11 @@ private slots:
         // Texts are measured while rows are read, and in batches forced out by pauses: the widest
         // text is the first new one of the second batch.
         const QString widest = "Nagyon hosszú tenyésztő neve Kft.";
-        env->db.fill(*model, QStringLiteral("SELECT seq AS sorszam, IF(seq = 72, '%1', CONCAT('k', MOD(seq, 10))) AS nev, "
-                                            "REPEAT('x', 17000) AS kitolto, IF(seq IN (71, 141), SLEEP(0.2), 0) "
-                                            "AS varakozas FROM seq_1_to_150 ORDER BY seq")
-                                 .arg(widest));
+        env->db.fill(*model,
+                     QStringLiteral("SELECT seq AS sorszam, IF(seq = 72, '%1', CONCAT('k', MOD(seq, 10))) AS nev, "
+                                    "REPEAT('x', 17000) AS kitolto, IF(seq IN (71, 141), SLEEP(0.2), 0) "
+                                    "AS varakozas FROM seq_1_to_150 ORDER BY seq")
+                         .arg(widest));
         int batches = 0;
         connect(fill, &BackgroundFill::rowsArrived, this, [&] { ++batches; });
         waitForEnd();
@@ -177,7 +178,8 @@ private slots:
             env->db.fill(*model, QStringLiteral("SELECT tenyeszet FROM vagas ORDER BY datum"));
             waitForEnd();
             QCOMPARE(model->rowCount(), 3);
-            QCOMPARE(grid->columnWidth(0), QFontMetrics(font).horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
+            QCOMPARE(grid->columnWidth(0),
+                     QFontMetrics(font).horizontalAdvance("Nagyon hosszú tenyésztő neve Kft.") + 10);
         }
     }
 
@@ -437,8 +439,7 @@ private slots:
         const QList<Case> cases = {
             {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_3", leadEight, numbers(1, 3, "más-")},
             {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_3 WHERE seq > 5", leadEight, {}},
-            {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_150", leadEight,
-             numbers(1, 150, "más-")},
+            {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_150", leadEight, numbers(1, 150, "más-")},
             {"SELECT seq AS sorszam, CONCAT('más-', seq) AS nev FROM seq_1_to_3", "SELECT 1 AS egy",
              numbers(1, 3, "más-")},
         };
@@ -462,7 +463,8 @@ private slots:
         // Filled on the caller's thread, only the result's statement runs.
         env->dialogs.clear();
         ResultModel plain;
-        env->db.fill(plain, "SELECT seq AS sorszam FROM seq_1_to_3", {}, lead("SELECT nincs_ilyen_oszlop FROM seq_1_to_3"));
+        env->db.fill(plain, "SELECT seq AS sorszam FROM seq_1_to_3", {},
+                     lead("SELECT nincs_ilyen_oszlop FROM seq_1_to_3"));
         QCOMPARE(plain.rowCount(), 3);
         QVERIFY(env->dialogs.errors.isEmpty());
     }
