@@ -393,7 +393,7 @@ public:
     {
         m_columns = static_cast<int>(names.size());
         m_encoder.emplace(m_columns);
-        if (m_replacing && names == m_leadColumns)
+        if (m_replacing && names == m_leadColumns && autoIncrement == m_leadAutoIncrement)
             return; // the leading rows stay until the first batch replaces them
         if (m_replacing) {
             // Not the columns the leading rows had: the result starts afresh.
@@ -401,8 +401,10 @@ public:
             if (m_widths)
                 m_widths.emplace(m_textWidth);
         }
-        if (m_leading)
+        if (m_leading) {
             m_leadColumns = names;
+            m_leadAutoIncrement = autoIncrement;
+        }
         toModel([names, autoIncrement](BackgroundFill &t) { t.takeColumns(names, autoIncrement); });
     }
 
@@ -492,6 +494,7 @@ private:
     bool m_replacing = false; // the next batch takes the place of the leading rows
     size_t m_leadRows = 0;
     QStringList m_leadColumns;
+    std::vector<bool> m_leadAutoIncrement;
     QElapsedTimer m_sinceBatch; // since the last batch, or since the fill started
 };
 

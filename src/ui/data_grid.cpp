@@ -333,6 +333,7 @@ void DataGrid::changeEvent(QEvent *event)
     if (event->type() != QEvent::FontChange)
         return;
     fitRowsToFont(*this); // a screen that enlarges its grid's type gets rows that hold it
+    m_fillTitleWidths.clear(); // measured again in the new type
     if (m_fill)
         updateTextWidth();
 }
