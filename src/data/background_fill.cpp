@@ -125,15 +125,6 @@ void WidestTexts::add(const std::vector<std::deque<QVariant>> &newValues, std::v
     }
 }
 
-void WidestTexts::add(const std::vector<std::deque<QVariant>> &newValues)
-{
-    const auto n = static_cast<qsizetype>(newValues.size());
-    if (m_widest.size() < n)
-        m_widest.resize(n, 0);
-    for (qsizetype c = 0; c < n; ++c)
-        m_widest[c] = std::max(m_widest[c], widestDisplayText(newValues[static_cast<size_t>(c)], m_width));
-}
-
 // --- BackgroundFill --------------------------------------------------------------------------
 
 BackgroundFill::BackgroundFill(ResultModel &model) : QObject(&model)

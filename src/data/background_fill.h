@@ -99,8 +99,7 @@ template <typename Values> int widestDisplayText(const Values &values, const Tex
 class WidestTexts {
 public:
     explicit WidestTexts(TextWidth width) : m_width(std::move(width)) {}
-    void add(const std::vector<std::deque<QVariant>> &newValues);
-    // The same for the values of each column from measured[c] on (a batch measured while it is
+    // Measures the values of each column from measured[c] on (a batch is measured while it is
     // read); measured[c] then stands past them.
     void add(const std::vector<std::deque<QVariant>> &newValues, std::vector<size_t> &measured);
     const QList<int> &widest() const { return m_widest; }
