@@ -563,6 +563,9 @@ private slots:
         db.open(s);
         db.exec("CREATE TABLE probe (v VARCHAR(20)) ENGINE=MyISAM");
         db.exec("INSERT INTO bolt (boltnev) VALUES ('a')");
+        // Temporary tables stay inside the server's folder. Named after the server's process id,
+        // they collided in a shared /tmp with a server in another process namespace.
+        QCOMPARE(db.scalar("SELECT @@tmpdir").toString(), dir.filePath("tmp"));
 
         // Restarted while the connection was idle: the next write finds it closed and is stored once.
         QVERIFY(runScript({"stop", dir.path()}));
