@@ -191,6 +191,41 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
     return m;
 }
 
+// The same statement again into the same grid right after its complete fill, as a screen reloads
+// its grid after a save: timed as the complete fill is (bench::preciseMs), the grid painted
+// between the reloads. The last complete result is given up at each reload's end.
+double reloadMs(ScreenContext &ctx, const Case &c)
+{
+    ResultModel model;
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.resize(1200, 700);
+    grid.loadInBackground(ctx);
+    grid.show();
+    QCoreApplication::processEvents();
+    BackgroundFill *fill = BackgroundFill::enabledFor(model);
+    const auto fillOnce = [&] {
+        QEventLoop loop;
+        QElapsedTimer clock;
+        double done = 0;
+        const auto ended = QObject::connect(fill, &BackgroundFill::ended, &loop, [&] {
+            done = double(clock.nsecsElapsed()) / 1e6;
+            loop.quit();
+        });
+        clock.start();
+        c.fill(model);
+        if (fill->isRunning())
+            loop.exec();
+        QObject::disconnect(ended);
+        if (fill->lastOutcome() != BackgroundFill::Outcome::Complete)
+            throw Error(QStringLiteral("%1: the reload did not complete").arg(c.name));
+        QCoreApplication::processEvents(); // painted before the next reload
+        return done;
+    };
+    fillOnce(); // the grid's first fill, not a reload
+    return bench::preciseMs(fillOnce);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -346,7 +381,7 @@ int main(int argc, char **argv)
         }
 
         bool allMet = true;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13\n")
                    .arg(QStringLiteral("case"), -32)
                    .arg(QStringLiteral("rows"), 7)
                    .arg(QStringLiteral("first ms"), 9)
@@ -354,6 +389,7 @@ int main(int argc, char **argv)
                    .arg(QStringLiteral("block ms"), 9)
                    .arg(QStringLiteral("full ms"), 9)
                    .arg(QStringLiteral("once ms"), 8)
+                   .arg(QStringLiteral("reload ms"), 10)
                    .arg(QStringLiteral("client ms"), 10)
                    .arg(QStringLiteral("ratio"), 6)
                    .arg(QStringLiteral("+MiB"), 7)
@@ -362,7 +398,7 @@ int main(int argc, char **argv)
         for (const Case &c : cases) {
             if (!c.name.contains(o.only))
                 continue;
-            std::vector<double> first, paint, block, full, once, client, memory, before;
+            std::vector<double> first, paint, block, full, once, reload, client, memory, before;
             double fit = 0; // the slowest fit: the first, before the grid's font has kept any width
             int rows = 0;
             for (int r = 0; r < o.runs; ++r) {
@@ -377,6 +413,7 @@ int main(int argc, char **argv)
                 full.push_back(bench::preciseMs(
                     [&] { return std::exchange(measured, true) ? measure(ctx, c, false).complete : m.complete; }));
                 memory.push_back(m.memory);
+                reload.push_back(reloadMs(ctx, c));
                 fit = std::max(fit, m.fit);
                 rows = m.rows;
                 client.push_back(clientRun(o.database, c.clientStatement));
@@ -388,7 +425,7 @@ int main(int argc, char **argv)
             const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 && ratio <= 1.1 &&
                 (c.memoryTarget == 0 || mem <= c.memoryTarget);
             allMet = allMet && met;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14\n")
                        .arg(c.name, -32)
                        .arg(rows, 7)
                        .arg(median(first), 9, 'f', 1)
@@ -396,6 +433,7 @@ int main(int argc, char **argv)
                        .arg(median(block), 9, 'f', 1)
                        .arg(median(full), 9, 'f', 1)
                        .arg(median(once), 8, 'f', 1)
+                       .arg(median(reload), 10, 'f', 1)
                        .arg(median(client), 10, 'f', 1)
                        .arg(ratio, 6, 'f', 2)
                        .arg(mem, 7, 'f', 0)

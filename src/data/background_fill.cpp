@@ -29,12 +29,17 @@ struct FillJob {
 
 namespace {
 
-// A large result given up (the last complete one once the new one is complete, or a cancelled
-// one's rows) is freed on a pool thread: freeing hundreds of thousands of texts takes tens of
-// milliseconds the user interface should not wait for.
+// A result given up (the last complete one once the new one is complete, or a cancelled one's
+// rows) is freed on a pool thread: freeing hundreds of thousands of texts takes tens of
+// milliseconds the user interface should not wait for, and even the few thousand distinct values
+// of a small grid's reload take a third of a millisecond, as long as the reload's own reading.
+// Only a handful of values is freed here, at once (handing them over would cost more).
 void discard(ResultModel::Content &&content)
 {
-    if (content.cells.rows < 20000)
+    size_t values = 0;
+    for (const auto &column : content.cells.values)
+        values += column.size();
+    if (values < 512)
         return; // freed here, at once
     auto doomed = std::make_shared<ResultModel::Content>(std::move(content));
     QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
@@ -176,8 +181,10 @@ void BackgroundFill::start(Database &db, const QString &sql, Database::ParamsOn 
     m_job = job;
     m_running = true;
     m_widest.clear();
-    emit started();
+    // The fill's thread starts first: the handlers of started() run while it reads, and nothing it
+    // sends is taken before they have run (it reaches this thread as queued events).
     db.fillWorkers().post(std::move(job));
+    emit started();
 }
 
 void BackgroundFill::cancel()
