@@ -219,7 +219,10 @@ double reloadMs(ScreenContext &ctx, const Case &c)
         QObject::disconnect(ended);
         if (fill->lastOutcome() != BackgroundFill::Outcome::Complete)
             throw Error(QStringLiteral("%1: the reload did not complete").arg(c.name));
-        QCoreApplication::processEvents(); // painted before the next reload
+        // Painted before the next reload, as a screen is long before its next save (a repaint can
+        // post another one, for the scroll bars and the header: once is not enough).
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         return done;
     };
     fillOnce(); // the grid's first fill, not a reload

@@ -32,8 +32,8 @@ namespace {
 // A result given up (the last complete one once the new one is complete, or a cancelled one's
 // rows) is freed on a pool thread: freeing hundreds of thousands of texts takes tens of
 // milliseconds the user interface should not wait for, and even the few thousand distinct values
-// of a small grid's reload take a third of a millisecond, as long as the reload's own reading.
-// Only a handful of values is freed here, at once (handing them over would cost more).
+// of a small grid's reload take a third of a millisecond. Only a handful of values is freed here,
+// at once (handing them over would cost more).
 void discard(ResultModel::Content &&content)
 {
     size_t values = 0;
