@@ -63,9 +63,26 @@ CellTextWidth::CellTextWidth(const QFont &font) : m_metrics(font), m_digitsInter
 int CellTextWidth::operator()(const QString &text)
 {
     // The key: the digit-free form where digits may be exchanged (a printable ASCII text with a
-    // digit in it), otherwise the text itself. The form is written while the text is checked.
+    // digit in it), otherwise the text itself.
     const QString *key = &text;
     if (m_digitsInterchangeable) {
+        // A column's values often come in runs of one form (dates, serials, amounts): the text is
+        // first read against the form looked up last, writing nothing. That form is printable
+        // ASCII with a '0' in it, so a text that matches it has a digit where it has a '0' and is
+        // printable ASCII too.
+        if (const qsizetype n = text.size(); n == m_lastForm.size() && n > 0) {
+            const QChar *in = text.constData();
+            const QChar *last = m_lastForm.constData();
+            qsizetype i = 0;
+            for (char16_t c; i < n; ++i) {
+                c = in[i].unicode();
+                if ((c >= u'0' && c <= u'9' ? u'0' : c) != last[i].unicode())
+                    break;
+            }
+            if (i == n)
+                return m_lastWidth;
+        }
+        // Another form: written while the text is checked.
         m_form.resize(text.size());
         QChar *out = m_form.data();
         bool byForm = true;
@@ -79,12 +96,8 @@ int CellTextWidth::operator()(const QString &text)
             digits = digits || digit;
             *out++ = digit ? QChar(u'0') : c;
         }
-        if (byForm && digits) {
-            // A column's values often come in runs of one form (dates, serials, amounts).
-            if (m_form == m_lastForm)
-                return m_lastWidth;
+        if (byForm && digits)
             key = &m_form;
-        }
     }
     int width = 0;
     if (auto it = m_known.constFind(*key); it != m_known.constEnd()) {

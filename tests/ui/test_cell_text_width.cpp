@@ -49,6 +49,12 @@ private slots:
                                    "HU 1234567",
                                    "T1",
                                    "T4",
+                                   // As long as the form before, differing in a letter, a letter
+                                   // where it has a digit, or a letter beyond ASCII.
+                                   "W4",
+                                   "WA",
+                                   "W7",
+                                   "Ő7",
                                    "Ly7",
                                    "W1AV",
                                    "Fő utca 12.",
