@@ -29,20 +29,18 @@ struct FillJob {
 
 namespace {
 
-// A result given up (the last complete one once the new one is complete, or a cancelled one's
-// rows) is freed on a pool thread: freeing hundreds of thousands of texts takes tens of
-// milliseconds the user interface should not wait for, and even the few thousand distinct values
-// of a small grid's reload take a third of a millisecond. Only a handful of values is freed here,
-// at once (handing them over would cost more).
-void discard(ResultModel::Content &&content)
+void freeOnAPoolThread(ResultModel::Content &&content)
+{
+    auto doomed = std::make_shared<ResultModel::Content>(std::move(content));
+    QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
+}
+
+size_t valueCount(const ResultModel::Content &content)
 {
     size_t values = 0;
     for (const auto &column : content.cells.values)
         values += column.size();
-    if (values < 512)
-        return; // freed here, at once
-    auto doomed = std::make_shared<ResultModel::Content>(std::move(content));
-    QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
+    return values;
 }
 
 } // namespace
@@ -181,9 +179,10 @@ void BackgroundFill::start(Database &db, const QString &sql, Database::ParamsOn 
     m_job = job;
     m_running = true;
     m_widest.clear();
+    m_workers = &db.fillWorkers();
     // The fill's thread starts first: the handlers of started() run while it reads, and nothing it
     // sends is taken before they have run (it reaches this thread as queued events).
-    db.fillWorkers().post(std::move(job));
+    m_workers->post(std::move(job));
     emit started();
 }
 
@@ -201,16 +200,43 @@ void BackgroundFill::cancel()
     emit ended();
 }
 
+void BackgroundFill::giveUp(ResultModel::Content &&content)
+{
+    discard(std::move(content), std::exchange(m_modelOrigin, Origin{}));
+    if (m_haveSaved) {
+        m_haveSaved = false;
+        discard(std::exchange(m_saved, {}), std::exchange(m_savedOrigin, Origin{}));
+    }
+}
+
 void BackgroundFill::restoreLastComplete()
 {
     if (!m_haveSaved)
         return;
     m_haveSaved = false;
-    discard(model().swapContent(std::move(m_saved)));
+    discard(model().swapContent(std::move(m_saved)), m_modelOrigin);
     m_saved = {};
+    m_modelOrigin = std::exchange(m_savedOrigin, Origin{});
 }
 
-void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement)
+// A result given up (the last complete one once the new one is complete, or a cancelled one's
+// rows) is not freed on this thread: freeing hundreds of thousands of texts takes tens of
+// milliseconds the user interface should not wait for, and even the few thousand distinct values
+// of a small grid's reload take a third of a millisecond. It goes back to the fill thread that
+// read it (FillWorkers::dispose), or to a pool thread when that thread is gone. Only a handful of
+// values is freed here, at once (handing them over would cost more).
+void BackgroundFill::discard(ResultModel::Content &&content, const Origin &origin)
+{
+    if (valueCount(content) < 512)
+        return; // freed here, at once
+    if (origin.workers && origin.worker >= 0) {
+        origin.workers->dispose(origin.worker, std::move(content));
+        return;
+    }
+    freeOnAPoolThread(std::move(content));
+}
+
+void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement, int worker)
 {
     // The last complete result is set aside (not copied) until this fill is complete.
     ResultModel &m = model();
@@ -222,10 +248,12 @@ void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<b
     ResultModel::Content previous = m.swapContent(std::move(fresh));
     if (!m_haveSaved) {
         m_saved = std::move(previous);
+        m_savedOrigin = m_modelOrigin;
         m_haveSaved = true;
     } else {
-        discard(std::move(previous));
+        discard(std::move(previous), m_modelOrigin);
     }
+    m_modelOrigin = Origin{m_workers, worker};
     m_widest = QList<int>(n, 0);
     emit columnsArrived();
 }
@@ -252,7 +280,7 @@ void BackgroundFill::takeEnd(bool complete, const QString &error)
     m_running = false;
     if (complete) {
         m_haveSaved = false;
-        discard(std::move(m_saved));
+        discard(std::move(m_saved), std::exchange(m_savedOrigin, Origin{}));
         m_saved = {};
         m_outcome = Outcome::Complete;
         emit finished();
@@ -313,27 +341,83 @@ void FillWorkers::post(std::shared_ptr<FillJob> job)
     m_wake.notify_one();
 }
 
+void FillWorkers::dispose(int worker, ResultModel::Content &&content)
+{
+    auto garbage = std::make_unique<ResultModel::Content>(std::move(content));
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_quit && worker >= 0 && worker < static_cast<int>(m_threads.size()))
+            m_garbage[static_cast<size_t>(worker)].push_back(std::move(garbage));
+    }
+    if (garbage)
+        freeOnAPoolThread(std::move(*garbage));
+    else
+        m_wake.notify_all(); // the thread waits with the others: each looks whether it is meant
+}
+
+void FillWorkers::freeUntilAFillIsQueued(int index, std::unique_ptr<ResultModel::Content> garbage)
+{
+    // In slices of values, so a fill posted meanwhile waits for one slice at most.
+    constexpr size_t slice = 2048;
+    auto &columns = garbage->cells.values;
+    for (;;) {
+        size_t freed = 0;
+        while (!columns.empty() && freed < slice) {
+            auto &column = columns.back();
+            while (!column.empty() && freed < slice) {
+                column.pop_back();
+                ++freed;
+            }
+            if (column.empty())
+                columns.pop_back();
+        }
+        if (columns.empty())
+            return; // the rest (the cells' numbers: a few blocks) goes with `garbage`
+        std::lock_guard lock(m_mutex);
+        if (m_quit)
+            return;
+        if (!m_queue.empty()) {
+            m_garbage[static_cast<size_t>(index)].push_front(std::move(garbage)); // after the fill
+            return;
+        }
+    }
+}
+
 void FillWorkers::work(int index)
 {
     // The connection belongs to this thread: made, used and closed here only.
     Database db(QStringLiteral("vezerlopult-fill-%1-%2").arg(quintptr(this), 0, 16).arg(index));
     db.shareConnectionState(m_state);
     FillThreadKept kept; // destroyed before the connection and the thread end
+    const auto i = static_cast<size_t>(index);
     for (;;) {
         std::shared_ptr<FillJob> job;
+        std::unique_ptr<ResultModel::Content> doomed;
         {
             std::unique_lock lock(m_mutex);
             ++m_idle;
-            m_wake.wait(lock, [this] { return m_quit || !m_queue.empty(); });
-            --m_idle;
+            m_wake.wait(lock, [&] { return m_quit || !m_queue.empty() || !m_garbage[i].empty(); });
             if (m_quit)
                 return;
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_running[static_cast<size_t>(index)] = job;
+            if (!m_queue.empty()) {
+                --m_idle;
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_running[i] = job;
+            } else {
+                // Freeing, the thread still counts as idle: it takes a fill posted meanwhile.
+                doomed = std::move(m_garbage[i].front());
+                m_garbage[i].pop_front();
+            }
+        }
+        if (doomed) {
+            freeUntilAFillIsQueued(index, std::move(doomed));
+            std::lock_guard lock(m_mutex);
+            --m_idle;
+            continue;
         }
         if (!job->cancelled)
-            runJob(db, job, kept);
+            runJob(index, db, job, kept);
         std::lock_guard lock(m_mutex);
         m_running[static_cast<size_t>(index)].reset();
     }
@@ -342,8 +426,8 @@ void FillWorkers::work(int index)
 // Hands what the fill's thread reads to the model's thread, batch by batch.
 class FillSink : public RowSink {
 public:
-    FillSink(FillWorkers *relay, std::shared_ptr<FillJob> job, FillThreadKept &kept) :
-        m_relay(relay), m_job(std::move(job))
+    FillSink(FillWorkers *relay, int worker, std::shared_ptr<FillJob> job, FillThreadKept &kept) :
+        m_relay(relay), m_worker(worker), m_job(std::move(job))
     {
         if (m_job->textWidth) {
             m_textWidth = m_job->textWidth(kept);
@@ -403,7 +487,9 @@ public:
             m_leadColumns = names;
             m_leadAutoIncrement = autoIncrement;
         }
-        toModel([names, autoIncrement](BackgroundFill &t) { t.takeColumns(names, autoIncrement); });
+        toModel([names, autoIncrement, worker = m_worker](BackgroundFill &t) {
+            t.takeColumns(names, autoIncrement, worker);
+        });
     }
 
     bool batchDue(size_t pendingRows) override
@@ -481,6 +567,7 @@ private:
     }
 
     FillWorkers *m_relay;
+    int m_worker; // the thread's index
     std::shared_ptr<FillJob> m_job;
     TextWidth m_textWidth;
     std::optional<WidestTexts> m_widths;
@@ -496,11 +583,11 @@ private:
     QElapsedTimer m_sinceBatch; // since the last batch, or since the fill started
 };
 
-void FillWorkers::runJob(Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept)
+void FillWorkers::runJob(int index, Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept)
 {
     size_t rows = 0;
     {
-        FillSink sink(this, job, kept);
+        FillSink sink(this, index, job, kept);
         QString error;
         bool complete = false;
         try {

@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QPointer>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -111,6 +112,7 @@ private:
 
 struct FillJob;
 class FillSink;
+class FillWorkers;
 
 class BackgroundFill : public QObject {
     Q_OBJECT
@@ -133,6 +135,9 @@ public:
     void start(Database &db, const QString &sql, Database::ParamsOn params, Database::LeadingRows lead);
     // Stops the running fill and puts the last complete result back; ended() follows.
     void cancel();
+    // The model's content, given up as the model is destroyed, and the last complete result kept
+    // aside: freed where the rows given up by a fill are (on the fill thread that read them).
+    void giveUp(ResultModel::Content &&content);
     bool isRunning() const { return m_running; }
     // Counts the fills started (and cancels); a batch is taken only from the current one.
     quint64 generation() const { return m_generation; }
@@ -173,12 +178,19 @@ private:
     explicit BackgroundFill(ResultModel &model);
     friend class FillWorkers;
     friend class FillSink;
-    void takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement);
+    // `worker`: the fill thread that reads the rows that follow (FillWorkers::dispose).
+    void takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement, int worker);
     void takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest);
     // The result's first rows, in place of the leading rows the model shows.
     void takeReplacingRows(ResultModel::EncodedRows &rows, const QList<int> &widest);
     void takeEnd(bool complete, const QString &error);
     void restoreLastComplete();
+    // Frees a content given up: on the fill thread that read its rows where there is one.
+    struct Origin {
+        QPointer<FillWorkers> workers;
+        int worker = -1; // -1: none (rows not read by a fill thread)
+    };
+    void discard(ResultModel::Content &&content, const Origin &origin);
 
     quint64 m_generation = 0;
     std::shared_ptr<FillJob> m_job;
@@ -186,6 +198,9 @@ private:
     Outcome m_outcome = Outcome::None;
     bool m_haveSaved = false; // the last complete result is set aside in m_saved
     ResultModel::Content m_saved;
+    QPointer<FillWorkers> m_workers; // of the fill running
+    Origin m_modelOrigin; // the fill thread that read the rows the model holds
+    Origin m_savedOrigin; // the same for m_saved
     QList<int> m_widest;
     TextWidthFactory m_textWidth;
 };
@@ -202,10 +217,18 @@ public:
     static constexpr int maxThreads = 4;
 
     void post(std::shared_ptr<FillJob> job);
+    // Frees a result given up on fill thread `worker`, the one that read its rows, once that
+    // thread has no fill to run: memory is given back on the thread that took it, and a fill
+    // running meanwhile on that thread's memory is not slowed by frees from another thread (nor
+    // is the user interface thread by the freeing). A fill posted meanwhile runs first; the rest
+    // is freed after it. A worker that is not running frees nothing: the content is freed here.
+    void dispose(int worker, ResultModel::Content &&content);
 
 private:
     void work(int index);
-    void runJob(Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept);
+    // Frees `garbage` (taken from m_garbage[index]) until a fill is queued; what is left goes back.
+    void freeUntilAFillIsQueued(int index, std::unique_ptr<ResultModel::Content> garbage);
+    void runJob(int index, Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept);
 
     ConnectionSettings m_settings;
     std::shared_ptr<ConnectionState> m_state; // the main connection's, reported into by every thread
@@ -214,6 +237,7 @@ private:
     std::deque<std::shared_ptr<FillJob>> m_queue;
     std::vector<std::shared_ptr<FillJob>> m_running;
     std::vector<QThread *> m_threads;
+    std::array<std::deque<std::unique_ptr<ResultModel::Content>>, maxThreads> m_garbage; // per thread
     int m_idle = 0;
     bool m_quit = false;
 };

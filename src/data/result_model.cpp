@@ -1,15 +1,23 @@
 #include "data/result_model.h"
+#include "data/background_fill.h"
 #include "data/convert.h"
 
 #include <QHash>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 namespace vz {
 
 ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
 {}
+
+ResultModel::~ResultModel()
+{
+    if (BackgroundFill *fill = BackgroundFill::enabledFor(*this))
+        fill->giveUp(Content{std::exchange(m_columns, {}), std::exchange(m_cells, {}), m_hidesAddedKey});
+}
 
 // --- CellEncoder ------------------------------------------------------------------------------
 

@@ -20,6 +20,9 @@ class ResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ResultModel(QObject *parent = nullptr);
+    // The rows of a model filled in the background are freed on the fill thread that read them
+    // (BackgroundFill::giveUp).
+    ~ResultModel() override;
 
     // Replaces the content with every row of an executed query.
     void load(QSqlQuery &query);

@@ -35,7 +35,54 @@ QString slowRows(int rows, const QString &pause, const QString &label = QStringL
         .arg(rows);
 }
 
+// A value that tells on which thread its last copy was destroyed.
+struct Doomed {
+    struct Tag {
+        ~Tag()
+        {
+            std::lock_guard lock(mutex);
+            ++freedOn[QThread::currentThread()->objectName()];
+        }
+    };
+    std::shared_ptr<Tag> tag = std::make_shared<Tag>();
+    static inline std::mutex mutex;
+    static inline QHash<QString, int> freedOn; // thread's name -> values freed there
+
+    static QHash<QString, int> freed()
+    {
+        std::lock_guard lock(mutex);
+        return freedOn;
+    }
+    static int freedCount()
+    {
+        int n = 0;
+        for (int v : freed())
+            n += v;
+        return n;
+    }
+};
+
+// A one-column content of `count` distinct Doomed values, one per row.
+ResultModel::Content doomedContent(int count)
+{
+    ResultModel::Content c;
+    c.columns = QStringList{QStringLiteral("v")};
+    c.cells.values.resize(1);
+    for (int i = 0; i < count; ++i)
+        c.cells.values[0].push_back(QVariant::fromValue(Doomed()));
+    for (int r = 0; r < count; ++r) {
+        const auto block = static_cast<size_t>(r) >> ResultModel::Cells::blockShift;
+        if (c.cells.blocks.size() <= block)
+            c.cells.blocks.emplace_back();
+        c.cells.blocks[block].push_back(static_cast<quint32>(r));
+    }
+    c.cells.rows = static_cast<size_t>(count);
+    return c;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Doomed)
 
 class BackgroundFillTest : public QObject {
     Q_OBJECT
@@ -226,6 +273,53 @@ private slots:
         QCOMPARE(column(1), numbers(1, 5, "második-"));
         QVERIFY(!fill->isRunning());
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+    }
+
+    void aResultGivenUpIsFreedOnTheThreadThatReadIt()
+    {
+        // The grid's rows as a fill thread read them: a reload gives them up at its end, and they
+        // are freed on that thread, not on this one (nor on a pool thread).
+        Doomed::freedOn.clear();
+        env->db.fill(*model, "SELECT seq FROM seq_1_to_3");
+        waitForEnd();
+        model->swapContent(doomedContent(600));
+        env->db.fill(*model, "SELECT seq FROM seq_1_to_4");
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QCOMPARE(model->rowCount(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 600, 30000);
+        QCOMPARE(Doomed::freed().size(), 1);
+        QVERIFY2(Doomed::freed().begin().key().startsWith("fill-"), qPrintable(Doomed::freed().begin().key()));
+
+        // Many values: a fill posted while they are freed runs, and the rest is freed after it.
+        Doomed::freedOn.clear();
+        env->db.fillWorkers().dispose(0, doomedContent(300000));
+        env->db.fill(*model, "SELECT seq FROM seq_1_to_5");
+        waitForEnd();
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QCOMPARE(model->rowCount(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 300000, 30000);
+        QCOMPARE(Doomed::freed(), (QHash<QString, int>{{QStringLiteral("fill-0"), 300000}}));
+
+        // A model destroyed: its rows go back to the thread that read them too.
+        Doomed::freedOn.clear();
+        model->swapContent(doomedContent(600));
+        delete grid;
+        grid = nullptr;
+        delete model;
+        model = nullptr;
+        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 600, 30000);
+        QCOMPARE(Doomed::freed().size(), 1);
+        QVERIFY2(Doomed::freed().begin().key().startsWith("fill-"), qPrintable(Doomed::freed().begin().key()));
+
+        // For a thread that was never started, on a pool thread.
+        Doomed::freedOn.clear();
+        env->db.fillWorkers().dispose(FillWorkers::maxThreads - 1, doomedContent(600));
+        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 600, 30000);
+        const auto freed = Doomed::freed();
+        QCOMPARE(freed.size(), 1);
+        QVERIFY2(!freed.begin().key().startsWith("fill-") && freed.begin().key() != QThread::currentThread()->objectName(),
+                 qPrintable(freed.begin().key()));
     }
 
     void cancelPutsBackTheLastCompleteSearch()
