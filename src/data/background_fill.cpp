@@ -35,12 +35,17 @@ void freeOnAPoolThread(ResultModel::Content &&content)
     QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
 }
 
-size_t valueCount(const ResultModel::Content &content)
+// Whether freeing the content takes long enough to be handed over: its values, and the
+// memory of its cells' numbers (a batch's spent buffer is empty, but not small).
+bool worthHandingOver(const ResultModel::Content &content)
 {
     size_t values = 0;
     for (const auto &column : content.cells.values)
         values += column.size();
-    return values;
+    size_t numbers = 0;
+    for (const auto &block : content.cells.blocks)
+        numbers += block.capacity();
+    return values >= 512 || numbers >= 16384;
 }
 
 } // namespace
@@ -133,6 +138,8 @@ void WidestTexts::add(const std::vector<std::deque<QVariant>> &newValues, std::v
 BackgroundFill::BackgroundFill(ResultModel &model) : QObject(&model)
 {
     setObjectName(QStringLiteral("backgroundFill"));
+    // The model's destructor runs while this child still lives.
+    model.setDisposer([this](ResultModel::Content &&content) { giveUp(std::move(content)); });
 }
 
 BackgroundFill &BackgroundFill::enable(ResultModel &model)
@@ -224,10 +231,11 @@ void BackgroundFill::restoreLastComplete()
 // milliseconds the user interface should not wait for, and even the few thousand distinct values
 // of a small grid's reload take a third of a millisecond. It goes back to the fill thread that
 // read it (FillWorkers::dispose), or to a pool thread when that thread is gone. Only a handful of
-// values is freed here, at once (handing them over would cost more).
+// values is freed here, at once (handing them over would cost more). The same goes for what a
+// batch leaves once the model has taken it (giveBack).
 void BackgroundFill::discard(ResultModel::Content &&content, const Origin &origin)
 {
-    if (valueCount(content) < 512)
+    if (!worthHandingOver(content))
         return; // freed here, at once
     if (origin.workers && origin.worker >= 0) {
         origin.workers->dispose(origin.worker, std::move(content));
@@ -258,9 +266,17 @@ void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<b
     emit columnsArrived();
 }
 
+void BackgroundFill::giveBack(ResultModel::EncodedRows &spent)
+{
+    ResultModel::Content leftover;
+    leftover.cells.blocks.push_back(std::exchange(spent.indexes, {}));
+    discard(std::move(leftover), m_modelOrigin);
+}
+
 void BackgroundFill::takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest)
 {
     model().appendRows(rows);
+    giveBack(rows);
     if (!widest.isEmpty())
         m_widest = widest;
     emit rowsArrived();
@@ -269,6 +285,7 @@ void BackgroundFill::takeRows(ResultModel::EncodedRows &rows, const QList<int> &
 void BackgroundFill::takeReplacingRows(ResultModel::EncodedRows &rows, const QList<int> &widest)
 {
     model().replaceRows(rows);
+    giveBack(rows);
     if (!widest.isEmpty())
         m_widest = widest;
     emit rowsArrived();

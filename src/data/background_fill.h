@@ -191,6 +191,8 @@ private:
         int worker = -1; // -1: none (rows not read by a fill thread)
     };
     void discard(ResultModel::Content &&content, const Origin &origin);
+    // The buffer a batch leaves once the model has taken its rows, freed as discard() frees.
+    void giveBack(ResultModel::EncodedRows &spent);
 
     quint64 m_generation = 0;
     std::shared_ptr<FillJob> m_job;

@@ -1,5 +1,4 @@
 #include "data/result_model.h"
-#include "data/background_fill.h"
 #include "data/convert.h"
 
 #include <QHash>
@@ -15,8 +14,8 @@ ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
 
 ResultModel::~ResultModel()
 {
-    if (BackgroundFill *fill = BackgroundFill::enabledFor(*this))
-        fill->giveUp(Content{std::exchange(m_columns, {}), std::exchange(m_cells, {}), m_hidesAddedKey});
+    if (m_disposer)
+        m_disposer(Content{std::exchange(m_columns, {}), std::exchange(m_cells, {}), m_hidesAddedKey});
 }
 
 // --- CellEncoder ------------------------------------------------------------------------------
@@ -164,7 +163,10 @@ void appendEncoded(ResultModel::Cells &cells, ResultModel::EncodedRows &rows)
         done += take;
     }
     cells.rows += rows.rows;
-    rows = {};
+    // The numbers' buffer stays with `rows`, emptied, for its owner to free where it likes.
+    rows.rows = 0;
+    rows.indexes.clear();
+    rows.newValues = {};
 }
 
 } // namespace

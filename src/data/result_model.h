@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,6 @@ class ResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ResultModel(QObject *parent = nullptr);
-    // The rows of a model filled in the background are freed on the fill thread that read them
-    // (BackgroundFill::giveUp).
     ~ResultModel() override;
 
     // Replaces the content with every row of an executed query.
@@ -38,6 +37,7 @@ public:
     // these columns first, then rows appended as they arrive, encoded by a CellEncoder of the
     // same columns (the views are told with beginInsertRows/endInsertRows).
     void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
+    // `rows` is left without rows; its buffer of numbers (indexes, emptied) stays with it.
     void appendRows(EncodedRows &rows);
     // Replaces every row with `rows` (numbered afresh, by a new CellEncoder), the columns kept:
     // rows shown ahead of a result give way to the result's own. The views are told which rows
@@ -79,6 +79,10 @@ public:
     };
     // Replaces the content (a model reset) and returns the previous one.
     Content swapContent(Content content);
+    // Takes the content as the model is destroyed, to free it elsewhere (a model filled in the
+    // background has its rows freed on the fill thread that read them: BackgroundFill::giveUp).
+    // Unset, the content is freed with the model.
+    void setDisposer(std::function<void(Content &&)> disposer) { m_disposer = std::move(disposer); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -102,6 +106,7 @@ private:
     QStringList m_columns;
     Cells m_cells;
     bool m_hidesAddedKey = false;
+    std::function<void(Content &&)> m_disposer;
 };
 
 // Numbers the values of each column of a result, row by row: equal values (same type, same
