@@ -35,17 +35,12 @@ void freeOnAPoolThread(ResultModel::Content &&content)
     QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
 }
 
-// Whether freeing the content takes long enough to be handed over: its values, and the
-// memory of its cells' numbers (a batch's spent buffer is empty, but not small).
-bool worthHandingOver(const ResultModel::Content &content)
+size_t valueCount(const ResultModel::Content &content)
 {
     size_t values = 0;
     for (const auto &column : content.cells.values)
         values += column.size();
-    size_t numbers = 0;
-    for (const auto &block : content.cells.blocks)
-        numbers += block.capacity();
-    return values >= 512 || numbers >= 16384;
+    return values;
 }
 
 } // namespace
@@ -231,11 +226,10 @@ void BackgroundFill::restoreLastComplete()
 // milliseconds the user interface should not wait for, and even the few thousand distinct values
 // of a small grid's reload take a third of a millisecond. It goes back to the fill thread that
 // read it (FillWorkers::dispose), or to a pool thread when that thread is gone. Only a handful of
-// values is freed here, at once (handing them over would cost more). The same goes for what a
-// batch leaves once the model has taken it (giveBack).
+// values is freed here, at once (handing them over would cost more).
 void BackgroundFill::discard(ResultModel::Content &&content, const Origin &origin)
 {
-    if (!worthHandingOver(content))
+    if (valueCount(content) < 512)
         return; // freed here, at once
     if (origin.workers && origin.worker >= 0) {
         origin.workers->dispose(origin.worker, std::move(content));
@@ -266,11 +260,13 @@ void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<b
     emit columnsArrived();
 }
 
+// The batch's numbers were copied into the model; their buffer goes back to the fill thread,
+// whose next batch takes its memory again (freed here, the thread's memory would be freed from
+// another thread). A small one is freed here.
 void BackgroundFill::giveBack(ResultModel::EncodedRows &spent)
 {
-    ResultModel::Content leftover;
-    leftover.cells.blocks.push_back(std::exchange(spent.indexes, {}));
-    discard(std::move(leftover), m_modelOrigin);
+    if (m_modelOrigin.workers && m_modelOrigin.worker >= 0 && spent.indexes.capacity() >= 4096)
+        m_modelOrigin.workers->giveBack(m_modelOrigin.worker, std::exchange(spent.indexes, {}));
 }
 
 void BackgroundFill::takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest)
@@ -372,8 +368,30 @@ void FillWorkers::dispose(int worker, ResultModel::Content &&content)
         m_wake.notify_all(); // the thread waits with the others: each looks whether it is meant
 }
 
+void FillWorkers::giveBack(int worker, std::vector<quint32> &&buffer)
+{
+    std::vector<quint32> kept = std::move(buffer);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_quit || worker < 0 || worker >= static_cast<int>(m_threads.size()))
+            return; // freed here
+        m_spent[static_cast<size_t>(worker)].push_back(std::move(kept));
+    }
+    m_wake.notify_all();
+}
+
+void FillWorkers::freeSpent(int worker)
+{
+    std::vector<std::vector<quint32>> spent;
+    std::lock_guard lock(m_mutex);
+    spent.swap(m_spent[static_cast<size_t>(worker)]);
+    // freed as `spent` goes, after the lock
+}
+
 void FillWorkers::freeUntilAFillIsQueued(int index, std::unique_ptr<ResultModel::Content> garbage)
 {
+    if (!garbage)
+        return;
     // In slices of values, so a fill posted meanwhile waits for one slice at most.
     constexpr size_t slice = 2048;
     auto &columns = garbage->cells.values;
@@ -413,7 +431,9 @@ void FillWorkers::work(int index)
         {
             std::unique_lock lock(m_mutex);
             ++m_idle;
-            m_wake.wait(lock, [&] { return m_quit || !m_queue.empty() || !m_garbage[i].empty(); });
+            m_wake.wait(lock, [&] {
+                return m_quit || !m_queue.empty() || !m_garbage[i].empty() || !m_spent[i].empty();
+            });
             if (m_quit)
                 return;
             if (!m_queue.empty()) {
@@ -421,13 +441,14 @@ void FillWorkers::work(int index)
                 job = std::move(m_queue.front());
                 m_queue.pop_front();
                 m_running[i] = job;
-            } else {
+            } else if (!m_garbage[i].empty()) {
                 // Freeing, the thread still counts as idle: it takes a fill posted meanwhile.
                 doomed = std::move(m_garbage[i].front());
                 m_garbage[i].pop_front();
             }
         }
-        if (doomed) {
+        if (!job) {
+            freeSpent(index);
             freeUntilAFillIsQueued(index, std::move(doomed));
             std::lock_guard lock(m_mutex);
             --m_idle;
@@ -567,6 +588,7 @@ public:
 private:
     void send(std::shared_ptr<ResultModel::EncodedRows> batch)
     {
+        m_relay->freeSpent(m_worker); // the buffers of batches taken: the next ones reuse their memory
         QList<int> widest;
         if (m_widths) {
             m_widths->add(batch->newValues, m_measured); // what was not measured while reading

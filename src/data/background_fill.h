@@ -225,6 +225,12 @@ public:
     // is the user interface thread by the freeing). A fill posted meanwhile runs first; the rest
     // is freed after it. A worker that is not running frees nothing: the content is freed here.
     void dispose(int worker, ResultModel::Content &&content);
+    // A batch's buffer of numbers, once the model has copied them, back to fill thread `worker`:
+    // that thread frees it before it sends its next batch (whose buffer then takes the memory
+    // again), or once it has no fill to run.
+    void giveBack(int worker, std::vector<quint32> &&buffer);
+    // On fill thread `worker`: frees the buffers given back to it.
+    void freeSpent(int worker);
 
 private:
     void work(int index);
@@ -240,6 +246,7 @@ private:
     std::vector<std::shared_ptr<FillJob>> m_running;
     std::vector<QThread *> m_threads;
     std::array<std::deque<std::unique_ptr<ResultModel::Content>>, maxThreads> m_garbage; // per thread
+    std::array<std::vector<std::vector<quint32>>, maxThreads> m_spent; // per thread
     int m_idle = 0;
     bool m_quit = false;
 };
