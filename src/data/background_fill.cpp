@@ -133,8 +133,11 @@ void WidestTexts::add(const std::vector<std::deque<QVariant>> &newValues, std::v
 BackgroundFill::BackgroundFill(ResultModel &model) : QObject(&model)
 {
     setObjectName(QStringLiteral("backgroundFill"));
-    // The model's destructor runs while this child still lives.
-    model.setDisposer([this](ResultModel::Content &&content) { giveUp(std::move(content)); });
+    // The model's destructor runs while this child still lives (unless it was deleted before).
+    model.setDisposer([fill = QPointer<BackgroundFill>(this)](ResultModel::Content &&content) {
+        if (fill)
+            fill->giveUp(std::move(content));
+    });
 }
 
 BackgroundFill &BackgroundFill::enable(ResultModel &model)
