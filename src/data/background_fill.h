@@ -223,7 +223,8 @@ public:
     // thread has no fill to run: memory is given back on the thread that took it, and a fill
     // running meanwhile on that thread's memory is not slowed by frees from another thread (nor
     // is the user interface thread by the freeing). A fill posted meanwhile runs first; the rest
-    // is freed after it. A worker that is not running frees nothing: the content is freed here.
+    // is freed after it. For a thread that was never started, or once the threads are stopping,
+    // the content is freed on a pool thread.
     void dispose(int worker, ResultModel::Content &&content);
     // A batch's buffer of numbers, once the model has copied them, back to fill thread `worker`:
     // that thread frees it before it sends its next batch (whose buffer then takes the memory
