@@ -122,6 +122,22 @@ public:
     }
 };
 
+// A grid as a screen shows it, its model filled in the background, shown and painted empty.
+struct ShownGrid {
+    explicit ShownGrid(ScreenContext &ctx)
+    {
+        grid.setModel(&model);
+        grid.resize(1200, 700);
+        grid.loadInBackground(ctx);
+        grid.show();
+        QCoreApplication::processEvents();
+        fill = BackgroundFill::enabledFor(model);
+    }
+    ResultModel model;
+    DataGrid grid; // destroyed before its model
+    BackgroundFill *fill = nullptr;
+};
+
 // With trim, the memory freed before is given back to the system first, so the memory the result
 // adds can be read; the fill then takes fresh pages. The repeated runs of a precise time do not.
 Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
@@ -131,14 +147,10 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
         malloc_trim(0);
     const double before = residentMiB();
     {
-        ResultModel model;
-        DataGrid grid;
-        grid.setModel(&model);
-        grid.resize(1200, 700);
-        grid.loadInBackground(ctx);
-        grid.show();
-        QCoreApplication::processEvents();
-        BackgroundFill *fill = BackgroundFill::enabledFor(model);
+        ShownGrid shown(ctx);
+        ResultModel &model = shown.model;
+        DataGrid &grid = shown.grid;
+        BackgroundFill *fill = shown.fill;
 
         QElapsedTimer clock;
         QElapsedTimer sinceTick;
@@ -196,14 +208,9 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
 // between the reloads. The last complete result is given up at each reload's end.
 double reloadMs(ScreenContext &ctx, const Case &c)
 {
-    ResultModel model;
-    DataGrid grid;
-    grid.setModel(&model);
-    grid.resize(1200, 700);
-    grid.loadInBackground(ctx);
-    grid.show();
-    QCoreApplication::processEvents();
-    BackgroundFill *fill = BackgroundFill::enabledFor(model);
+    ShownGrid shown(ctx);
+    ResultModel &model = shown.model;
+    BackgroundFill *fill = shown.fill;
     const auto fillOnce = [&] {
         QEventLoop loop;
         QElapsedTimer clock;
