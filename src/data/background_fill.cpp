@@ -3,11 +3,12 @@
 #include "data/errors.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <time.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -34,6 +35,29 @@ void freeOnAPoolThread(ResultModel::Content &&content)
     auto doomed = std::make_shared<ResultModel::Content>(std::move(content));
     QThreadPool::globalInstance()->start([doomed]() mutable { doomed.reset(); });
 }
+
+// A clock for the batches' waits, read once or twice per row: the coarse one costs a tenth of the
+// precise one (20 ns a read here, a twentieth of a row of a small grid), and its steps of a few
+// milliseconds do not matter against waits of 20 and 50 ms.
+class BatchClock {
+public:
+    void restart() { m_start = nowMs(); }
+    qint64 elapsed() const { return nowMs() - m_start; }
+
+private:
+    static qint64 nowMs()
+    {
+#ifdef CLOCK_MONOTONIC_COARSE
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+#else
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+#endif
+    }
+    qint64 m_start = 0;
+};
 
 size_t valueCount(const ResultModel::Content &content)
 {
@@ -474,7 +498,7 @@ public:
             m_textWidth = m_job->textWidth(kept);
             m_widths.emplace(m_textWidth);
         }
-        m_sinceBatch.start();
+        m_sinceBatch.restart();
     }
 
     // Leading rows (Database::LeadingRows): their statement runs first, and its rows go out as a
@@ -539,14 +563,14 @@ public:
             return true; // rows() stops the reading
         if (m_replacing) // no fewer rows than are shown, so none of them goes and comes back
             return pendingRows >= std::max(BackgroundFill::firstBatchRows, m_leadRows);
-        if (m_sinceBatch.elapsed() >= BackgroundFill::batchWaitMs)
+        const qint64 waited = m_sinceBatch.elapsed();
+        if (waited >= BackgroundFill::batchWaitMs)
             return true; // a slow statement shows what it has
         if (m_sent == 0) {
             // The first screenful goes out once the fill has run firstBatchWaitMs: a result read
             // whole by then arrives in one batch (and is painted once), and the first rows of a
             // statement the server sorts for longer go out as soon as they come.
-            return pendingRows >= BackgroundFill::firstBatchRows &&
-                m_sinceBatch.elapsed() >= BackgroundFill::firstBatchWaitMs;
+            return pendingRows >= BackgroundFill::firstBatchRows && waited >= BackgroundFill::firstBatchWaitMs;
         }
         return pendingRows >= (m_sent < 2000 ? 1000u : 5000u);
     }
@@ -622,7 +646,7 @@ private:
     size_t m_leadRows = 0;
     QStringList m_leadColumns;
     std::vector<bool> m_leadAutoIncrement;
-    QElapsedTimer m_sinceBatch; // since the last batch, or since the fill started
+    BatchClock m_sinceBatch; // since the last batch, or since the fill started
 };
 
 void FillWorkers::runJob(int index, Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept)

@@ -603,7 +603,17 @@ int Database::exec(const QString &sql, const Params &params)
 
 QVariant Database::scalar(const QString &sql, const Params &params)
 {
-    if (NativeStatement *st = runNative(sql, params))
+    // A statement without parameters is prepared and kept too: its next runs take one round trip
+    // and no parsing (the driver's text query took half as long again as a look-up of the newest
+    // date). One the server does not prepare runs as a text query.
+    NativeStatement *st = nullptr;
+    try {
+        st = withReconnect(sql, [&] { return runNativeOnce(sql, params, true); });
+    } catch (const DbError &e) {
+        if (e.nativeCode() != QLatin1String("1295")) // ER_UNSUPPORTED_PS
+            throw;
+    }
+    if (st)
         return st->cells().empty() || st->columns().isEmpty() ? QVariant() : st->cells().front();
     const QueryPtr q = run(sql, params, true, true);
     QVariant v;

@@ -271,6 +271,33 @@ private slots:
         QCOMPARE(sessionStatus(db, QStringLiteral("Com_stmt_execute")), executes + 5);
     }
 
+    void aLookUpWithoutParametersIsKeptTooUnlessTheServerCannotPrepareIt()
+    {
+        auto &db = env->db;
+        db.setNativeStatements(true);
+        const QString newest = QStringLiteral("SELECT MAX(datum) FROM vagas");
+        const QVariant first = db.scalar(newest);
+        const qlonglong prepares = sessionStatus(db, QStringLiteral("Com_stmt_prepare"));
+        const qlonglong executes = sessionStatus(db, QStringLiteral("Com_stmt_execute"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(db.scalar(newest), first);
+        QCOMPARE(sessionStatus(db, QStringLiteral("Com_stmt_prepare")), prepares);
+        QCOMPARE(sessionStatus(db, QStringLiteral("Com_stmt_execute")), executes + 3);
+        // The same value and type as the text query gives.
+        db.setNativeStatements(false);
+        const QVariant viaDriver = db.scalar(newest);
+        db.setNativeStatements(true);
+        QCOMPARE(first.metaType(), viaDriver.metaType());
+        QCOMPARE(first, viaDriver);
+
+        // EXECUTE is not prepared by the server: it runs as a text query.
+        db.exec(QStringLiteral("PREPARE hetes FROM 'SELECT 7 * 6'"));
+        QCOMPARE(db.scalar(QStringLiteral("EXECUTE hetes")).toInt(), 42);
+        QCOMPARE(db.scalar(QStringLiteral("EXECUTE hetes")).toInt(), 42);
+        // Other refusals still reach the caller.
+        QVERIFY_THROWS_EXCEPTION(DbError, db.scalar(QStringLiteral("SELECT nincsilyen FROM vagas")));
+    }
+
     void insideATransactionAndAfterALostConnection()
     {
         auto &db = env->db;
