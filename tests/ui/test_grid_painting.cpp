@@ -1,5 +1,6 @@
 // The grid's delegate keeps each cell's text laid out between paints: what it paints must be,
-// pixel for pixel, what Qt's own delegate paints.
+// pixel for pixel, what Qt's own delegate paints. Its header keeps the sizes of its titles: they
+// must be what Qt's own header gives, also after the font or the sort arrow changes.
 #include "data/result_model.h"
 #include "grid_fonts.h"
 #include "ui/data_grid.h"
@@ -8,6 +9,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QImage>
+#include <QPixmap>
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTest>
@@ -131,6 +133,54 @@ private slots:
         grid.setFont(larger);
         std::tie(kept, qt) = bothWays(grid);
         QCOMPARE(differingPixels(kept, qt), 0);
+    }
+
+    void titlesSizedAsQtsHeader()
+    {
+        // Plain, accented and empty titles, one title twice, one with an icon of its own, and a
+        // missing one (a null text, which a style may lay out unlike an empty one).
+        struct Model : QStandardItemModel {
+            using QStandardItemModel::QStandardItemModel;
+            QVariant headerData(int section, Qt::Orientation o, int role) const override
+            {
+                if (section == 5 && role == Qt::DisplayRole)
+                    return QString();
+                return QStandardItemModel::headerData(section, o, role);
+            }
+        } model(2, 7);
+        model.setHorizontalHeaderLabels({QStringLiteral("Szállítólevél"), QStringLiteral("db"), QString(),
+                                         QStringLiteral("db"), QStringLiteral("Árvíztűrő tükörfúrógép"), QString(),
+                                         QStringLiteral("")});
+        QPixmap icon(32, 32);
+        icon.fill(Qt::red);
+        model.setHeaderData(4, Qt::Horizontal, icon, Qt::DecorationRole);
+        DataGrid grid;
+        grid.setModel(&model);
+        QHeaderView *header = grid.horizontalHeader();
+        QHeaderView plain(Qt::Horizontal);
+        plain.setModel(&model);
+        const auto sameAsQt = [&](const char *step) {
+            plain.setFont(header->font());
+            plain.setSortIndicatorShown(header->isSortIndicatorShown());
+            plain.setSortIndicator(header->sortIndicatorSection(), header->sortIndicatorOrder());
+            for (int round = 0; round < 2; ++round) // measured, then kept
+                for (int c = 0; c < model.columnCount(); ++c)
+                    QVERIFY2(header->sectionSizeHint(c) == plain.sectionSizeHint(c),
+                             qPrintable(QStringLiteral("%1, column %2").arg(QLatin1String(step)).arg(c)));
+            QCOMPARE(header->sizeHint(), plain.sizeHint());
+        };
+        sameAsQt("as made");
+        QFont larger = grid.font();
+        larger.setPointSize(larger.pointSize() > 0 ? 2 * larger.pointSize() : 18);
+        grid.setFont(larger);
+        sameAsQt("larger font");
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(1, Qt::AscendingOrder);
+        sameAsQt("sort arrow on the second column");
+        header->setSortIndicator(3, Qt::DescendingOrder);
+        sameAsQt("sort arrow on the fourth column");
+        model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Darabszám összesen"));
+        sameAsQt("a title changed");
     }
 
     // Rows are as high as the grid's type needs, also after the font changes.
