@@ -398,13 +398,18 @@ void FillWorkers::dispose(int worker, ResultModel::Content &&content)
 void FillWorkers::giveBack(int worker, std::vector<quint32> &&buffer)
 {
     std::vector<quint32> kept = std::move(buffer);
+    const size_t bytes = kept.capacity() * sizeof(quint32);
     {
         std::lock_guard lock(m_mutex);
         if (m_quit || worker < 0 || worker >= static_cast<int>(m_threads.size()))
             return; // freed here
         m_spent[static_cast<size_t>(worker)].push_back(std::move(kept));
     }
-    m_wake.notify_all();
+    // An idle thread is woken for a large buffer only: waking it costs this thread a system call
+    // (10 µs of a small grid's fill), and a smaller one waits for the thread's next fill or
+    // result to free.
+    if (bytes >= spentWakeBytes)
+        m_wake.notify_all();
 }
 
 void FillWorkers::freeSpent(int worker)

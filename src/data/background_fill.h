@@ -228,8 +228,10 @@ public:
     void dispose(int worker, ResultModel::Content &&content);
     // A batch's buffer of numbers, once the model has copied them, back to fill thread `worker`:
     // that thread frees it before it sends its next batch (whose buffer then takes the memory
-    // again), or once it has no fill to run.
+    // again), or once it has no fill to run: at once for a buffer of spentWakeBytes or more, at
+    // its next fill or result to free for a smaller one.
     void giveBack(int worker, std::vector<quint32> &&buffer);
+    static constexpr size_t spentWakeBytes = size_t{1} << 20;
     // On fill thread `worker`: frees the buffers given back to it.
     void freeSpent(int worker);
 

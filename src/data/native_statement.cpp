@@ -173,6 +173,15 @@ void describe(Column &c, const MYSQL_FIELD &f)
     }
 }
 
+// A variant holding `value`, moved in: QVariant(const T &) copies it (a reference count taken
+// and dropped again, two atomic operations per value read).
+template <typename T> QVariant holding(T &&value)
+{
+    QVariant v{QMetaType::fromType<T>()};
+    static_cast<T *>(v.data())->swap(value);
+    return v;
+}
+
 // The value of a cell that is not NULL, from the bytes read into its buffer (or fetched on their
 // own when longer): the same types and values Qt's driver gives.
 QVariant valueOf(const Column &c, const char *data, qsizetype length)
@@ -221,11 +230,11 @@ QVariant valueOf(const Column &c, const char *data, qsizetype length)
                                         static_cast<int>(t.second), static_cast<int>(t.second_part / 1000))));
     }
     case Kind::Bytes:
-        return QVariant(QByteArray(data, length));
+        return holding(QByteArray(data, length));
     case Kind::Text:
         break;
     }
-    return QVariant(QString::fromUtf8(data, length));
+    return holding(QString::fromUtf8(data, length));
 }
 
 // The bytes that identify a cell's value within its column: equal bytes, equal value. Texts and
