@@ -138,12 +138,15 @@ struct ShownGrid {
     BackgroundFill *fill = nullptr;
 };
 
-// With trim, the memory freed before is given back to the system first, so the memory the result
-// adds can be read; the fill then takes fresh pages. The repeated runs of a precise time do not.
-Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
+// The first run of a case (first = true) gives the memory freed before back to the system, so the
+// memory the result adds can be read (the fill then takes fresh pages), and times an exact fit of
+// the complete result. The repeated runs of a precise time do neither: a fit reads every value on
+// this thread, and the next fill, writing that memory again on its own thread, took a quarter
+// longer for it (0.35 ms of gut's 1.4) - no screen fits its grid so between two fills.
+Measurement measure(ScreenContext &ctx, const Case &c, bool first = true)
 {
     Measurement m;
-    if (trim)
+    if (first)
         malloc_trim(0);
     const double before = residentMiB();
     {
@@ -195,10 +198,12 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool trim = true)
         m.rows = model.rowCount();
         QCoreApplication::processEvents(); // the grid paints the complete result
         m.memory = residentMiB() - before;
-        QElapsedTimer fitting;
-        fitting.start();
-        grid.fitColumns(); // exact, every distinct value of every column, on this thread
-        m.fit = double(fitting.nsecsElapsed()) / 1e6;
+        if (first) {
+            QElapsedTimer fitting;
+            fitting.start();
+            grid.fitColumns(); // exact, every distinct value of every column, on this thread
+            m.fit = double(fitting.nsecsElapsed()) / 1e6;
+        }
     }
     return m;
 }
