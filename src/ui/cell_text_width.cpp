@@ -7,8 +7,11 @@ namespace vz {
 
 namespace {
 
-// At most this many widths are kept per measurer, so columns of distinct names do not grow the
-// table without end (beyond it, new texts are measured each time).
+// Widths are kept in two generations of at most this many each, so columns of distinct names do
+// not grow the tables without end: when the newer one is full it becomes the older one (the
+// oldest is dropped), and a width found in the older one is kept in the newer one again. A
+// measurer that has met a large result (tens of thousands of names) thus still keeps the texts
+// of the grids it measures every day.
 constexpr qsizetype kMaxKept = 16384;
 
 bool printableAscii(QChar c)
@@ -103,9 +106,18 @@ int CellTextWidth::operator()(const QString &text)
     if (auto it = m_known.constFind(*key); it != m_known.constEnd()) {
         width = *it;
     } else {
-        width = m_metrics.horizontalAdvance(*key);
-        if (m_known.size() < kMaxKept)
-            m_known.insert(*key, width);
+        const auto older = m_older.constFind(*key);
+        if (older != m_older.constEnd()) {
+            width = *older;
+        } else {
+            width = m_metrics.horizontalAdvance(*key);
+            ++m_laidOut;
+        }
+        if (m_known.size() >= kMaxKept) {
+            m_older = std::move(m_known);
+            m_known = {};
+        }
+        m_known.insert(*key, width);
     }
     if (key == &m_form) {
         m_form.swap(m_lastForm);

@@ -11,9 +11,9 @@
 // that fails the check, is measured as it stands. Either way the result equals
 // QFontMetrics(font).horizontalAdvance(text).
 //
-// Every width measured is kept (up to a limit), by the text's digit-free form where that is exact
-// and by the text itself otherwise, so a measurer kept across fits of a grid measures a text
-// again only when it is new. Not shared between threads: each thread that measures makes its own.
+// Every width measured is kept (the most recent ones up to a limit), by the text's digit-free form
+// where that is exact and by the text itself otherwise, so a measurer kept across fits of a grid
+// measures a text again only when it is new. Not shared between threads: each thread that measures makes its own.
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -30,14 +30,18 @@ public:
     static bool digitsInterchangeable(const QFont &font);
 
     bool digitsAlike() const { return m_digitsInterchangeable; }
+    // How many texts were laid out by the font so far (the rest came from the widths kept).
+    qint64 laidOut() const { return m_laidOut; }
 
 private:
     QFontMetrics m_metrics;
     bool m_digitsInterchangeable;
     QHash<QString, int> m_known; // by digit-free form, or by the text itself
+    QHash<QString, int> m_older; // the generation before m_known filled up
     QString m_form; // the form being looked up (its buffer is reused)
     QString m_lastForm; // the form looked up last, and its width
     int m_lastWidth = 0;
+    qint64 m_laidOut = 0;
 };
 
 } // namespace vz

@@ -116,6 +116,37 @@ private slots:
         }
     }
 
+    void aLargeResultLeavesRoomForTheDailyTexts()
+    {
+        // A measurer that has met tens of thousands of distinct names (a whole archive) keeps
+        // the texts it meets after them too, and still gives every text its exact width.
+        const QFont font(QStringLiteral("DejaVu Sans"), 9);
+        const QFontMetrics fm(font);
+        CellTextWidth width(font);
+        const auto name = [](int n) {
+            QString s = QStringLiteral("Név ");
+            for (; n > 0; n /= 26)
+                s += QChar(u'a' + n % 26);
+            return s;
+        };
+        for (int n = 1; n <= 40000; ++n)
+            QCOMPARE(width(name(n)), fm.horizontalAdvance(name(n)));
+        const QStringList daily{QStringLiteral("Teljes kobzás"), QStringLiteral("Részleges kobzás"),
+                                QStringLiteral("láda"), QStringLiteral("Kovarét-ZB Kft.")};
+        for (const QString &t : daily)
+            QCOMPARE(width(t), fm.horizontalAdvance(t));
+        const qint64 laidOut = width.laidOut();
+        for (int round = 0; round < 3; ++round)
+            for (const QString &t : daily)
+                QCOMPARE(width(t), fm.horizontalAdvance(t));
+        QCOMPARE(width.laidOut(), laidOut);
+        // Names from the generation before the last are still exact when met again.
+        for (int n = 39990; n <= 40000; ++n)
+            QCOMPARE(width(name(n)), fm.horizontalAdvance(name(n)));
+        for (int n = 1; n <= 10; ++n)
+            QCOMPARE(width(name(n)), fm.horizontalAdvance(name(n)));
+    }
+
     void bothWaysAreTaken()
     {
         // The installed fonts include some that pass the check (texts measured by their forms) and
