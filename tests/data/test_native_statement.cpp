@@ -283,12 +283,22 @@ private slots:
             QCOMPARE(db.scalar(newest), first);
         QCOMPARE(sessionStatus(db, QStringLiteral("Com_stmt_prepare")), prepares);
         QCOMPARE(sessionStatus(db, QStringLiteral("Com_stmt_execute")), executes + 3);
-        // The same value and type as the text query gives.
-        db.setNativeStatements(false);
-        const QVariant viaDriver = db.scalar(newest);
-        db.setNativeStatements(true);
-        QCOMPARE(first.metaType(), viaDriver.metaType());
-        QCOMPARE(first, viaDriver);
+        // The same values and types as the driver's text query gives.
+        for (const char *lookUp :
+             {"SELECT MAX(datum) FROM vagas", "SELECT COUNT(*) FROM vagas", "SELECT SUM(db) FROM vagas",
+              "SELECT CAST(SUM(db) AS DECIMAL(12,2)) FROM vagas", "SELECT CAST('2024-02-29' AS DATE)",
+              "SELECT CAST('2024-02-29 23:59:58' AS DATETIME)", "SELECT CONNECTION_ID()", "SELECT NULL",
+              "SELECT MAX(datum) FROM vagas WHERE 1 = 0", "SELECT 0.1 + 0.2", "SELECT -7"}) {
+            const QString sql = QString::fromLatin1(lookUp);
+            db.setNativeStatements(false);
+            const QVariant viaDriver = db.scalar(sql);
+            db.setNativeStatements(true);
+            const QVariant native = db.scalar(sql);
+            QVERIFY2(native.metaType() == viaDriver.metaType(),
+                     qPrintable(sql + ": " + native.metaType().name() + " / " + viaDriver.metaType().name()));
+            QVERIFY2(native.isNull() == viaDriver.isNull(), lookUp);
+            QVERIFY2(native == viaDriver, qPrintable(sql + ": " + native.toString() + " / " + viaDriver.toString()));
+        }
 
         // EXECUTE is not prepared by the server: it runs as a text query.
         db.exec(QStringLiteral("PREPARE hetes FROM 'SELECT 7 * 6'"));
