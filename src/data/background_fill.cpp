@@ -691,8 +691,11 @@ void FillWorkers::runJob(int index, Database &db, const std::shared_ptr<FillJob>
     }
 #ifdef __GLIBC__
     // A large result leaves the reader's buffers and the table of distinct values freed but kept
-    // by the allocator: give them back, so the program does not keep the peak of its largest fill.
-    if (rows >= 20000)
+    // by the allocator: give them back, so the program does not keep the peak of its largest fill
+    // (tens of MiB). A smaller result's memory is taken again by the next fill: given back (it
+    // was from 20,000 rows on), a year's list of 30,000 rows paid for it on its next fill, 10-15 %
+    // of its time in faulting the pages in again (and trimming took 1 ms, at times 8).
+    if (rows >= 100000)
         malloc_trim(0);
 #endif
 }
