@@ -52,7 +52,8 @@ private:
         clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
         return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 #else
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
 #endif
     }

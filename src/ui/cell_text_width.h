@@ -13,7 +13,8 @@
 //
 // Every width measured is kept (the most recent ones up to a limit), by the text's digit-free form
 // where that is exact and by the text itself otherwise, so a measurer kept across fits of a grid
-// measures a text again only when it is new. Not shared between threads: each thread that measures makes its own.
+// measures a text again only when it is new. Not shared between threads: each thread that
+// measures makes its own.
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>

@@ -175,7 +175,7 @@ protected:
             return *it;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
         if (kept.size() >= 4096)
-            kept.clear(); // titles made up per result: kept no further
+            kept.clear(); // titles made up per result: the sizes start afresh
         kept.insert(text, size);
         return size;
     }
