@@ -233,10 +233,15 @@ void BackgroundFill::cancel()
 void BackgroundFill::giveUp(ResultModel::Content &&content)
 {
     discard(std::move(content), std::exchange(m_modelOrigin, Origin{}));
-    if (m_haveSaved) {
-        m_haveSaved = false;
-        discard(std::exchange(m_saved, {}), std::exchange(m_savedOrigin, Origin{}));
-    }
+    discardSaved();
+}
+
+void BackgroundFill::discardSaved()
+{
+    if (!m_haveSaved)
+        return;
+    m_haveSaved = false;
+    discard(std::exchange(m_saved, {}), std::exchange(m_savedOrigin, Origin{}));
 }
 
 void BackgroundFill::restoreLastComplete()
@@ -320,9 +325,7 @@ void BackgroundFill::takeEnd(bool complete, const QString &error)
     m_job.reset();
     m_running = false;
     if (complete) {
-        m_haveSaved = false;
-        discard(std::move(m_saved), std::exchange(m_savedOrigin, Origin{}));
-        m_saved = {};
+        discardSaved();
         m_outcome = Outcome::Complete;
         emit finished();
     } else {
@@ -382,12 +385,17 @@ void FillWorkers::post(std::shared_ptr<FillJob> job)
     m_wake.notify_one();
 }
 
+bool FillWorkers::takesBack(int worker) const
+{
+    return !m_quit && worker >= 0 && worker < static_cast<int>(m_threads.size());
+}
+
 void FillWorkers::dispose(int worker, ResultModel::Content &&content)
 {
     auto garbage = std::make_unique<ResultModel::Content>(std::move(content));
     {
         std::lock_guard lock(m_mutex);
-        if (!m_quit && worker >= 0 && worker < static_cast<int>(m_threads.size()))
+        if (takesBack(worker))
             m_garbage[static_cast<size_t>(worker)].push_back(std::move(garbage));
     }
     if (garbage)
@@ -402,7 +410,7 @@ void FillWorkers::giveBack(int worker, std::vector<quint32> &&buffer)
     const size_t bytes = kept.capacity() * sizeof(quint32);
     {
         std::lock_guard lock(m_mutex);
-        if (m_quit || worker < 0 || worker >= static_cast<int>(m_threads.size()))
+        if (!takesBack(worker))
             return; // freed here
         m_spent[static_cast<size_t>(worker)].push_back(std::move(kept));
     }

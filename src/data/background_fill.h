@@ -191,6 +191,8 @@ private:
         int worker = -1; // -1: none (rows not read by a fill thread)
     };
     void discard(ResultModel::Content &&content, const Origin &origin);
+    // Frees the last complete result set aside, if there is one.
+    void discardSaved();
     // The buffer a batch leaves once the model has taken its rows, freed as discard() frees.
     void giveBack(ResultModel::EncodedRows &spent);
 
@@ -237,6 +239,8 @@ public:
 
 private:
     void work(int index);
+    // Whether fill thread `worker` is there to free what it read (m_mutex held).
+    bool takesBack(int worker) const;
     // Frees `garbage` (taken from m_garbage[index]) until a fill is queued; what is left goes back.
     void freeUntilAFillIsQueued(int index, std::unique_ptr<ResultModel::Content> garbage);
     void runJob(int index, Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept);
