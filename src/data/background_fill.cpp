@@ -2,16 +2,19 @@
 #include "data/convert.h"
 #include "data/errors.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <time.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <glib.h>
 
 namespace vz {
 
@@ -26,7 +29,19 @@ struct FillJob {
     QPointer<BackgroundFill> target;
     TextWidthFactory textWidth;
     std::atomic<bool> cancelled{false};
+    std::atomic<quint64> posted{0}; // calls sent to the model's thread so far (by the fill's thread)
 };
+
+namespace {
+
+// Whether `job` is still its model's current fill (on the model's thread).
+bool isCurrent(const FillJob &job)
+{
+    const BackgroundFill *target = job.target.data();
+    return target && !job.cancelled && target->generation() == job.generation;
+}
+
+} // namespace
 
 namespace {
 
@@ -223,6 +238,7 @@ void BackgroundFill::cancel()
     if (m_job)
         m_job->cancelled = true;
     m_job.reset();
+    stopAwaitingRows();
     ++m_generation;
     restoreLastComplete();
     m_running = false;
@@ -271,7 +287,8 @@ void BackgroundFill::discard(ResultModel::Content &&content, const Origin &origi
     freeOnAPoolThread(std::move(content));
 }
 
-void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement, int worker)
+void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement, int worker,
+                                 quint64 posted)
 {
     // The last complete result is set aside (not copied) until this fill is complete.
     ResultModel &m = model();
@@ -290,7 +307,49 @@ void BackgroundFill::takeColumns(const QStringList &columns, const std::vector<b
     }
     m_modelOrigin = Origin{m_workers, worker};
     m_widest = QList<int>(n, 0);
+    const std::shared_ptr<FillJob> job = m_job;
     emit columnsArrived();
+    if (job && m_job == job)
+        awaitRows(job, posted);
+}
+
+void BackgroundFill::awaitRows(std::shared_ptr<FillJob> job, quint64 posted)
+{
+    // A small result's rows follow its titles within a millisecond. A thread asleep takes 20-30 µs
+    // to wake for them (here, on a virtual machine), and the fill's thread as long again to wake
+    // it: a third of what a small grid's fill costs beyond its statement. So, once this thread
+    // has done all it has to do (the views lay out and paint the titles first) and would go to
+    // sleep, it waits awake instead, for awakeForRowsUs after the titles at most; it then takes
+    // the rows as they are sent. Rows that come later are taken when they come, as before.
+    // Only with Qt's GLib event loop, which can tell whether anything is left to do.
+    static const bool spareCpu = std::thread::hardware_concurrency() > 1;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread());
+    if (!spareCpu || !dispatcher || !dispatcher->inherits("QEventDispatcherGlib"))
+        return; // waiting awake would keep the fill's thread from the processor / cannot tell
+    m_awaited = AwaitedRows{std::move(job), posted,
+                            std::chrono::steady_clock::now() + std::chrono::microseconds(awakeForRowsUs)};
+    if (!m_idleWatch)
+        m_idleWatch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                              &BackgroundFill::stayAwakeForRows);
+}
+
+void BackgroundFill::stayAwakeForRows()
+{
+    if (m_awaited && m_awaited->job == m_job) {
+        if (g_main_context_pending(g_main_context_get_thread_default()))
+            return; // something else is due first; asked again before the loop next sleeps
+        const AwaitedRows &a = *m_awaited;
+        while (a.job->posted.load(std::memory_order_acquire) <= a.posted && std::chrono::steady_clock::now() < a.until)
+            std::this_thread::yield();
+    }
+    stopAwaitingRows();
+}
+
+void BackgroundFill::stopAwaitingRows()
+{
+    m_awaited.reset();
+    if (m_idleWatch)
+        disconnect(std::exchange(m_idleWatch, {}));
 }
 
 // The batch's numbers were copied into the model; their buffer goes back to the fill thread,
@@ -322,6 +381,7 @@ void BackgroundFill::takeReplacingRows(ResultModel::EncodedRows &rows, const QLi
 
 void BackgroundFill::takeEnd(bool complete, const QString &error)
 {
+    stopAwaitingRows();
     m_job.reset();
     m_running = false;
     if (complete) {
@@ -522,6 +582,7 @@ public:
     void beginLead() { m_leading = true; }
     void beginResult()
     {
+        sendHeld(); // the leading rows are shown until the result's own arrive
         m_leading = false;
         m_leadRows = m_sent;
         m_replacing = m_leadRows > 0;
@@ -531,27 +592,29 @@ public:
     void endResult()
     {
         if (!m_replacing)
-            return;
+            return; // (a batch held back goes with the end)
         auto none = std::make_shared<ResultModel::EncodedRows>();
         none->newValues.resize(static_cast<size_t>(std::max(m_columns, 0)));
         send(std::move(none));
     }
 
-    template <typename Fn> void toModel(Fn &&fn)
+    // The statement's last rows (held back, see send()) and the end of the fill, in one call.
+    void finish(bool complete, const QString &error)
     {
-        // Runs on the model's thread, and only while this fill is still the model's current one.
-        QMetaObject::invokeMethod(
-            m_relay,
-            [job = m_job, fn = std::forward<Fn>(fn)]() mutable {
-                BackgroundFill *target = job->target.data();
-                if (target && !job->cancelled && target->generation() == job->generation)
-                    fn(*target);
-            },
-            Qt::QueuedConnection);
+        std::optional<Batch> last = std::exchange(m_held, std::nullopt);
+        toModel([last = std::move(last), complete, error, job = m_job](BackgroundFill &t) mutable {
+            if (last) {
+                take(t, *last);
+                if (!isCurrent(*job))
+                    return; // a handler of the rows cancelled the fill or started another one
+            }
+            t.takeEnd(complete, error);
+        });
     }
 
     void columns(const QStringList &names, const std::vector<bool> &autoIncrement) override
     {
+        sendHeld();
         m_columns = static_cast<int>(names.size());
         m_encoder.emplace(m_columns);
         if (m_replacing && names == m_leadColumns && autoIncrement == m_leadAutoIncrement)
@@ -566,12 +629,19 @@ public:
             m_leadColumns = names;
             m_leadAutoIncrement = autoIncrement;
         }
-        toModel([names, autoIncrement, worker = m_worker](BackgroundFill &t) {
-            t.takeColumns(names, autoIncrement, worker);
+        const quint64 posted = m_job->posted.load(std::memory_order_relaxed) + 1; // this call's number
+        toModel([names, autoIncrement, worker = m_worker, posted](BackgroundFill &t) {
+            t.takeColumns(names, autoIncrement, worker, posted);
         });
     }
 
     bool batchDue(size_t pendingRows) override
+    {
+        m_due = due(pendingRows);
+        return m_due;
+    }
+
+    bool due(size_t pendingRows)
     {
         if (m_job->cancelled)
             return true; // rows() stops the reading
@@ -597,7 +667,7 @@ public:
             cells.clear();
             return !m_job->cancelled;
         }
-        send(std::make_shared<ResultModel::EncodedRows>(m_encoder->encode(cells)));
+        send(std::make_shared<ResultModel::EncodedRows>(m_encoder->encode(cells)), !m_due);
         return !m_job->cancelled;
     }
 
@@ -619,7 +689,7 @@ public:
             rows = {};
             return true;
         }
-        send(std::make_shared<ResultModel::EncodedRows>(std::move(rows)));
+        send(std::make_shared<ResultModel::EncodedRows>(std::move(rows)), !m_due);
         rows = {};
         return !m_job->cancelled;
     }
@@ -627,22 +697,58 @@ public:
     size_t rowsSent() const { return m_sent; }
 
 private:
-    void send(std::shared_ptr<ResultModel::EncodedRows> batch)
+    struct Batch {
+        std::shared_ptr<ResultModel::EncodedRows> rows;
+        QList<int> widest;
+        bool replacing = false; // takes the place of the leading rows
+    };
+
+    static void take(BackgroundFill &t, Batch &batch)
+    {
+        if (batch.replacing)
+            t.takeReplacingRows(*batch.rows, batch.widest);
+        else
+            t.takeRows(*batch.rows, batch.widest);
+    }
+
+    // Runs on the model's thread, and only while this fill is still the model's current one.
+    template <typename Fn> void toModel(Fn &&fn)
+    {
+        QMetaObject::invokeMethod(
+            m_relay,
+            [job = m_job, fn = std::forward<Fn>(fn)]() mutable {
+                if (BackgroundFill *target = job->target.data(); target && isCurrent(*job))
+                    fn(*target);
+            },
+            Qt::QueuedConnection);
+        m_job->posted.fetch_add(1, std::memory_order_release);
+    }
+
+    void sendHeld()
+    {
+        if (std::optional<Batch> held = std::exchange(m_held, std::nullopt))
+            toModel([batch = std::move(*held)](BackgroundFill &t) mutable { take(t, batch); });
+    }
+
+    // A statement's last rows (`last`: taken without batchDue() having asked for them) are held
+    // back and go with what follows them, the fill's end most often: one call, one wake of the
+    // model's thread, and its handlers of the rows and of the end run back to back as they did.
+    void send(std::shared_ptr<ResultModel::EncodedRows> rows, bool last = false)
     {
         m_relay->freeSpent(m_worker); // the buffers of batches taken: the next ones reuse their memory
         QList<int> widest;
         if (m_widths) {
-            m_widths->add(batch->newValues, m_measured); // what was not measured while reading
+            m_widths->add(rows->newValues, m_measured); // what was not measured while reading
             widest = m_widths->widest();
         }
         m_measured.assign(m_measured.size(), 0); // the next batch's values start afresh
-        m_sent += batch->rows;
-        if (m_replacing) {
-            m_replacing = false;
-            toModel([batch = std::move(batch), widest](BackgroundFill &t) { t.takeReplacingRows(*batch, widest); });
-        } else {
-            toModel([batch = std::move(batch), widest](BackgroundFill &t) { t.takeRows(*batch, widest); });
-        }
+        m_sent += rows->rows;
+        Batch batch{std::move(rows), std::move(widest), std::exchange(m_replacing, false)};
+        sendHeld();
+        if (last)
+            m_held = std::move(batch);
+        else
+            toModel([batch = std::move(batch)](BackgroundFill &t) mutable { take(t, batch); });
         m_sinceBatch.restart();
     }
 
@@ -661,6 +767,8 @@ private:
     QStringList m_leadColumns;
     std::vector<bool> m_leadAutoIncrement;
     BatchClock m_sinceBatch; // since the last batch, or since the fill started
+    bool m_due = false; // what batchDue() said last
+    std::optional<Batch> m_held; // a statement's last rows, not sent yet
 };
 
 void FillWorkers::runJob(int index, Database &db, const std::shared_ptr<FillJob> &job, FillThreadKept &kept)
@@ -696,7 +804,7 @@ void FillWorkers::runJob(int index, Database &db, const std::shared_ptr<FillJob>
         }
         rows = sink.rowsSent();
         if (!job->cancelled)
-            sink.toModel([complete, error](BackgroundFill &t) { t.takeEnd(complete, error); });
+            sink.finish(complete, error);
     }
 #ifdef __GLIBC__
     // A large result leaves the reader's buffers and the table of distinct values freed but kept

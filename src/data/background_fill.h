@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -39,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QAbstractItemModel;
 class QThread;
@@ -162,6 +164,8 @@ public:
     static constexpr size_t firstBatchRows = 100;
     static constexpr int firstBatchWaitMs = 20;
     static constexpr int batchWaitMs = 50;
+    // A result's first rows are waited for awake until this long after its titles (awaitRows()).
+    static constexpr int awakeForRowsUs = 2000;
 
 signals:
     void started();
@@ -178,8 +182,15 @@ private:
     explicit BackgroundFill(ResultModel &model);
     friend class FillWorkers;
     friend class FillSink;
-    // `worker`: the fill thread that reads the rows that follow (FillWorkers::dispose).
-    void takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement, int worker);
+    // `worker`: the fill thread that reads the rows that follow (FillWorkers::dispose); `posted`:
+    // the number of this call among those the fill has sent to this thread.
+    void takeColumns(const QStringList &columns, const std::vector<bool> &autoIncrement, int worker,
+                     quint64 posted);
+    // Until `job` has sent its next call after call number `posted` (or awakeForRowsUs after
+    // now), this thread waits for it awake whenever its event loop would otherwise sleep.
+    void awaitRows(std::shared_ptr<FillJob> job, quint64 posted);
+    void stayAwakeForRows(); // the event loop is about to sleep
+    void stopAwaitingRows();
     void takeRows(ResultModel::EncodedRows &rows, const QList<int> &widest);
     // The result's first rows, in place of the leading rows the model shows.
     void takeReplacingRows(ResultModel::EncodedRows &rows, const QList<int> &widest);
@@ -207,6 +218,13 @@ private:
     Origin m_savedOrigin; // the same for m_saved
     QList<int> m_widest;
     TextWidthFactory m_textWidth;
+    struct AwaitedRows {
+        std::shared_ptr<FillJob> job;
+        quint64 posted = 0;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::optional<AwaitedRows> m_awaited;
+    QMetaObject::Connection m_idleWatch;
 };
 
 // The threads of the background fills of one Database (Database::fillWorkers()). A fill takes an

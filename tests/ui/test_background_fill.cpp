@@ -275,6 +275,44 @@ private slots:
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
     }
 
+    void aSearchStartedByTheRowsOfAnotherReplacesItsEnd()
+    {
+        // A small result's rows and its end come together. A handler of its rows that starts
+        // another search (or cancels this one) leaves that end out: only the new search ends.
+        int finished = 0;
+        int ended = 0;
+        connect(fill, &BackgroundFill::finished, this, [&] { ++finished; });
+        connect(fill, &BackgroundFill::ended, this, [&] { ++ended; });
+        bool restarted = false;
+        const auto again = connect(fill, &BackgroundFill::rowsArrived, this, [&] {
+            if (std::exchange(restarted, true))
+                return;
+            QCOMPARE(column(1), numbers(1, 3, "első-"));
+            env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('második-', seq) AS nev FROM seq_1_to_4");
+        });
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('első-', seq) AS nev FROM seq_1_to_3");
+        waitForEnd();
+        QVERIFY(restarted);
+        QCOMPARE(finished, 1);
+        QCOMPARE(ended, 1);
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
+        QCOMPARE(column(1), numbers(1, 4, "második-"));
+
+        // Cancelled from the rows' handler: the last complete search is back, and nothing ends twice.
+        disconnect(again);
+        finished = ended = 0;
+        const auto stop = connect(fill, &BackgroundFill::rowsArrived, this, [&] { fill->cancel(); });
+        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('harmadik-', seq) AS nev FROM seq_1_to_2");
+        waitForEnd();
+        disconnect(stop);
+        QTest::qWait(50);
+        QCOMPARE(finished, 0);
+        QCOMPARE(ended, 1);
+        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Cancelled);
+        QCOMPARE(column(1), numbers(1, 4, "második-"));
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+    }
+
     void aResultGivenUpIsFreedOnTheThreadThatReadIt()
     {
         // The grid's rows as a fill thread read them: a reload gives them up at its end, and they
