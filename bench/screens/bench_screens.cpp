@@ -46,7 +46,9 @@ using vz::bench::PrintedDialogs;
 struct Options {
     QString database = QStringLiteral("vz_bench_screens");
     int years = 10;
-    int runs = 3;
+    // Five: a large case is timed once per run, and a single 50 ms fill (or client run) comes out
+    // 10-20 % slow now and then on a virtual machine: with three runs, two such made a miss.
+    int runs = 5;
     bool reuse = false;
     QString only; // measure only the cases whose name contains this
     bool before = false; // also time the synchronous fill and fit the screens use today
