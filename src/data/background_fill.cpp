@@ -41,10 +41,6 @@ bool isCurrent(const FillJob &job)
     return target && !job.cancelled && target->generation() == job.generation;
 }
 
-} // namespace
-
-namespace {
-
 void freeOnAPoolThread(ResultModel::Content &&content)
 {
     auto doomed = std::make_shared<ResultModel::Content>(std::move(content));
