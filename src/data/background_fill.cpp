@@ -637,24 +637,6 @@ public:
         return m_due;
     }
 
-    bool due(size_t pendingRows)
-    {
-        if (m_job->cancelled)
-            return true; // rows() stops the reading
-        if (m_replacing) // no fewer rows than are shown, so none of them goes and comes back
-            return pendingRows >= std::max(BackgroundFill::firstBatchRows, m_leadRows);
-        const qint64 waited = m_sinceBatch.elapsed();
-        if (waited >= BackgroundFill::batchWaitMs)
-            return true; // a slow statement shows what it has
-        if (m_sent == 0) {
-            // The first screenful goes out once the fill has run firstBatchWaitMs: a result read
-            // whole by then arrives in one batch (and is painted once), and the first rows of a
-            // statement the server sorts for longer go out as soon as they come.
-            return pendingRows >= BackgroundFill::firstBatchRows && waited >= BackgroundFill::firstBatchWaitMs;
-        }
-        return pendingRows >= (m_sent < 2000 ? 1000u : 5000u);
-    }
-
     bool rows(std::vector<QVariant> &cells) override
     {
         if (m_job->cancelled)
@@ -693,6 +675,25 @@ public:
     size_t rowsSent() const { return m_sent; }
 
 private:
+    // Whether the rows read since the last batch go out now (batchDue()).
+    bool due(size_t pendingRows)
+    {
+        if (m_job->cancelled)
+            return true; // rows() stops the reading
+        if (m_replacing) // no fewer rows than are shown, so none of them goes and comes back
+            return pendingRows >= std::max(BackgroundFill::firstBatchRows, m_leadRows);
+        const qint64 waited = m_sinceBatch.elapsed();
+        if (waited >= BackgroundFill::batchWaitMs)
+            return true; // a slow statement shows what it has
+        if (m_sent == 0) {
+            // The first screenful goes out once the fill has run firstBatchWaitMs: a result read
+            // whole by then arrives in one batch (and is painted once), and the first rows of a
+            // statement the server sorts for longer go out as soon as they come.
+            return pendingRows >= BackgroundFill::firstBatchRows && waited >= BackgroundFill::firstBatchWaitMs;
+        }
+        return pendingRows >= (m_sent < 2000 ? 1000u : 5000u);
+    }
+
     struct Batch {
         std::shared_ptr<ResultModel::EncodedRows> rows;
         QList<int> widest;
