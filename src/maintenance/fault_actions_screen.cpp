@@ -166,7 +166,22 @@ void FaultActionsScreen::closeTicket()
         ctx.dialogs.message(this, QStringLiteral("A lezárás ideje nem lehet korábbi a bejelentés dátumánál!"));
         return;
     }
-    m_store.closeTicket(m_id, dateText(m_closeDate->date()), m_closedBy->currentText(), m_elapsed->text());
+    // The work-log lines added here are stored with the closing, in one transaction.
+    if (!m_store.closeTicket(m_id, dateText(m_closeDate->date()), m_closedBy->currentText(), m_elapsed->text(),
+                             m_newEntries)) {
+        const TicketClosing closing = m_store.closingOf(m_id);
+        if (!closing.found) {
+            ctx.dialogs.message(this, ticketGoneMessage());
+            return;
+        }
+        ctx.dialogs.message(this, alreadyClosedMessage(closing.closedBy, closing.closeDate, !m_newEntries.isEmpty()));
+        showStoredLog(m_store.workLog(m_id));
+        for (const QString &entry : m_newEntries)
+            m_editedLog->appendPlainText(entry);
+        emit ticketClosed(); // the board shows the ticket closed
+        return;
+    }
+    m_newEntries.clear();
     emit ticketClosed();
     close();
 }

@@ -279,21 +279,27 @@ QString faultMailSenderName()
     return QStringLiteral("Kovarét-ZB Kft. Vezérlőpult");
 }
 
-QString mailSentMessage(const QString &recipients)
-{
-    return QStringLiteral("Az email elküldve:  \"%1\"  részére").arg(recipients);
-}
-
-QString mailFailedMessage()
-{
-    return QStringLiteral("FIGYELEM!!!!   Hiba történt az email küldése során!!!");
-}
-
 QString mailSentTicketNotStoredMessage()
 {
     return QStringLiteral("FIGYELEM! Az email már elküldve, de a hibajegyet nem sikerült rögzíteni: "
                           "a levélben bejelentett hibajegy nincs az adatbázisban. Rögzítse újra, "
                           "és értesítse a címzettet!");
+}
+
+QString alreadyClosedMessage(const QString &closedBy, const QString &closeDate, bool unsavedLines)
+{
+    const QDate date = QDate::fromString(closeDate, Qt::ISODate);
+    QString text = QStringLiteral("Ezt a hibajegyet közben már lezárta %1 (%2), a lezárás nem módosult.")
+                       .arg(closedBy.trimmed().isEmpty() ? QStringLiteral("egy másik munkaállomás") : closedBy.trimmed(),
+                            date.isValid() ? shortDateText(date) : closeDate.trimmed());
+    if (unsavedLines)
+        text += QStringLiteral(" Az újonnan hozzáadott műveletek nincsenek elmentve; a „Mentés” gombbal menthetők.");
+    return text;
+}
+
+QString ticketGoneMessage()
+{
+    return QStringLiteral("Ez a hibajegy már nincs az adatbázisban, nem zárható le.");
 }
 
 BoardCountdown::Step BoardCountdown::tick()

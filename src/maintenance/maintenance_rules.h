@@ -93,9 +93,13 @@ QString storedWorkLog(const QStringList &lines);
 QString faultMailSubject(const QString &shownReportDate);
 QString faultMailBody(const QString &storedName, const QString &shownReportDate, const QString &description);
 QString faultMailSenderName();
-QString mailSentMessage(const QString &recipients);
-QString mailFailedMessage();
 QString mailSentTicketNotStoredMessage();
+
+// Closing refused because the ticket was closed meanwhile: who closed it and when (the stored
+// "YYYY-MM-DD" shown in the short form), and whether the lines added here still wait for "Mentés".
+QString alreadyClosedMessage(const QString &closedBy, const QString &closeDate, bool unsavedLines);
+// Closing refused because the ticket is no longer in the table.
+QString ticketGoneMessage();
 
 // The board's refresh countdown: shows "%d mp" each second and refreshes when the count drops
 // below zero, then starts again at 300. It starts at zero when the board opens, so the first

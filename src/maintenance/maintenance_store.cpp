@@ -3,6 +3,8 @@
 #include "data/result_model.h"
 #include "maintenance/maintenance_rules.h"
 
+#include <QSqlQuery>
+
 namespace vz {
 
 namespace {
@@ -23,8 +25,11 @@ constexpr const char *kAppendWorkLog =
     "UPDATE karbantartas SET muvelet = CONCAT(IFNULL(muvelet, ''), IF(CHAR_LENGTH(IFNULL(muvelet, '')) = 0 OR "
     "RIGHT(muvelet, 1) = :plf, '', :pcrlf), :pmuvelet)  WHERE ID= :pID";
 constexpr const char *kWorkLog = "Select muvelet from karbantartas WHERE ID= :pID";
-constexpr const char *kCloseTicket =
-    "UPDATE karbantartas SET ldatum = :pldatum, lezarva = :pllezarva, eltelt = :peltelt  WHERE ID= :pID";
+// Only a ticket still open is closed (an empty close date matches the one-blank parameter): a
+// second workstation never overwrites the first closing.
+constexpr const char *kCloseTicket = "UPDATE karbantartas SET ldatum = :pldatum, lezarva = :pllezarva, eltelt = :peltelt  "
+                                     "WHERE ID= :pID AND ldatum = :pnyitott";
+constexpr const char *kClosing = "Select ldatum,lezarva from karbantartas WHERE ID= :pID";
 
 } // namespace
 
@@ -98,14 +103,33 @@ QString MaintenanceStore::workLog(const QString &id)
     return m_db.scalar(QString::fromUtf8(kWorkLog), {{QStringLiteral("pID"), id}}).toString();
 }
 
-void MaintenanceStore::closeTicket(const QString &id, const QString &closeDate, const QString &closedBy,
-                                   const QString &elapsed)
+bool MaintenanceStore::closeTicket(const QString &id, const QString &closeDate, const QString &closedBy,
+                                   const QString &elapsed, const QStringList &newLines)
 {
-    m_db.exec(QString::fromUtf8(kCloseTicket),
-              {{QStringLiteral("pldatum"), closeDate},
-               {QStringLiteral("pllezarva"), closedBy},
-               {QStringLiteral("peltelt"), elapsed},
-               {QStringLiteral("pID"), id}});
+    bool closed = false;
+    m_db.transaction([&] {
+        closed = m_db.exec(QString::fromUtf8(kCloseTicket),
+                           {{QStringLiteral("pldatum"), closeDate},
+                            {QStringLiteral("pllezarva"), closedBy},
+                            {QStringLiteral("peltelt"), elapsed},
+                            {QStringLiteral("pID"), id},
+                            {QStringLiteral("pnyitott"), QStringLiteral(" ")}}) > 0;
+        if (closed)
+            appendWorkLog(id, newLines);
+    });
+    return closed;
+}
+
+TicketClosing MaintenanceStore::closingOf(const QString &id)
+{
+    QSqlQuery q = m_db.select(QString::fromUtf8(kClosing), {{QStringLiteral("pID"), id}});
+    TicketClosing c;
+    if (q.next()) {
+        c.found = true;
+        c.closeDate = q.value(0).toString();
+        c.closedBy = q.value(1).toString();
+    }
+    return c;
 }
 
 } // namespace vz

@@ -22,6 +22,13 @@ struct FaultTicket {
     QString muvelet;
 };
 
+// Who closed a ticket and when; both empty while it is open.
+struct TicketClosing {
+    bool found = false; // the ticket is in the table
+    QString closeDate; // "YYYY-MM-DD"
+    QString closedBy;
+};
+
 struct NewFaultTicket {
     QString kod;
     QString megnev;
@@ -51,8 +58,12 @@ public:
     void appendWorkLog(const QString &id, const QStringList &lines);
     // The ticket's stored work log.
     QString workLog(const QString &id);
-    // Closes the ticket (again, if it was closed).
-    void closeTicket(const QString &id, const QString &closeDate, const QString &closedBy, const QString &elapsed);
+    // Closes the ticket if it is still open and appends the new work-log lines, in one
+    // transaction. Returns false, storing nothing, when the ticket is closed already (by another
+    // workstation meanwhile): closingOf() tells by whom.
+    bool closeTicket(const QString &id, const QString &closeDate, const QString &closedBy, const QString &elapsed,
+                     const QStringList &newLines = {});
+    TicketClosing closingOf(const QString &id);
 
 private:
     Database &m_db;

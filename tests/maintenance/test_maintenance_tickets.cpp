@@ -6,6 +6,7 @@
 #include "maintenance_fixture.h"
 #include "peers/smtp_peer.h"
 #include "print/pdf_reader.h"
+#include "support/recording_dialogs.h"
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
 
@@ -156,56 +157,98 @@ private slots:
         QVERIFY(place->isHidden());
     }
 
-    // The ticket is stored only when the mail went out.
+    // The ticket is stored only when the mail went out; a failed mail says why.
     void mailThatFailsStoresNoTicket_data()
     {
         QTest::addColumn<QString>("recipient");
-        QTest::addColumn<bool>("serverDown");
-        QTest::addColumn<QString>("message"); // an OK box, or empty for an error box
-        QTest::newRow("recipient refused") << "szerelo@elutasit.invalid" << false << QString();
-        QTest::newRow("no server") << "karbantartas@vagohid.test" << true
-                                   << "FIGYELEM!!!!   Hiba történt az email küldése során!!!";
+        QTest::addColumn<QString>("server"); // "up", "down", "untrusted" or "unknown"
+        QTest::addColumn<QString>("why"); // in the OK box after the notice, or empty for an error box
+        QTest::newRow("recipient refused") << "szerelo@elutasit.invalid" << "up" << QString();
+        QTest::newRow("no server") << "karbantartas@vagohid.test" << "down" << "elutasította a kapcsolatot";
+        QTest::newRow("untrusted certificate") << "karbantartas@vagohid.test" << "untrusted"
+                                               << "tanúsítványa nem megbízható";
+        QTest::newRow("name not found") << "karbantartas@vagohid.test" << "unknown" << "neve nem található";
     }
     void mailThatFailsStoresNoTicket()
     {
         QFETCH(QString, recipient);
-        QFETCH(bool, serverDown);
-        QFETCH(QString, message);
+        QFETCH(QString, server);
+        QFETCH(QString, why);
         useMail(true, recipient);
-        if (serverDown) {
+        if (server == "down") {
             QTcpServer probe; // a port where nothing listens once it is closed
             QVERIFY(probe.listen(QHostAddress::LocalHost));
             env().config.mailPort = QString::number(probe.serverPort());
             probe.close();
-            env().ctx.applyConfig();
+        } else if (server == "untrusted") {
+            env().config.mailCaFile.clear(); // the system's trust store does not know the test certificate
+        } else if (server == "unknown") {
+            env().config.mailHost = "nincs-ilyen-levelezo.invalid";
         }
+        env().ctx.applyConfig();
+        const int before = smtp.received().size();
         FaultReportScreen *r = report("1", "Lepucolás eszközfertőtlenítő");
         tickMail(r);
         click(buttonByCaption(r, "Rögzít"));
         QCOMPARE(tickets(), 0);
-        if (message.isEmpty()) {
+        QCOMPARE(smtp.received().size(), before);
+        if (why.isEmpty()) {
             QCOMPARE(env().dialogs.errors.size(), 1);
             QVERIFY(env().dialogs.messages.isEmpty());
         } else {
-            QCOMPARE(env().dialogs.messages, QStringList{message});
+            QCOMPARE(env().dialogs.messages.size(), 1);
+            const QString told = env().dialogs.messages.first();
+            QCOMPARE(told.section('\n', 0, 0), QString("FIGYELEM!!!!   Hiba történt az email küldése során!!!"));
+            QVERIFY2(told.contains(why), qPrintable(told));
             QVERIFY(env().dialogs.errors.isEmpty());
         }
         QCOMPARE(child<DataGrid>(r, "historyGrid")->model()->rowCount(), 0);
     }
 
-    // The mail went out but the ticket could not be stored: the user is told.
-    void mailSentButTicketNotStored()
+    // A ticket the table refuses is refused before the mail goes out: no mail announces a ticket
+    // that is not stored.
+    void ticketThatCannotBeStoredSendsNoMail_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("description too long for its column") << "long";
+        QTest::newRow("table missing") << "table";
+    }
+    void ticketThatCannotBeStoredSendsNoMail()
+    {
+        QFETCH(QString, fault);
+        const int before = smtp.received().size();
         FaultReportScreen *r = report("XF", "Ládamosó");
         tickMail(r);
-        env().db.exec("RENAME TABLE karbantartas TO karbantartas_felre");
+        auto *description = child<QComboBox>(r, "faultDescription");
+        if (fault == "long") {
+            description->lineEdit()->selectAll();
+            QTest::keyClick(description->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(description->lineEdit(), QString(30, 'x').repeated(9)); // 270 characters
+            QCOMPARE(description->currentText().size(), 270);
+        } else {
+            env().db.exec("RENAME TABLE karbantartas TO karbantartas_felre");
+        }
         click(buttonByCaption(r, "Rögzít"));
-        env().db.exec("RENAME TABLE karbantartas_felre TO karbantartas");
-        QCOMPARE(env().dialogs.messages.size(), 2);
-        QVERIFY(env().dialogs.messages.first().startsWith("Az email elküldve:"));
-        QVERIFY2(env().dialogs.messages.last().contains("nincs az adatbázisban"), qPrintable(env().dialogs.shown()));
-        QCOMPARE(env().dialogs.errors.size(), 1); // the server's own text
+        if (fault == "table")
+            env().db.exec("RENAME TABLE karbantartas_felre TO karbantartas");
+        QCOMPARE(smtp.received().size(), before);
+        QVERIFY2(env().dialogs.messages.isEmpty(), qPrintable(env().dialogs.shown()));
+        QCOMPARE(env().dialogs.errors.size(), 1);
+        if (fault == "long")
+            QVERIFY2(env().dialogs.errors.first().contains("„hiba”") &&
+                         env().dialogs.errors.first().contains("túl hosszú"),
+                     qPrintable(env().dialogs.errors.first()));
         QCOMPARE(tickets(), 0);
+        // The screen stays usable: the text is still there, and a shorter one is stored and mailed.
+        if (fault == "long") {
+            QCOMPARE(description->currentText().size(), 270);
+            QTest::keyClick(description->lineEdit(), Qt::Key_End);
+            for (int i = 0; i < 200; ++i)
+                QTest::keyClick(description->lineEdit(), Qt::Key_Backspace);
+            click(buttonByCaption(r, "Rögzít"));
+            QCOMPARE(tickets(), 1);
+            QCOMPARE(smtp.received().size(), before + 1);
+        }
     }
 
     void historyMatchesTheCodeExactlyAndPrints()
@@ -290,6 +333,69 @@ private slots:
         QCOMPARE(env().dialogs.messages.size(), 2);
         QVERIFY(a->isVisible());
         QCOMPARE(ticketRow(env().db, id).value("ldatum").toString(), QString());
+    }
+
+    // Lines added with "Hozzáad" and not saved with "Mentés" are stored with the closing.
+    void closingStoresTheAddedLines()
+    {
+        const QString id = insertTicket(env().db, {.kod = "8", .muvelet = "2021. 03. 01. -> egyéb (első)\r\n"});
+        FaultActionsScreen *a = actions(id);
+        child<QTabWidget>(a, "actionTabs")->setCurrentIndex(1);
+        replaceText(child<QLineEdit>(a, "otherText"), "szíjcsere");
+        click(buttonByCaption(a, "Hozzáad"));
+        child<QTabWidget>(a, "actionTabs")->setCurrentIndex(0);
+        click(buttonByCaption(a, "Lezár"));
+        QVERIFY2(env().dialogs.errors.isEmpty() && env().dialogs.messages.isEmpty(), qPrintable(env().dialogs.shown()));
+        QVERIFY(!a->isVisible());
+        const QVariantMap row = ticketRow(env().db, id);
+        QCOMPARE(row.value("ldatum").toString(), today());
+        QCOMPARE(row.value("muvelet").toString(),
+                 "2021. 03. 01. -> egyéb (első)\r\n" + shownToday() + " -> " +
+                     child<QComboBox>(a, "operation")->itemText(0) + " (szíjcsere)\r\n");
+    }
+
+    // Two workstations close the same ticket: the first closing stays, the second is told who
+    // closed it and when, and stores nothing (its new lines wait for "Mentés").
+    void secondClosingIsRefusedAndNamesTheFirst()
+    {
+        const QString id = insertTicket(env().db, {.kod = "4", .bdatum = "2021-03-01"});
+        auto otherDb = otherWorkstation(env());
+        RecordingDialogs otherDialogs;
+        AppContext otherCtx{env().config, *otherDb, otherDialogs};
+        otherCtx.applyConfig();
+        FaultActionsScreen second(otherCtx);
+        ResultModel open;
+        MaintenanceStore(*otherDb).openTickets(open);
+        QCOMPARE(open.rowCount(), 1);
+        second.showTicket(MaintenanceStore::ticketAt(open, 0), true);
+
+        FaultActionsScreen *first = actions(id);
+        child<QComboBox>(first, "closedBy")->setCurrentIndex(2);
+        child<QDateEdit>(first, "closeDate")->setDate(QDate(2021, 3, 5));
+        click(buttonByCaption(first, "Lezár"));
+        QVERIFY2(env().dialogs.messages.isEmpty(), qPrintable(env().dialogs.shown()));
+
+        child<QTabWidget>(&second, "actionTabs")->setCurrentIndex(1);
+        replaceText(child<QLineEdit>(&second, "otherText"), "késve");
+        click(buttonByCaption(&second, "Hozzáad"));
+        child<QTabWidget>(&second, "actionTabs")->setCurrentIndex(0);
+        child<QDateEdit>(&second, "closeDate")->setDate(QDate(2021, 3, 9));
+        click(buttonByCaption(&second, "Lezár"));
+        QCOMPARE(otherDialogs.messages.size(), 1);
+        const QString told = otherDialogs.messages.first();
+        QVERIFY2(told.contains("István") && told.contains("2021. 03. 05.") && told.contains("„Mentés”"),
+                 qPrintable(told));
+        QVERIFY(second.isVisible());
+        const QVariantMap row = ticketRow(env().db, id);
+        QCOMPARE(row.value("ldatum").toString(), QString("2021-03-05"));
+        QCOMPARE(row.value("lezarva").toString(), QString("István"));
+        QCOMPARE(row.value("eltelt").toString(), QString("4"));
+        QCOMPARE(row.value("muvelet").toString(), QString());
+        // The line typed there is still on the screen, and "Mentés" stores it.
+        QVERIFY(child<QPlainTextEdit>(&second, "editedWorkLog")->toPlainText().contains("(késve)"));
+        click(buttonByCaption(&second, "Mentés"));
+        QVERIFY(ticketRow(env().db, id).value("muvelet").toString().contains("(késve)\r\n"));
+        QVERIFY2(otherDialogs.errors.isEmpty(), qPrintable(otherDialogs.shown()));
     }
 
     // Two workstations add to the same work log: both entries stay.
