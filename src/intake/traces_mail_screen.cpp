@@ -1,6 +1,7 @@
 #include "intake/traces_mail_screen.h"
 #include "net/mailer.h"
 #include "ui/form.h"
+#include "ui/mail_report.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -103,18 +104,8 @@ void TracesMailScreen::send()
     message.subject = m_subject->text();
     message.body = m_body->toPlainText();
     const net::MailResult result = net::sendMail(settings, message);
-    switch (result.outcome) {
-    case net::MailOutcome::Sent:
-        ctx.dialogs.message(this, QStringLiteral("Az email elküldve:  \"%1\"  részére").arg(m_recipient->text()));
+    if (reportMailResult(ctx.dialogs, this, result, m_recipient->text()))
         m_send->setEnabled(false); // the same notification is not sent twice
-        break;
-    case net::MailOutcome::CouldNotConnect:
-        ctx.dialogs.message(this, QStringLiteral("FIGYELEM!!!!   Hiba történt az email küldése során!!!"));
-        break;
-    case net::MailOutcome::Refused:
-        ctx.dialogs.error(this, result.serverText);
-        break;
-    }
 }
 
 } // namespace vz

@@ -1,11 +1,13 @@
 #include "maintenance/fault_report_screen.h"
 #include "data/convert.h"
+#include "data/database.h"
 #include "maintenance/fault_actions_screen.h"
 #include "maintenance/maintenance_rules.h"
 #include "maintenance/maintenance_ui.h"
 #include "net/mailer.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
+#include "ui/mail_report.h"
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
 
@@ -133,21 +135,22 @@ void FaultReportScreen::loadHistory()
     m_grid->fitColumns();
 }
 
-void FaultReportScreen::storeTicket()
+NewFaultTicket FaultReportScreen::newTicket() const
 {
     NewFaultTicket t;
     t.kod = m_code->text();
     t.megnev = storedDeviceName(m_name->text(), !m_place->isHidden(), m_place->currentText());
     t.hiba = m_description->currentText();
     t.bdatum = dateText(m_reportDate->date());
-    m_store.addTicket(t);
-    emit ticketStored();
+    return t;
 }
 
 void FaultReportScreen::record()
 {
+    const NewFaultTicket ticket = newTicket();
     if (!m_sendMail->isChecked()) {
-        storeTicket();
+        m_store.addTicket(ticket);
+        emit ticketStored();
         loadHistory();
         return;
     }
@@ -159,25 +162,32 @@ void FaultReportScreen::record()
     message.to = recipients;
     message.subject = faultMailSubject(shownDate);
     // The crew is told the place too: the name as stored ("Egyéb->Kazán").
-    message.body = faultMailBody(storedDeviceName(m_name->text(), !m_place->isHidden(), m_place->currentText()),
-                                 shownDate, m_description->currentText());
-    const net::MailResult result = net::sendMail(ctx.mail, message);
-    switch (result.outcome) {
-    case net::MailOutcome::CouldNotConnect:
-        ctx.dialogs.message(this, mailFailedMessage());
+    message.body = faultMailBody(ticket.megnev, shownDate, ticket.hiba);
+    // The ticket is written first, in a transaction kept only when the mail went out: a value the
+    // table refuses (a description too long for its column) stops before any mail is sent, and a
+    // mail that fails leaves no ticket. The outcome is shown once the transaction is over.
+    struct MailNotSent {};
+    net::MailResult result;
+    try {
+        ctx.db.transaction([&] {
+            m_store.addTicket(ticket);
+            result = net::sendMail(ctx.mail, message);
+            if (result.outcome != net::MailOutcome::Sent)
+                throw MailNotSent{};
+        });
+    } catch (const MailNotSent &) {
+        reportMailResult(ctx.dialogs, this, result, recipients);
         return;
-    case net::MailOutcome::Refused:
-        ctx.dialogs.error(this, result.serverText);
-        return;
-    case net::MailOutcome::Sent:
-        break;
+    } catch (...) {
+        // The mail has announced the ticket but storing it failed at the end: the user must know.
+        if (result.outcome == net::MailOutcome::Sent) {
+            reportMailResult(ctx.dialogs, this, result, recipients);
+            ctx.dialogs.message(this, mailSentTicketNotStoredMessage());
+        }
+        throw;
     }
-    ctx.dialogs.message(this, mailSentMessage(recipients));
-    // The mail has announced the ticket: a ticket that cannot be stored now must be said so.
-    if (!guard([this] { storeTicket(); })) {
-        ctx.dialogs.message(this, mailSentTicketNotStoredMessage());
-        return;
-    }
+    reportMailResult(ctx.dialogs, this, result, recipients);
+    emit ticketStored();
     loadHistory();
 }
 

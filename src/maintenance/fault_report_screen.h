@@ -36,7 +36,7 @@ private:
     void prepare(); // the place list, today's date, the first description, the history
     void loadHistory();
     void record();
-    void storeTicket();
+    NewFaultTicket newTicket() const; // the ticket as the screen shows it
     void openHistoryTicket(int row);
     void printHistory();
 

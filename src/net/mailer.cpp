@@ -255,13 +255,34 @@ struct MimeDeleter {
     void operator()(curl_mime *m) const { curl_mime_free(m); }
 };
 
+// The user's reading of why no server was reached; empty for the rarer causes.
+QString connectFailureReason(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("a kiszolgáló neve nem található");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("a kiszolgáló elutasította a kapcsolatot, vagy nem érhető el");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("a kiszolgáló tanúsítványa nem megbízható");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("a titkosított kapcsolat nem jött létre");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("a kiszolgáló nem válaszolt időben");
+    default:
+        return {};
+    }
+}
+
 QString connectFailureText(CURLcode code, const char *detail, const MailSettings &s)
 {
     const QString why = (detail && *detail) ? QString::fromUtf8(detail) : QString::fromUtf8(curl_easy_strerror(code));
+    const QString reason = connectFailureReason(code);
     return QStringLiteral("Nem sikerült kapcsolódni a levelezőkiszolgálóhoz (%1:%2): %3")
         .arg(s.host)
         .arg(s.port)
-        .arg(why);
+        .arg(reason.isEmpty() ? why : QStringLiteral("%1 (%2)").arg(reason, why));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "paperwork/paperwork_ui.h"
 #include "ui/form.h"
 #include "ui/list_file.h"
+#include "ui/mail_report.h"
 #include "ui/screen_keys.h"
 
 #include <QComboBox>
@@ -202,17 +203,7 @@ void MailSenderScreen::send()
     // Throws before contacting the server when an attachment cannot be read or the port is not a
     // number: nothing is sent.
     const net::MailResult result = net::sendMail(ctx.mail, message);
-    switch (result.outcome) {
-    case net::MailOutcome::Sent:
-        ctx.dialogs.message(this, QStringLiteral("Az email elküldve:  \"%1\"  részére").arg(message.to));
-        break;
-    case net::MailOutcome::CouldNotConnect:
-        ctx.dialogs.message(this, QStringLiteral("FIGYELEM!!!!   Hiba történt az email küldése során!!!"));
-        break;
-    case net::MailOutcome::Refused:
-        ctx.dialogs.error(this, result.serverText);
-        break;
-    }
+    reportMailResult(ctx.dialogs, this, result, message.to);
 }
 
 } // namespace vz

@@ -154,7 +154,12 @@ private slots:
         env->ctx.applyConfig();
         openScreen();
         click(w<QPushButton>("sendButton"));
-        QCOMPARE(env->dialogs.messages, QStringList({"FIGYELEM!!!!   Hiba történt az email küldése során!!!"}));
+        // The notice, and why: the server did not take the connection.
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages.first().section('\n', 0, 0),
+                 QString("FIGYELEM!!!!   Hiba történt az email küldése során!!!"));
+        QVERIFY2(env->dialogs.messages.first().contains("elutasította a kapcsolatot"),
+                 qPrintable(env->dialogs.messages.first()));
         QVERIFY(env->dialogs.errors.isEmpty());
         QVERIFY(w<QPushButton>("sendButton")->isEnabled());
     }

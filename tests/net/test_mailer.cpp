@@ -282,14 +282,16 @@ private slots:
     void noServerReached_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("closed port") << "closed";
-        QTest::newRow("untrusted certificate") << "untrusted";
-        QTest::newRow("silent peer") << "silent";
-        QTest::newRow("unknown host") << "unknown";
+        QTest::addColumn<QString>("reason"); // the user's reading of the cause
+        QTest::newRow("closed port") << "closed" << "a kiszolgáló elutasította a kapcsolatot";
+        QTest::newRow("untrusted certificate") << "untrusted" << "a kiszolgáló tanúsítványa nem megbízható";
+        QTest::newRow("silent peer") << "silent" << "a kiszolgáló nem válaszolt időben";
+        QTest::newRow("unknown host") << "unknown" << "a kiszolgáló neve nem található";
     }
     void noServerReached()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         MailSettings s = settings();
         s.timeoutMs = 2000;
         QTcpServer silent; // accepts the connection (in the kernel) and never says a word
@@ -306,7 +308,7 @@ private slots:
         const qsizetype before = received().size();
         const MailResult r = sendMail(s, message());
         QCOMPARE(r.outcome, MailOutcome::CouldNotConnect);
-        QVERIFY(!r.serverText.isEmpty());
+        QVERIFY2(r.serverText.contains(reason), qPrintable(r.serverText));
         QCOMPARE(received().size(), before);
     }
 

@@ -190,7 +190,12 @@ private slots:
             QCOMPARE(fx.env->dialogs.errors.size(), 1);
             QVERIFY2(fx.env->dialogs.errors.first().contains("550"), qPrintable(fx.env->dialogs.errors.first()));
         } else {
-            QCOMPARE(fx.env->dialogs.messages, QStringList{"FIGYELEM!!!!   Hiba történt az email küldése során!!!"});
+            // The notice, and why.
+            const QString why = kind == "closed" ? "elutasította a kapcsolatot" : "tanúsítványa nem megbízható";
+            QCOMPARE(fx.env->dialogs.messages.size(), 1);
+            QCOMPARE(fx.env->dialogs.messages.first().section('\n', 0, 0),
+                     QString("FIGYELEM!!!!   Hiba történt az email küldése során!!!"));
+            QVERIFY2(fx.env->dialogs.messages.first().contains(why), qPrintable(fx.env->dialogs.messages.first()));
             QVERIFY(fx.env->dialogs.errors.isEmpty());
         }
     }
