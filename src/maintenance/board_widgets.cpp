@@ -1,6 +1,7 @@
 #include "maintenance/board_widgets.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -41,6 +42,12 @@ StatusLed::StatusLed(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(iconSize, iconSize);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(stateText(m_faulty));
+}
+
+QString StatusLed::stateText(bool faulty)
+{
+    return faulty ? QStringLiteral("hibás") : QStringLiteral("rendben");
 }
 
 void StatusLed::setFaulty(bool faulty)
@@ -48,6 +55,7 @@ void StatusLed::setFaulty(bool faulty)
     if (m_faulty == faulty)
         return;
     m_faulty = faulty;
+    setAccessibleName(stateText(m_faulty));
     update();
 }
 
@@ -76,6 +84,54 @@ DevicePanel::DevicePanel(const QString &caption, QWidget *parent) : QAbstractBut
     setText(caption);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    placeCaption();
+}
+
+void DevicePanel::setSymbols(const QList<QRect> &symbols)
+{
+    m_symbols = symbols;
+    placeCaption();
+    update();
+}
+
+void DevicePanel::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeCaption();
+}
+
+void DevicePanel::placeCaption()
+{
+    const QRect inner = rect().adjusted(3, 2, -3, -2);
+    QRect covered; // what the symbols cover of the panel
+    for (const QRect &r : m_symbols)
+        covered |= r.intersected(inner);
+    QList<QRect> bands{inner};
+    if (!covered.isEmpty()) {
+        bands = {QRect(QPoint(inner.left(), inner.top()), QPoint(inner.right(), covered.top() - 1)),
+                 QRect(QPoint(inner.left(), covered.bottom() + 1), QPoint(inner.right(), inner.bottom())),
+                 QRect(QPoint(covered.right() + 1, inner.top()), QPoint(inner.right(), inner.bottom())),
+                 QRect(QPoint(inner.left(), inner.top()), QPoint(covered.left() - 1, inner.bottom()))};
+    }
+    QFont base = font();
+    base.setBold(true);
+    // The first band, in this order, that holds the caption whole in the largest font.
+    for (int size = base.pointSize(); size >= 5; --size) {
+        QFont f = base;
+        f.setPointSize(size);
+        const QFontMetrics metrics(f);
+        for (const QRect &band : bands) {
+            if (band.isEmpty())
+                continue;
+            if (band.contains(metrics.boundingRect(band, captionFlags, text()))) {
+                m_captionArea = band;
+                m_captionFont = f;
+                return;
+            }
+        }
+    }
+    m_captionArea = inner;
+    m_captionFont = base;
 }
 
 void DevicePanel::paintEvent(QPaintEvent *)
@@ -87,11 +143,9 @@ void DevicePanel::paintEvent(QPaintEvent *)
     painter.setPen(QPen(hasFocus() ? QColor(30, 90, 200) : QColor(90, 90, 90), hasFocus() ? 2 : 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(r, 4, 4);
-    QFont f = font();
-    f.setBold(true);
-    painter.setFont(f);
+    painter.setFont(m_captionFont);
     painter.setPen(Qt::black);
-    painter.drawText(rect().adjusted(3, 2, -3, -2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
+    painter.drawText(m_captionArea, captionFlags, text());
 }
 
 QPixmap StatusIconSet::builtIn(StatusIcon icon)

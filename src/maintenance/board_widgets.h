@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -26,13 +28,15 @@ private:
     QSvgRenderer *m_plan;
 };
 
-// A lit, round LED: green while the device works, red while it has an open ticket.
+// A lit, round LED: green while the device works, red while it has an open ticket. A screen
+// reader reads its state ("rendben", "hibás").
 class StatusLed : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool faulty READ isFaulty)
 public:
     explicit StatusLed(QWidget *parent = nullptr);
     void setFaulty(bool faulty);
+    static QString stateText(bool faulty);
     bool isFaulty() const { return m_faulty; }
     QColor color() const;
 
@@ -43,14 +47,31 @@ private:
     bool m_faulty = false;
 };
 
-// A room of the plan: a framed area with its caption at the top; a click anywhere on it counts.
+// A room of the plan: a framed area with its caption; a click anywhere on it counts. The caption
+// stands whole and clear of the lamps and icons that lie on the panel: at the top when they leave
+// room there, otherwise in the widest free band beside, above or below them, in a smaller font
+// when the caption would not fit otherwise.
 class DevicePanel : public QAbstractButton {
     Q_OBJECT
 public:
     explicit DevicePanel(const QString &caption, QWidget *parent = nullptr);
+    // The lamps and icons lying on the panel, in the panel's coordinates.
+    void setSymbols(const QList<QRect> &symbols);
+    // Where the caption is drawn and in which font, and the flags it is drawn with.
+    QRect captionArea() const { return m_captionArea; }
+    QFont captionFont() const { return m_captionFont; }
+    static constexpr int captionFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeCaption();
+
+    QList<QRect> m_symbols;
+    QRect m_captionArea;
+    QFont m_captionFont;
 };
 
 // The six icons: each read from its file beside the program when there is one ("Apply.ico", ...),

@@ -90,6 +90,7 @@ void FloorPlanScreen::buildUi()
         auto *pic = new QLabel(legend);
         pic->setFixedSize(24, 24);
         pic->setPixmap(m_icons.pixmap(icon));
+        pic->setAccessibleName(statusIconText(icon));
         legendRow->addWidget(led);
         legendRow->addWidget(pic);
         legendRow->addWidget(new QLabel(text, legend));
@@ -146,10 +147,23 @@ void FloorPlanScreen::buildPlan(QWidget *plan)
         m_devices.insert(d.code, view);
         setDeviceIcon(m_devices[d.code], StatusIcon::Ok);
     }
-    // LEDs and icons lie above every control (a panel may reach under a neighbour's lamp).
+    // LEDs and icons lie above every control (a panel may reach under a neighbour's lamp); a
+    // panel's caption keeps clear of every one lying on it.
+    QList<QRect> symbols;
     for (DeviceView &v : m_devices) {
         v.led->raise();
         v.icon->raise();
+        symbols << v.led->geometry() << v.icon->geometry();
+    }
+    for (DeviceView &v : m_devices) {
+        auto *panel = qobject_cast<DevicePanel *>(v.control);
+        if (!panel)
+            continue;
+        QList<QRect> onPanel;
+        for (const QRect &r : symbols)
+            if (r.intersects(panel->geometry()))
+                onPanel << r.translated(-panel->geometry().topLeft());
+        panel->setSymbols(onPanel);
     }
 }
 
@@ -157,6 +171,9 @@ void FloorPlanScreen::setDeviceIcon(DeviceView &view, StatusIcon icon)
 {
     view.icon->setPixmap(m_icons.pixmap(icon));
     view.icon->setProperty("statusIcon", iconFileName(icon));
+    // Read by a screen reader: the state the icon shows, and the device's state on its control.
+    view.icon->setAccessibleName(statusIconText(icon));
+    view.control->setAccessibleDescription(view.led->accessibleName());
 }
 
 QString FloorPlanScreen::deviceIcon(const QString &code) const

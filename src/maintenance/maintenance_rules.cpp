@@ -97,6 +97,18 @@ const Device *deviceByCode(const QString &code)
     return nullptr;
 }
 
+QString statusIconText(StatusIcon icon)
+{
+    switch (icon) {
+    case StatusIcon::Ok:
+        return QStringLiteral("rendben");
+    case StatusIcon::Fault:
+        return QStringLiteral("hibás");
+    default:
+        return QStringLiteral("hibás, a hibajegy megnyitva");
+    }
+}
+
 QString iconFileName(StatusIcon icon)
 {
     switch (icon) {

@@ -55,6 +55,9 @@ enum class StatusIcon {
     Down
 };
 QString iconFileName(StatusIcon icon);
+// What a status icon shows, for a screen reader: "rendben", "hibás", or for an arrow that the
+// device's ticket is open on the ticket actions screen.
+QString statusIconText(StatusIcon icon);
 // The icon of an arrow; nullopt for Arrow::None (the device keeps its icon).
 std::optional<StatusIcon> arrowIcon(Arrow arrow);
 

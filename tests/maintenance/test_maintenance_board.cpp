@@ -11,6 +11,7 @@
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImageWriter>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace vz;
@@ -221,6 +223,87 @@ private slots:
         auto *report = kept<FaultReportScreen>(screen_keys::FaultReport);
         QVERIFY(report && report->isVisible());
         QCOMPARE(child<QLineEdit>(report, "deviceCode")->text(), QString("XH"));
+    }
+
+    // Every room panel shows its caption whole, inside the panel and clear of every lamp and icon
+    // lying on it: by the text's geometry, and on a picture of the board (black caption pixels only
+    // where the caption stands).
+    void panelCaptionsStandWholeAndClearOfTheLamps()
+    {
+        open();
+        auto *plan = child<QWidget>(board.get(), "floorPlan");
+        QList<QRect> symbols;
+        for (const Device &d : plantDevices())
+            symbols << QRect(d.led, QSize(24, 24)) << QRect(d.icon, QSize(24, 24));
+        const QImage picture = plan->grab().toImage();
+        int panels = 0;
+        for (const Device &d : plantDevices()) {
+            if (d.control != DeviceControl::Panel)
+                continue;
+            ++panels;
+            auto *panel = child<DevicePanel>(plan, "device_" + d.code);
+            QCOMPARE(panel->geometry(), d.geometry);
+            const QFontMetrics metrics(panel->captionFont());
+            const QRect text = metrics.boundingRect(panel->captionArea(), DevicePanel::captionFlags, d.caption)
+                                   .translated(d.geometry.topLeft());
+            QVERIFY2(d.geometry.contains(text), qPrintable(d.code));
+            // Whole: every word on a line of its own width at most.
+            for (const QString &word : d.caption.split(' '))
+                QVERIFY2(metrics.horizontalAdvance(word) <= text.width(), qPrintable(d.code + ": " + word));
+            QVERIFY2(panel->captionFont().pointSize() >= 6, qPrintable(d.code));
+            for (const QRect &symbol : symbols)
+                QVERIFY2(!symbol.intersects(text), qPrintable(QString("%1: caption under the lamp or icon at %2,%3")
+                                                                  .arg(d.code)
+                                                                  .arg(symbol.x())
+                                                                  .arg(symbol.y())));
+            // On the picture: the caption's black pixels lie in its place, and it is there.
+            int inside = 0, outside = 0;
+            for (int y = d.geometry.top() + 2; y < d.geometry.bottom() - 1; ++y)
+                for (int x = d.geometry.left() + 2; x < d.geometry.right() - 1; ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (c.red() > 40 || c.green() > 40 || c.blue() > 40)
+                        continue;
+                    const QPoint at(x, y);
+                    if (text.adjusted(-1, -1, 1, 1).contains(at))
+                        ++inside;
+                    else if (std::none_of(symbols.begin(), symbols.end(),
+                                          [&](const QRect &r) { return r.adjusted(-1, -1, 1, 1).contains(at); }))
+                        ++outside;
+                }
+            QVERIFY2(inside > 0 && outside == 0,
+                     qPrintable(QString("%1: %2 caption pixels, %3 elsewhere").arg(d.code).arg(inside).arg(outside)));
+        }
+        QCOMPARE(panels, 16);
+        const QString outDir = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
+        if (!outDir.isEmpty())
+            picture.save(QDir(outDir).filePath("maintenance-plan.png"));
+    }
+
+    // A screen reader reads the state of each lamp and icon, and on the device's control.
+    void lampsAndIconsTellTheirState()
+    {
+        insertTicket(env().db, {.kod = "XC", .megnev = "Szalonnahűtő"});
+        open();
+        auto name = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        auto *plan = child<QWidget>(board.get(), "floorPlan");
+        QCOMPARE(name(led("XC")), QString("hibás"));
+        QCOMPARE(name(child<QLabel>(plan, "icon_XC")), QString("hibás"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(plan, "device_XC"))
+                     ->text(QAccessible::Description),
+                 QString("hibás"));
+        QCOMPARE(name(led("XH")), QString("rendben"));
+        QCOMPARE(name(child<QLabel>(plan, "icon_XH")), QString("rendben"));
+        // The state follows the ticket: closed elsewhere, refreshed.
+        env().db.exec("UPDATE karbantartas SET ldatum = '2021-03-05'");
+        click(buttonByCaption(board.get(), "Frissít"));
+        QCOMPARE(name(led("XC")), QString("rendben"));
+        QCOMPARE(name(child<QLabel>(plan, "icon_XC")), QString("rendben"));
+        // The legend's symbols too.
+        QStringList legend;
+        for (QWidget *w : child<QWidget>(board.get(), "legendGroup")->findChildren<QWidget *>())
+            if (qobject_cast<StatusLed *>(w) || (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->pixmap().isNull()))
+                legend << name(w);
+        QCOMPARE(legend, (QStringList{"rendben", "rendben", "hibás", "hibás"}));
     }
 
     void openTicketShowsItsArrowUntilClosed()
