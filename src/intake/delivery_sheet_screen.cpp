@@ -51,16 +51,20 @@ DeliverySheetScreen::DeliverySheetScreen(ScreenContext &context, QWidget *parent
     auto addLine = [&](const QString &caption, const QStringList &parts) {
         auto *line = new QHBoxLayout;
         QLabel *first = nullptr;
+        QLabel *previous = nullptr;
         for (const QString &part : parts) {
             QLabel *l;
             if (part.startsWith(QLatin1Char('@'))) {
                 l = valueLabel(part.mid(1));
                 if (!first)
                     first = l;
+                else if (previous && previous->text().endsWith(QLatin1Char(':')))
+                    previous->setBuddy(l); // "Kód:" labels the value after it
             } else {
                 l = captionLabel(part);
             }
             line->addWidget(l);
+            previous = l;
         }
         line->addStretch();
         QLabel *c = form::caption(caption, first); // every line shows at least one value

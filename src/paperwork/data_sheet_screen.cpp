@@ -59,14 +59,8 @@ void DataSheetScreen::buildUi()
     auto *customerBox = new QGroupBox(QStringLiteral(" Vevő "), this);
     auto *customerGrid = new QGridLayout(customerBox);
     auto value = [&](const QString &caption, const QString &name, int row) {
-        auto *label = new QLabel(customerBox);
-        label->setObjectName(name);
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        label->setAccessibleName(caption);
-        customerGrid->addWidget(new QLabel(caption + QLatin1Char(':'), customerBox), row * 2, 0);
+        QLabel *label = form::valueLabel(customerBox, name, {.bold = true});
+        customerGrid->addWidget(form::caption(caption + QLatin1Char(':'), label), row * 2, 0);
         customerGrid->addWidget(label, row * 2 + 1, 0);
         return label;
     };

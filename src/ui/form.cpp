@@ -118,6 +118,15 @@ DataGrid *grid(QWidget *parent, const QString &objectName, QAbstractItemModel *m
     return g;
 }
 
+QLabel *valueLabel(QWidget *parent, const QString &objectName, Style style)
+{
+    // No accessible name of its own: a label without one is read as its text.
+    auto *l = named(new QLabel(parent), objectName);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    applyStyle(l, style);
+    return l;
+}
+
 QLabel *totalLabel(QWidget *parent, const QString &objectName, Style style)
 {
     auto *l = named(new QLabel(parent), objectName);
@@ -127,7 +136,10 @@ QLabel *totalLabel(QWidget *parent, const QString &objectName, Style style)
 
 void uncaptioned(QWidget *input, const QString &accessibleName)
 {
-    input->setAccessibleName(withoutColon(accessibleName));
+    if (qobject_cast<QLabel *>(input))
+        input->setAccessibleDescription(withoutColon(accessibleName));
+    else
+        input->setAccessibleName(withoutColon(accessibleName));
     input->setProperty("vzUncaptioned", true);
 }
 
@@ -140,7 +152,7 @@ QLabel *caption(const QString &text, QWidget *input)
 {
     auto *label = new QLabel(text, input->parentWidget());
     label->setBuddy(input);
-    if (input->accessibleName().isEmpty())
+    if (input->accessibleName().isEmpty() && !qobject_cast<QLabel *>(input))
         input->setAccessibleName(withoutColon(text));
     return label;
 }

@@ -52,7 +52,12 @@ QPushButton *button(QWidget *parent, const QString &text, const QString &objectN
 // A read-only grid showing model; accessibleName names it for screen readers.
 DataGrid *grid(QWidget *parent, const QString &objectName, QAbstractItemModel *model,
                const QString &accessibleName = QString());
-// A label for totals and notices (large red figures by default).
+// A label that shows a value (a figure, a date, a name read from the database), its text
+// selectable. A screen reader reads it as the value itself, following each change of its text;
+// caption() ties it to its caption by the "labelled by" relation (the caption must be its sibling,
+// which caption() makes it).
+QLabel *valueLabel(QWidget *parent, const QString &objectName, Style style = {});
+// A value label for totals and notices (large red figures by default), not selectable.
 QLabel *totalLabel(QWidget *parent, const QString &objectName,
                    Style style = {.red = true, .bold = true, .pointSizeIncrease = 6});
 
@@ -61,11 +66,13 @@ void applyStyle(QWidget *widget, const Style &style);
 
 // An input the screen shows without a caption label of its own (a period field inside a captioned
 // group box): it gets this accessible name, and the screen conventions accept it without a buddy.
+// A value label keeps its value as its name: the text becomes its accessible description.
 void uncaptioned(QWidget *input, const QString &accessibleName);
 bool isUncaptioned(const QWidget *input);
 
 // A caption label for input: its buddy, and the input's accessible name (the caption without a
-// trailing colon) unless it has one already.
+// trailing colon) unless it has one already. A label (a value label) is only the caption's buddy:
+// its accessible name stays its value, and the caption labels it.
 QLabel *caption(const QString &text, QWidget *input);
 // Caption at (row, column), input at (row, column + 1); returns the caption label.
 QLabel *addRow(QGridLayout *grid, int row, int column, const QString &text, QWidget *input, int inputColumnSpan = 1);

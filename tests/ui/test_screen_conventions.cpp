@@ -1,8 +1,13 @@
 // Every registered screen follows the screen conventions: each input can be found by its English
 // objectName, has a caption label as its buddy and an accessible name (screen readers and the
-// black-box tests rely on them); and the Screen base's rules for activation and events.
+// black-box tests rely on them); every value shown in a label is read by a screen reader as
+// itself, labelled by its caption; and the Screen base's rules for activation and events.
 #include "app/all_screens.h"
 #include "data/result_model.h"
+#include "gut/batch_trace_screen.h"
+#include "intake/delivery_sheet_screen.h"
+#include "maintenance/fault_actions_screen.h"
+#include "ui/screen_keys.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/form.h"
@@ -10,6 +15,7 @@
 #include "ui/screen_registry.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,8 +25,10 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
+#include <functional>
 
 using namespace vz;
 using namespace vz::test;
@@ -45,6 +53,85 @@ QHash<const QWidget *, const QLabel *> buddies(const QWidget *screen)
     for (const QLabel *l : screen->findChildren<QLabel *>())
         if (l->buddy())
             out.insert(l->buddy(), l);
+    return out;
+}
+
+// The text a label shows, as a reader of the screen sees it: rich text as plain text, and a
+// caption's mnemonic marks left out.
+QString shownText(const QLabel *l)
+{
+    QString text = l->text();
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    if (l->buddy()) {
+        text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    }
+    return text;
+}
+
+// How a screen is filled with data before its labels are read: the command's arguments, and what
+// its opener does once it is made.
+struct Filling {
+    QVariantMap args;
+    std::function<void(QWidget *)> fill;
+};
+
+QHash<QString, Filling> fillings()
+{
+    QHash<QString, Filling> out;
+    out.insert(QString::fromLatin1(screen_keys::DeliverySheet), {{}, [](QWidget *w) {
+                   StoredDelivery d;
+                   d.id = QStringLiteral("17");
+                   intake::DeliveryRecord &r = d.record;
+                   r.kod = QStringLiteral("A-12");
+                   r.datum = QStringLiteral("2027. 01. 04.");
+                   r.ora = QStringLiteral("7");
+                   r.tenyeszet = QStringLiteral("Kiss Béla");
+                   r.cim = QStringLiteral("Kunszállás");
+                   r.orszag = QStringLiteral("B");
+                   r.db = QStringLiteral("40");
+                   r.kg = QStringLiteral("4200");
+                   r.sorsz_intra = QStringLiteral("INTRA.EU.123");
+                   r.szallas = QStringLiteral("3, 4");
+                   r.rendszam = QStringLiteral("ABC-123");
+                   r.pot = QStringLiteral("XYZ-987");
+                   r.bervagas = QString();
+                   r.ht = QStringLiteral("N");
+                   r.megye = QStringLiteral("Bács-Kiskun");
+                   r.integrator = QStringLiteral("Agro Kft.");
+                   static_cast<DeliverySheetScreen *>(w)->showDelivery(d);
+               }});
+    out.insert(QString::fromLatin1(screen_keys::GutTrace), {{}, [](QWidget *w) {
+                   gut::Batch b;
+                   b.id = QStringLiteral("1");
+                   b.sorszam = QStringLiteral("2712");
+                   b.kdatum = QStringLiteral("2027. 01. 04.");
+                   b.tartalom = QStringLiteral("Vékonybél");
+                   b.gyartazon = QStringLiteral("HU-123");
+                   b.tarolo = QStringLiteral("K-7");
+                   b.keszito = QStringLiteral("Bél Béla");
+                   b.db = QStringLiteral("12");
+                   static_cast<gut::BatchTraceScreen *>(w)->fill(b);
+               }});
+    out.insert(QString::fromLatin1(screen_keys::DataSheet),
+               {{{QStringLiteral("customerName"), QStringLiteral("Hús Kft.")},
+                 {QStringLiteral("vatNumber"), QStringLiteral("ATU12345678")},
+                 {QStringLiteral("country"), QStringLiteral("Ausztria")}},
+                {}});
+    out.insert(QString::fromLatin1(screen_keys::FaultActions), {{}, [](QWidget *w) {
+                   FaultTicket t;
+                   t.id = QStringLiteral("5");
+                   t.kod = QStringLiteral("XC");
+                   t.megnev = QStringLiteral("Szalonnahűtő");
+                   t.hiba = QStringLiteral("Nem hűt");
+                   t.bdatum = QStringLiteral("2021-03-01");
+                   static_cast<FaultActionsScreen *>(w)->showTicket(t, true);
+               }});
     return out;
 }
 
@@ -94,6 +181,9 @@ private slots:
         env = new TestEnv(QStringLiteral("t_screen_conventions"));
         registerAllScreens(registry);
         env->ctx.screens = &registry;
+        // An open batch, so the daily items show one.
+        env->db.exec(QStringLiteral("INSERT INTO belsorsz (sorszam,kdatum,tartalom,tarolo,lezarva) VALUES "
+                                    "('2712','2027. 01. 04.','Vékonybél','K-7','')"));
     }
     void cleanupTestCase() { delete env; }
 
@@ -137,6 +227,85 @@ private slots:
             if (g->objectName().isEmpty() || g->accessibleName().isEmpty())
                 faults << describe(g) + QStringLiteral(": grid without objectName or accessible name");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every label a screen shows (filled with data where the test can) is read by a screen reader
+    // as the text it shows; a value with a caption is labelled by that caption; a picture label
+    // names what it shows.
+    void everyShownValueIsReadable_data() { everyScreenNamesAndLabelsItsInputs_data(); }
+    void everyShownValueIsReadable()
+    {
+        QFETCH(QString, key);
+        static const QHash<QString, Filling> filled = fillings();
+        const Filling filling = filled.value(key);
+        env->dialogs.clear();
+        std::unique_ptr<QWidget> screen(registry.create(key, env->ctx, filling.args));
+        QVERIFY(screen);
+        if (filling.fill)
+            filling.fill(screen.get());
+        const auto labelled = buddies(screen.get());
+        QStringList faults;
+        int values = 0;
+        for (QLabel *l : screen->findChildren<QLabel *>()) {
+            if (isInnerPart(l) || !l->isVisibleTo(screen.get()))
+                continue;
+            const QString where = QStringLiteral("QLabel \"%1\" (%2)").arg(l->objectName(), l->text());
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(l);
+            if (!iface) {
+                faults << where + QStringLiteral(": no accessible interface");
+                continue;
+            }
+            const QString name = iface->text(QAccessible::Name);
+            if (l->text().isEmpty() && !l->pixmap().isNull()) {
+                if (name.isEmpty())
+                    faults << where + QStringLiteral(": a picture without a name");
+                continue;
+            }
+            // An empty label is read by its caption instead (Qt's fallback); nothing is shown.
+            if (!l->text().isEmpty() && name != shownText(l))
+                faults << where + QStringLiteral(": read as \"%1\"").arg(name);
+            const QLabel *caption = labelled.value(l);
+            if (!caption)
+                continue;
+            if (!l->text().trimmed().isEmpty())
+                ++values;
+            bool tied = false;
+            for (const auto &relation : iface->relations(QAccessible::Label))
+                tied = tied || relation.first->object() == caption;
+            if (!tied)
+                faults << where + QStringLiteral(": not labelled by its caption \"%1\"").arg(caption->text());
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (filling.fill || !filling.args.isEmpty())
+            QVERIFY2(values > 0, qPrintable(QStringLiteral("a filled screen shows %1 captioned values").arg(values)));
+    }
+
+    // A value label follows its value: the name a screen reader reads changes with the text, and
+    // its caption stays tied to it.
+    void valueLabelIsReadAsItsValue()
+    {
+        QWidget w;
+        auto *grid = new QGridLayout(&w);
+        QLabel *value = form::valueLabel(&w, QStringLiteral("keyValue"), {.bold = true});
+        QLabel *caption = form::addRow(grid, 0, 0, QStringLiteral("Sorszám / INTRA:"), value);
+        value->setText(QStringLiteral("INTRA.EU.123"));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(value);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("INTRA.EU.123"));
+        value->setText(QStringLiteral("INTRA.EU.124"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("INTRA.EU.124"));
+        const auto relations = iface->relations(QAccessible::Label);
+        QCOMPARE(relations.size(), 1);
+        QCOMPARE(relations.first().first->object(), caption);
+        QCOMPARE(relations.first().first->text(QAccessible::Name), QStringLiteral("Sorszám / INTRA:"));
+        QVERIFY(value->font().bold());
+        QVERIFY(value->textInteractionFlags() & Qt::TextSelectableByMouse);
+        // A value without a caption keeps its value as its name; the given text describes it.
+        QLabel *alone = form::valueLabel(&w, QStringLiteral("bigSerial"));
+        form::uncaptioned(alone, QStringLiteral("Sorszám"));
+        alone->setText(QStringLiteral("2712"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(alone)->text(QAccessible::Name), QStringLiteral("2712"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(alone)->text(QAccessible::Description), QStringLiteral("Sorszám"));
     }
 
     // The form builder gives each input what the conventions ask.
