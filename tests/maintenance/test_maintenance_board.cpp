@@ -274,9 +274,6 @@ private slots:
                      qPrintable(QString("%1: %2 caption pixels, %3 elsewhere").arg(d.code).arg(inside).arg(outside)));
         }
         QCOMPARE(panels, 16);
-        const QString outDir = qEnvironmentVariable("VZ_SCREENSHOT_DIR");
-        if (!outDir.isEmpty())
-            picture.save(QDir(outDir).filePath("maintenance-plan.png"));
     }
 
     // A screen reader reads the state of each lamp and icon, and on the device's control.
