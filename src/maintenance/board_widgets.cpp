@@ -1,8 +1,8 @@
 #include "maintenance/board_widgets.h"
 
 #include <QDir>
-#include <QFontMetrics>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>

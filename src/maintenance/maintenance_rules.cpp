@@ -301,9 +301,10 @@ QString mailSentTicketNotStoredMessage()
 QString alreadyClosedMessage(const QString &closedBy, const QString &closeDate, bool unsavedLines)
 {
     const QDate date = QDate::fromString(closeDate, Qt::ISODate);
-    QString text = QStringLiteral("Ezt a hibajegyet közben már lezárta %1 (%2), a lezárás nem módosult.")
-                       .arg(closedBy.trimmed().isEmpty() ? QStringLiteral("egy másik munkaállomás") : closedBy.trimmed(),
-                            date.isValid() ? shortDateText(date) : closeDate.trimmed());
+    QString text =
+        QStringLiteral("Ezt a hibajegyet közben már lezárta %1 (%2), a lezárás nem módosult.")
+            .arg(closedBy.trimmed().isEmpty() ? QStringLiteral("egy másik munkaállomás") : closedBy.trimmed(),
+                 date.isValid() ? shortDateText(date) : closeDate.trimmed());
     if (unsavedLines)
         text += QStringLiteral(" Az újonnan hozzáadott műveletek nincsenek elmentve; a „Mentés” gombbal menthetők.");
     return text;

@@ -27,8 +27,9 @@ constexpr const char *kAppendWorkLog =
 constexpr const char *kWorkLog = "Select muvelet from karbantartas WHERE ID= :pID";
 // Only a ticket still open is closed (an empty close date matches the one-blank parameter): a
 // second workstation never overwrites the first closing.
-constexpr const char *kCloseTicket = "UPDATE karbantartas SET ldatum = :pldatum, lezarva = :pllezarva, eltelt = :peltelt  "
-                                     "WHERE ID= :pID AND ldatum = :pnyitott";
+constexpr const char *kCloseTicket =
+    "UPDATE karbantartas SET ldatum = :pldatum, lezarva = :pllezarva, eltelt = :peltelt  "
+    "WHERE ID= :pID AND ldatum = :pnyitott";
 constexpr const char *kClosing = "Select ldatum,lezarva from karbantartas WHERE ID= :pID";
 
 } // namespace

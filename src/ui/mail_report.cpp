@@ -20,8 +20,9 @@ bool reportMailResult(Dialogs &dialogs, QWidget *parent, const net::MailResult &
         dialogs.message(parent, mailSentText(recipients));
         return true;
     case net::MailOutcome::CouldNotConnect:
-        dialogs.message(parent, result.serverText.isEmpty() ? mailFailedText()
-                                                            : mailFailedText() + QLatin1Char('\n') + result.serverText);
+        dialogs.message(parent,
+                        result.serverText.isEmpty() ? mailFailedText()
+                                                    : mailFailedText() + QLatin1Char('\n') + result.serverText);
         return false;
     case net::MailOutcome::Refused:
         dialogs.error(parent, result.serverText);

@@ -252,10 +252,11 @@ private slots:
                 QVERIFY2(metrics.horizontalAdvance(word) <= text.width(), qPrintable(d.code + ": " + word));
             QVERIFY2(panel->captionFont().pointSize() >= 6, qPrintable(d.code));
             for (const QRect &symbol : symbols)
-                QVERIFY2(!symbol.intersects(text), qPrintable(QString("%1: caption under the lamp or icon at %2,%3")
-                                                                  .arg(d.code)
-                                                                  .arg(symbol.x())
-                                                                  .arg(symbol.y())));
+                QVERIFY2(!symbol.intersects(text),
+                         qPrintable(QString("%1: caption under the lamp or icon at %2,%3")
+                                        .arg(d.code)
+                                        .arg(symbol.x())
+                                        .arg(symbol.y())));
             // On the picture: the caption's black pixels lie in its place, and it is there.
             int inside = 0, outside = 0;
             for (int y = d.geometry.top() + 2; y < d.geometry.bottom() - 1; ++y)
@@ -285,9 +286,9 @@ private slots:
         auto *plan = child<QWidget>(board.get(), "floorPlan");
         QCOMPARE(name(led("XC")), QString("hibás"));
         QCOMPARE(name(child<QLabel>(plan, "icon_XC")), QString("hibás"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(child<QWidget>(plan, "device_XC"))
-                     ->text(QAccessible::Description),
-                 QString("hibás"));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(child<QWidget>(plan, "device_XC"))->text(QAccessible::Description),
+            QString("hibás"));
         QCOMPARE(name(led("XH")), QString("rendben"));
         QCOMPARE(name(child<QLabel>(plan, "icon_XH")), QString("rendben"));
         // The state follows the ticket: closed elsewhere, refreshed.
@@ -298,7 +299,8 @@ private slots:
         // The legend's symbols too.
         QStringList legend;
         for (QWidget *w : child<QWidget>(board.get(), "legendGroup")->findChildren<QWidget *>())
-            if (qobject_cast<StatusLed *>(w) || (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->pixmap().isNull()))
+            if (qobject_cast<StatusLed *>(w) ||
+                (qobject_cast<QLabel *>(w) && !qobject_cast<QLabel *>(w)->pixmap().isNull()))
                 legend << name(w);
         QCOMPARE(legend, (QStringList{"rendben", "rendben", "hibás", "hibás"}));
     }

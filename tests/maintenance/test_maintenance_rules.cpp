@@ -131,6 +131,44 @@ private slots:
         QCOMPARE(faultMailSubject("2021. 03. 01."), QString("Új eszköz hibajegy kiállítva - 2021. 03. 01."));
     }
 
+    // The second workstation is told who closed the ticket and when, in the short date form.
+    void alreadyClosedNamesTheCloser_data()
+    {
+        QTest::addColumn<QString>("closedBy");
+        QTest::addColumn<QString>("closeDate");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored date") << "István"
+                                     << "2021-03-05" << false
+                                     << "Ezt a hibajegyet közben már lezárta István (2021. 03. 05.), a lezárás nem "
+                                        "módosult.";
+        QTest::newRow("date not in the stored form") << " Gábor "
+                                                     << "tegnap" << false
+                                                     << "Ezt a hibajegyet közben már lezárta Gábor (tegnap), a "
+                                                        "lezárás nem módosult.";
+        QTest::newRow("no closer stored, lines waiting")
+            << ""
+            << "2021-03-05" << true
+            << "Ezt a hibajegyet közben már lezárta egy másik munkaállomás (2021. 03. 05.), a lezárás nem módosult. Az "
+               "újonnan hozzáadott műveletek nincsenek elmentve; a „Mentés” gombbal menthetők.";
+    }
+    void alreadyClosedNamesTheCloser()
+    {
+        QFETCH(QString, closedBy);
+        QFETCH(QString, closeDate);
+        QFETCH(bool, unsaved);
+        QFETCH(QString, message);
+        QCOMPARE(alreadyClosedMessage(closedBy, closeDate, unsaved), message);
+    }
+
+    void statusIconsTellTheirState()
+    {
+        QCOMPARE(statusIconText(StatusIcon::Ok), QString("rendben"));
+        QCOMPARE(statusIconText(StatusIcon::Fault), QString("hibás"));
+        for (StatusIcon arrow : {StatusIcon::Left, StatusIcon::Right, StatusIcon::Up, StatusIcon::Down})
+            QVERIFY(statusIconText(arrow).startsWith("hibás"));
+    }
+
     // The count starts at zero: the first tick refreshes; then 301 ticks between refreshes.
     void countdownRefreshesAtTheFirstTickThenEvery301()
     {

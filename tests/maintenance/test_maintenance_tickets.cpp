@@ -163,11 +163,17 @@ private slots:
         QTest::addColumn<QString>("recipient");
         QTest::addColumn<QString>("server"); // "up", "down", "untrusted" or "unknown"
         QTest::addColumn<QString>("why"); // in the OK box after the notice, or empty for an error box
-        QTest::newRow("recipient refused") << "szerelo@elutasit.invalid" << "up" << QString();
-        QTest::newRow("no server") << "karbantartas@vagohid.test" << "down" << "elutasította a kapcsolatot";
-        QTest::newRow("untrusted certificate") << "karbantartas@vagohid.test" << "untrusted"
+        QTest::newRow("recipient refused") << "szerelo@elutasit.invalid"
+                                           << "up" << QString();
+        QTest::newRow("no server") << "karbantartas@vagohid.test"
+                                   << "down"
+                                   << "elutasította a kapcsolatot";
+        QTest::newRow("untrusted certificate") << "karbantartas@vagohid.test"
+                                               << "untrusted"
                                                << "tanúsítványa nem megbízható";
-        QTest::newRow("name not found") << "karbantartas@vagohid.test" << "unknown" << "neve nem található";
+        QTest::newRow("name not found") << "karbantartas@vagohid.test"
+                                        << "unknown"
+                                        << "neve nem található";
     }
     void mailThatFailsStoresNoTicket()
     {

@@ -283,10 +283,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // the user's reading of the cause
-        QTest::newRow("closed port") << "closed" << "a kiszolgáló elutasította a kapcsolatot";
-        QTest::newRow("untrusted certificate") << "untrusted" << "a kiszolgáló tanúsítványa nem megbízható";
-        QTest::newRow("silent peer") << "silent" << "a kiszolgáló nem válaszolt időben";
-        QTest::newRow("unknown host") << "unknown" << "a kiszolgáló neve nem található";
+        QTest::newRow("closed port") << "closed"
+                                     << "a kiszolgáló elutasította a kapcsolatot";
+        QTest::newRow("untrusted certificate") << "untrusted"
+                                               << "a kiszolgáló tanúsítványa nem megbízható";
+        QTest::newRow("silent peer") << "silent"
+                                     << "a kiszolgáló nem válaszolt időben";
+        QTest::newRow("unknown host") << "unknown"
+                                      << "a kiszolgáló neve nem található";
     }
     void noServerReached()
     {

@@ -7,11 +7,11 @@
 #include "gut/batch_trace_screen.h"
 #include "intake/delivery_sheet_screen.h"
 #include "maintenance/fault_actions_screen.h"
-#include "ui/screen_keys.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/form.h"
 #include "ui/screen.h"
+#include "ui/screen_keys.h"
 #include "ui/screen_registry.h"
 
 #include <QAbstractSpinBox>
@@ -84,54 +84,56 @@ struct Filling {
 QHash<QString, Filling> fillings()
 {
     QHash<QString, Filling> out;
-    out.insert(QString::fromLatin1(screen_keys::DeliverySheet), {{}, [](QWidget *w) {
-                   StoredDelivery d;
-                   d.id = QStringLiteral("17");
-                   intake::DeliveryRecord &r = d.record;
-                   r.kod = QStringLiteral("A-12");
-                   r.datum = QStringLiteral("2027. 01. 04.");
-                   r.ora = QStringLiteral("7");
-                   r.tenyeszet = QStringLiteral("Kiss Béla");
-                   r.cim = QStringLiteral("Kunszállás");
-                   r.orszag = QStringLiteral("B");
-                   r.db = QStringLiteral("40");
-                   r.kg = QStringLiteral("4200");
-                   r.sorsz_intra = QStringLiteral("INTRA.EU.123");
-                   r.szallas = QStringLiteral("3, 4");
-                   r.rendszam = QStringLiteral("ABC-123");
-                   r.pot = QStringLiteral("XYZ-987");
-                   r.bervagas = QString();
-                   r.ht = QStringLiteral("N");
-                   r.megye = QStringLiteral("Bács-Kiskun");
-                   r.integrator = QStringLiteral("Agro Kft.");
-                   static_cast<DeliverySheetScreen *>(w)->showDelivery(d);
-               }});
+    out.insert(QString::fromLatin1(screen_keys::DeliverySheet),
+               {{}, [](QWidget *w) {
+                    StoredDelivery d;
+                    d.id = QStringLiteral("17");
+                    intake::DeliveryRecord &r = d.record;
+                    r.kod = QStringLiteral("A-12");
+                    r.datum = QStringLiteral("2027. 01. 04.");
+                    r.ora = QStringLiteral("7");
+                    r.tenyeszet = QStringLiteral("Kiss Béla");
+                    r.cim = QStringLiteral("Kunszállás");
+                    r.orszag = QStringLiteral("B");
+                    r.db = QStringLiteral("40");
+                    r.kg = QStringLiteral("4200");
+                    r.sorsz_intra = QStringLiteral("INTRA.EU.123");
+                    r.szallas = QStringLiteral("3, 4");
+                    r.rendszam = QStringLiteral("ABC-123");
+                    r.pot = QStringLiteral("XYZ-987");
+                    r.bervagas = QString();
+                    r.ht = QStringLiteral("N");
+                    r.megye = QStringLiteral("Bács-Kiskun");
+                    r.integrator = QStringLiteral("Agro Kft.");
+                    static_cast<DeliverySheetScreen *>(w)->showDelivery(d);
+                }});
     out.insert(QString::fromLatin1(screen_keys::GutTrace), {{}, [](QWidget *w) {
-                   gut::Batch b;
-                   b.id = QStringLiteral("1");
-                   b.sorszam = QStringLiteral("2712");
-                   b.kdatum = QStringLiteral("2027. 01. 04.");
-                   b.tartalom = QStringLiteral("Vékonybél");
-                   b.gyartazon = QStringLiteral("HU-123");
-                   b.tarolo = QStringLiteral("K-7");
-                   b.keszito = QStringLiteral("Bél Béla");
-                   b.db = QStringLiteral("12");
-                   static_cast<gut::BatchTraceScreen *>(w)->fill(b);
-               }});
+                                                                gut::Batch b;
+                                                                b.id = QStringLiteral("1");
+                                                                b.sorszam = QStringLiteral("2712");
+                                                                b.kdatum = QStringLiteral("2027. 01. 04.");
+                                                                b.tartalom = QStringLiteral("Vékonybél");
+                                                                b.gyartazon = QStringLiteral("HU-123");
+                                                                b.tarolo = QStringLiteral("K-7");
+                                                                b.keszito = QStringLiteral("Bél Béla");
+                                                                b.db = QStringLiteral("12");
+                                                                static_cast<gut::BatchTraceScreen *>(w)->fill(b);
+                                                            }});
     out.insert(QString::fromLatin1(screen_keys::DataSheet),
                {{{QStringLiteral("customerName"), QStringLiteral("Hús Kft.")},
                  {QStringLiteral("vatNumber"), QStringLiteral("ATU12345678")},
                  {QStringLiteral("country"), QStringLiteral("Ausztria")}},
                 {}});
-    out.insert(QString::fromLatin1(screen_keys::FaultActions), {{}, [](QWidget *w) {
-                   FaultTicket t;
-                   t.id = QStringLiteral("5");
-                   t.kod = QStringLiteral("XC");
-                   t.megnev = QStringLiteral("Szalonnahűtő");
-                   t.hiba = QStringLiteral("Nem hűt");
-                   t.bdatum = QStringLiteral("2021-03-01");
-                   static_cast<FaultActionsScreen *>(w)->showTicket(t, true);
-               }});
+    out.insert(QString::fromLatin1(screen_keys::FaultActions),
+               {{}, [](QWidget *w) {
+                    FaultTicket t;
+                    t.id = QStringLiteral("5");
+                    t.kod = QStringLiteral("XC");
+                    t.megnev = QStringLiteral("Szalonnahűtő");
+                    t.hiba = QStringLiteral("Nem hűt");
+                    t.bdatum = QStringLiteral("2021-03-01");
+                    static_cast<FaultActionsScreen *>(w)->showTicket(t, true);
+                }});
     return out;
 }
 
@@ -305,7 +307,8 @@ private slots:
         form::uncaptioned(alone, QStringLiteral("Sorszám"));
         alone->setText(QStringLiteral("2712"));
         QCOMPARE(QAccessible::queryAccessibleInterface(alone)->text(QAccessible::Name), QStringLiteral("2712"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(alone)->text(QAccessible::Description), QStringLiteral("Sorszám"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(alone)->text(QAccessible::Description),
+                 QStringLiteral("Sorszám"));
     }
 
     // The form builder gives each input what the conventions ask.
