@@ -48,9 +48,9 @@ private:
 };
 
 // A room of the plan: a framed area with its caption; a click anywhere on it counts. The caption
-// stands whole and clear of the lamps and icons that lie on the panel: at the top when they leave
-// room there, otherwise in the widest free band beside, above or below them, in a smaller font
-// when the caption would not fit otherwise.
+// stands whole and clear of the lamps and icons that lie on the panel: in the first band they
+// leave free (above them, below, right, left) that holds it in the largest font, the panel's bold
+// font unless the caption fits only smaller.
 class DevicePanel : public QAbstractButton {
     Q_OBJECT
 public:
