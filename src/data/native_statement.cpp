@@ -43,6 +43,7 @@ struct NativeClient {
     decltype(&mysql_error) connError = nullptr;
     decltype(&mysql_get_socket) getSocket = nullptr;
     decltype(&mysql_ping) ping = nullptr;
+    decltype(&mariadb_get_infov) getInfo = nullptr;
 };
 
 namespace {
@@ -83,6 +84,7 @@ const NativeClient *loadClient()
     get(c.connError, "mysql_error");
     get(c.getSocket, "mysql_get_socket");
     get(c.ping, "mysql_ping");
+    get(c.getInfo, "mariadb_get_infov");
     return ok ? &c : nullptr;
 }
 
@@ -460,6 +462,19 @@ bool connectionClosed(const NativeClient &client, void *connection)
 bool pingConnection(const NativeClient &client, void *connection)
 {
     return client.ping(static_cast<MYSQL *>(connection)) == 0;
+}
+
+ServerAddress connectedServer(const NativeClient &client, void *connection)
+{
+    MYSQL *mysql = static_cast<MYSQL *>(connection);
+    const char *host = nullptr;
+    unsigned int port = 0;
+    ServerAddress at;
+    if (client.getInfo(mysql, MARIADB_CONNECTION_HOST, &host) == 0 && host)
+        at.host = QString::fromUtf8(host);
+    if (client.getInfo(mysql, MARIADB_CONNECTION_PORT, &port) == 0)
+        at.port = static_cast<int>(port);
+    return at;
 }
 
 NativeStatement::NativeStatement(const NativeClient &client, void *connection, const QString &sql) : m_client(client)
