@@ -504,10 +504,17 @@ NativeStatement::~NativeStatement()
 void NativeStatement::fail()
 {
     MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
+    unsigned int code = m_client.stmtErrno(stmt);
     QString text = QString::fromUtf8(m_client.stmtError(stmt)).trimmed();
+    // An error the server sent in place of the result (a transaction it gave up while this one
+    // waited, say) is kept by the connection, not by the statement.
+    if (code == 0 && stmt->mysql) {
+        code = m_client.connErrno(stmt->mysql);
+        text = QString::fromUtf8(m_client.connError(stmt->mysql)).trimmed();
+    }
     if (text.isEmpty())
         text = QStringLiteral("Ismeretlen adatbázis-hiba.");
-    throw DbError(text, QString::number(m_client.stmtErrno(stmt)));
+    throw DbError(text, QString::number(code));
 }
 
 void NativeStatement::execute(const std::vector<QByteArray> &values, RowSink *sink)
