@@ -25,6 +25,12 @@ inline ConnectionSettings benchServerSettings(const QString &database)
     s.host = QStringLiteral("127.0.0.1");
     s.port = qEnvironmentVariable("VZ_BENCH_DB_PORT", QStringLiteral("3306"));
     s.unixSocket = qEnvironmentVariable("VZ_BENCH_DB_SOCKET");
+    // A cluster: the nodes' host list, as `[db] sql_host` names it at a plant.
+    const QString hosts = qEnvironmentVariable("VZ_BENCH_DB_HOSTS");
+    if (!hosts.isEmpty()) {
+        s.host = hosts;
+        s.unixSocket.clear();
+    }
     s.user = QStringLiteral("root");
     s.database = database;
     return s;

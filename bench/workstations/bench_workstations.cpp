@@ -48,6 +48,12 @@ struct DriverOptions {
     int demoYears = 0;
     bool tamper = false; // afterwards, prove that the checks see faults planted in the database
     QString localDb = QStringLiteral(VZ_LOCAL_DB_SCRIPT);
+    // A three-node cluster in this folder (scripts/local-cluster) in place of one server: the
+    // workstations are spread over the nodes and node killNode is killed and restarted.
+    QString clusterDir;
+    int killNode = 2;
+    bool skipSingle = false; // with a cluster: no run on one server for comparison
+    QString localCluster = QStringLiteral(VZ_LOCAL_CLUSTER_SCRIPT);
 };
 
 [[noreturn]] void usage()
@@ -55,7 +61,8 @@ struct DriverOptions {
     QTextStream(stderr)
         << "usage: bench_workstations [--workstations N] [--operations M | --seconds S] [--kill-restart]\n"
            "         [--down-ms MS] [--kill-at SHARE] [--server-dir DIR | --own-server] [--database NAME]\n"
-           "         [--demo-years Y] [--seed S] [--think-ms MS] [--tamper]\n";
+           "         [--demo-years Y] [--seed S] [--think-ms MS] [--tamper]\n"
+           "         [--cluster DIR [--kill-node N] [--skip-single]]\n";
     std::exit(2);
 }
 
@@ -65,6 +72,26 @@ QString loadAverage()
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// Runs scripts/local-cluster; returns what it printed.
+QString localCluster(const DriverOptions &o, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(o.localCluster, QStringList{args.front(), o.clusterDir} + args.mid(1));
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw Error(QStringLiteral("%1 %2 %3 failed").arg(o.localCluster, args.join(QLatin1Char(' ')), o.clusterDir));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The host list with its first `shift` nodes moved to the end: workstation i starts at node i.
+QString rotatedHosts(const QString &hosts, int shift)
+{
+    QStringList list = hosts.split(QLatin1Char(','));
+    for (int i = 0; i < shift % std::max<qsizetype>(1, list.size()); ++i)
+        list.append(list.takeFirst());
+    return list.join(QLatin1Char(','));
 }
 
 void localDb(const DriverOptions &o, const QString &command)
@@ -554,7 +581,16 @@ int drive(DriverOptions o)
         ownDir = std::make_unique<QTemporaryDir>();
         o.serverDir = ownDir->path();
     }
-    if (!o.serverDir.isEmpty()) {
+    if (!o.clusterDir.isEmpty()) {
+        o.clusterDir = QDir(o.clusterDir).absolutePath();
+        localCluster(o, {QStringLiteral("start")});
+        const QStringList env = localCluster(o, {QStringLiteral("env")}).split(QLatin1Char('\n'));
+        for (const QString &line : env)
+            if (line.startsWith(QLatin1String("VZ_CLUSTER_HOSTS=")))
+                qputenv("VZ_BENCH_DB_HOSTS", line.section(QLatin1Char('='), 1).toUtf8());
+        if (qEnvironmentVariable("VZ_BENCH_DB_HOSTS").isEmpty())
+            throw Error(QStringLiteral("local-cluster env named no hosts"));
+    } else if (!o.serverDir.isEmpty()) {
         o.serverDir = QDir(o.serverDir).absolutePath();
         localDb(o, QStringLiteral("start"));
         QFile port(o.serverDir + QStringLiteral("/port"));
@@ -592,7 +628,9 @@ int drive(DriverOptions o)
                .arg(o.workstations)
                .arg(o.seconds > 0 ? QStringLiteral("%1 s").arg(o.seconds)
                                   : QStringLiteral("%1 operations").arg(o.operations))
-               .arg(o.killRestart ? QStringLiteral("server killed and restarted") : QStringLiteral("server left alone"))
+               .arg(!o.clusterDir.isEmpty() ? QStringLiteral("three-node cluster, node %1 killed and restarted").arg(o.killNode)
+                    : o.killRestart          ? QStringLiteral("server killed and restarted")
+                                             : QStringLiteral("server left alone"))
                .arg(loadAverage());
     out.flush();
     QElapsedTimer wall;
@@ -603,6 +641,11 @@ int drive(DriverOptions o)
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->setStandardOutputFile(QProcess::nullDevice());
+        if (!o.clusterDir.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VZ_BENCH_DB_HOSTS"), rotatedHosts(qEnvironmentVariable("VZ_BENCH_DB_HOSTS"), i));
+            p->setProcessEnvironment(env);
+        }
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--workstation"), QString::number(i), QStringLiteral("--operations"),
                   QString::number(o.operations), QStringLiteral("--seconds"), QString::number(o.seconds),
@@ -633,7 +676,10 @@ int drive(DriverOptions o)
         killed = true;
         QElapsedTimer down;
         down.start();
-        localDb(o, QStringLiteral("kill"));
+        if (!o.clusterDir.isEmpty())
+            localCluster(o, {QStringLiteral("kill"), QString::number(o.killNode)});
+        else
+            localDb(o, QStringLiteral("kill"));
         killedAt = QDateTime::currentMSecsSinceEpoch();
         out << QStringLiteral("server killed after %1 operations (%2 s)\n")
                    .arg(progress.lines())
@@ -644,10 +690,14 @@ int drive(DriverOptions o)
             throw FileError(QStringLiteral("cannot write %1").arg(marker));
         killedMarker.close();
         QThread::msleep(ulong(o.downMs));
-        localDb(o, QStringLiteral("start"));
-        QFile port(o.serverDir + QStringLiteral("/port"));
-        if (!port.open(QIODevice::ReadOnly) || port.readAll().trimmed() != qgetenv("VZ_BENCH_DB_PORT"))
-            throw Error(QStringLiteral("the server came back on another port: the workstations cannot reach it"));
+        if (!o.clusterDir.isEmpty()) {
+            localCluster(o, {QStringLiteral("restart"), QString::number(o.killNode)});
+        } else {
+            localDb(o, QStringLiteral("start"));
+            QFile port(o.serverDir + QStringLiteral("/port"));
+            if (!port.open(QIODevice::ReadOnly) || port.readAll().trimmed() != qgetenv("VZ_BENCH_DB_PORT"))
+                throw Error(QStringLiteral("the server came back on another port: the workstations cannot reach it"));
+        }
         downSeconds = down.elapsed() / 1000.0;
         out << QStringLiteral("server back after %1 s\n").arg(downSeconds, 0, 'f', 1);
         out.flush();
@@ -824,6 +874,15 @@ int main(int argc, char **argv)
             o.serverDir = value();
         } else if (a == QLatin1String("--tamper")) {
             o.tamper = true;
+        } else if (a == QLatin1String("--cluster")) {
+            o.clusterDir = value();
+            o.killRestart = true;
+        } else if (a == QLatin1String("--kill-node")) {
+            o.killNode = number();
+            if (o.killNode < 1 || o.killNode > 3)
+                usage();
+        } else if (a == QLatin1String("--skip-single")) {
+            o.skipSingle = true;
         } else if (a == QLatin1String("--own-server")) {
             o.ownServer = true;
         } else if (a == QLatin1String("--demo-years")) {
@@ -840,7 +899,18 @@ int main(int argc, char **argv)
     if (o.workstations < 1 || (o.operations < 1 && o.seconds < 1))
         usage();
     try {
-        return drive(o);
+        if (o.clusterDir.isEmpty() || o.skipSingle)
+            return drive(o);
+        // The same workload on one server left alone, for comparison.
+        const int cluster = drive(o);
+        DriverOptions single = o;
+        single.clusterDir.clear();
+        single.ownServer = true;
+        single.killRestart = false;
+        single.tamper = false;
+        qunsetenv("VZ_BENCH_DB_HOSTS");
+        const int one = drive(single);
+        return cluster != 0 ? cluster : one;
     } catch (const vz::Error &e) {
         QTextStream(stderr) << e.text() << "\n";
         return 2;

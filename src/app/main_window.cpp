@@ -109,6 +109,7 @@ MainWindow::MainWindow(AppContext &context, UpdateService &updates, QWidget *par
     // threads (queued to this one). While nobody works, the message poll's statement every six
     // seconds keeps the sign up to date.
     connect(&ctx.db.connectionState(), &ConnectionState::changed, this, &MainWindow::showConnectionState);
+    connect(&ctx.db.connectionState(), &ConnectionState::serverChanged, this, &MainWindow::showConnectionState);
     showConnectionState();
 }
 
@@ -312,6 +313,13 @@ void MainWindow::buildStatusBar()
     m_connectionSign->setPalette(alarm);
     bar->addPermanentWidget(m_connectionSign);
     m_connectionSign->hide();
+    // The server (the cluster node) this workstation works on.
+    m_serverName = new QLabel(bar);
+    m_serverName->setObjectName(QStringLiteral("serverName"));
+    m_serverName->setFont(f);
+    m_serverName->setContentsMargins(6, 0, 6, 0);
+    m_serverName->setToolTip(QStringLiteral("Az adatbázis-kiszolgáló, amelyen ez a munkaállomás dolgozik."));
+    bar->addPermanentWidget(m_serverName);
 }
 
 void MainWindow::buildTray()
@@ -514,6 +522,10 @@ void MainWindow::showNotification(const QString &title, const QString &text)
 void MainWindow::showConnectionState()
 {
     m_connectionSign->setVisible(!ctx.db.connectionState().reachable());
+    const QString server = ctx.db.connectionState().server();
+    m_serverName->setText(server.isEmpty() ? QString() : QStringLiteral("Adatbázis: %1").arg(server));
+    m_serverName->setAccessibleName(m_serverName->text());
+    m_serverName->setVisible(!server.isEmpty());
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -64,6 +64,7 @@ public:
     // The red "no database connection" sign at the right of the status bar, shown while the
     // server does not answer the program's statements.
     QLabel *connectionSign() const { return m_connectionSign; }
+    QLabel *serverName() const { return m_serverName; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
     QMenu *trayMenu() const { return m_trayMenu; }
     QMenu *backgroundMenu() const;
@@ -115,6 +116,7 @@ private:
     QPushButton *m_byproductWeightsButton = nullptr;
     QList<QLabel *> m_statusPanels;
     QLabel *m_connectionSign = nullptr;
+    QLabel *m_serverName = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
     MessageNotifier *m_notifier = nullptr;

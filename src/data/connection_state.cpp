@@ -8,4 +8,21 @@ void ConnectionState::report(bool reachable)
         emit changed(reachable);
 }
 
+QString ConnectionState::server() const
+{
+    std::lock_guard lock(m_serverMutex);
+    return m_server;
+}
+
+void ConnectionState::reportServer(const QString &server)
+{
+    {
+        std::lock_guard lock(m_serverMutex);
+        if (m_server == server)
+            return;
+        m_server = server;
+    }
+    emit serverChanged(server);
+}
+
 } // namespace vz

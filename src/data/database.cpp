@@ -11,7 +11,10 @@
 #include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QRandomGenerator>
+#include <QThread>
 
 namespace vz {
 
@@ -137,23 +140,53 @@ void Database::openNow(const ConnectionSettings &settings)
     }
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
         throw DbError(QStringLiteral("A MySQL/MariaDB adatbázis-meghajtó (QMYSQL) nincs telepítve."));
+    const QList<ServerAddress> servers = parseServerList(settings.host, port);
     m_settings = settings;
     m_settings.port = QString::number(port);
+    m_servers = servers;
     m_configured = true;
     connectNow();
 }
 
 void Database::connectNow()
 {
+    // A node that answers but is not ready is passed over for the others, one at a time.
+    QList<ServerAddress> candidates = m_servers;
+    for (;;) {
+        connectTo(candidates);
+        QString name;
+        if (serverReady(&name)) {
+            if (m_reportsServer)
+                m_state->reportServer(name);
+            return;
+        }
+        const ServerAddress at = m_nativeClient ? connectedServer(*m_nativeClient, m_nativeConnection) : ServerAddress{};
+        handle().close();
+        m_nativeClient = nullptr;
+        m_nativeConnection = nullptr;
+        const qsizetype before = candidates.size();
+        candidates.removeIf([&](const ServerAddress &s) { return s == at; });
+        if (candidates.isEmpty() || candidates.size() == before)
+            throw DbError(QStringLiteral("Az adatbázis-kiszolgáló (%1) nem része a fürt működő többségének, "
+                                         "és más csomópont nem érhető el.")
+                              .arg(name),
+                          QStringLiteral("2003"));
+    }
+}
+
+void Database::connectTo(const QList<ServerAddress> &servers)
+{
     QSqlDatabase db =
         QSqlDatabase::contains(m_name) ? handle() : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
     forgetPrepared(); // statements prepared on an earlier connection are gone with it
+    m_indexes.clear();
     m_nativeClient = nullptr;
     m_nativeConnection = nullptr;
     if (db.isOpen())
         db.close();
-    db.setHostName(m_settings.host);
-    db.setPort(m_settings.port.toInt());
+    const int port = m_settings.port.toInt();
+    db.setHostName(connectorHostText(servers, port));
+    db.setPort(port);
     db.setDatabaseName(m_settings.database);
     db.setUserName(m_settings.user);
     db.setPassword(m_settings.password);
@@ -173,6 +206,38 @@ void Database::connectNow()
     m_nativeConnection = NativeStatement::connectionOf(db);
     m_nativeClient = m_nativeConnection ? NativeStatement::clientFor(db) : nullptr;
     m_idle.restart();
+}
+
+bool Database::serverReady(QString *name)
+{
+    // Statements a node that is not ready still answers. A server without clustering shows
+    // wsrep_on off (MariaDB) or has no such variable (MySQL).
+    QSqlQuery q(handle());
+    QString wsrepOn;
+    QString nodeName;
+    if (q.exec(QStringLiteral("SHOW VARIABLES WHERE Variable_name IN ('wsrep_on', 'wsrep_node_name')"))) {
+        while (q.next()) {
+            if (q.value(0).toString() == QLatin1String("wsrep_on"))
+                wsrepOn = q.value(1).toString();
+            else
+                nodeName = q.value(1).toString();
+        }
+    }
+    const bool clustered = wsrepOn.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    if (clustered && !nodeName.isEmpty()) {
+        *name = nodeName;
+    } else {
+        const ServerAddress at = m_nativeClient ? connectedServer(*m_nativeClient, m_nativeConnection) : ServerAddress{};
+        if (!m_settings.unixSocket.isEmpty() && (at.host.isEmpty() || at.host == QLatin1String("localhost")))
+            *name = m_settings.unixSocket;
+        else
+            *name = at.host.isEmpty() ? m_settings.host : at.text();
+    }
+    if (!clustered)
+        return true;
+    if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")) || !q.next())
+        return false;
+    return q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
 }
 
 void Database::applySessionSettings()
@@ -485,7 +550,11 @@ template <typename Body> auto Database::reconnecting(const QString &sql, Body &&
     } catch (const ConnectionLostError &) {
         throw;
     } catch (const DbError &e) {
-        if (!isConnectionLostCode(e.nativeCode())) {
+        // A cluster node outside the working majority refuses every statement before running it.
+        const bool nodeNotReady = e.nativeCode() == QLatin1String("1047");
+        if (nodeNotReady)
+            m_sent = false;
+        if (!nodeNotReady && !isConnectionLostCode(e.nativeCode())) {
             if (isRefusedValueCode(e.nativeCode()))
                 throw readableDbError(e);
             throw;
@@ -777,6 +846,26 @@ void Database::transaction(const std::function<void()> &body)
         body();
         return;
     }
+    for (int attempt = 1;; ++attempt) {
+        try {
+            transactionOnce(body);
+            return;
+        } catch (const DbError &e) {
+            if (e.nativeCode() != QLatin1String("1213"))
+                throw;
+            if (attempt == conflictAttempts)
+                throw DbError(QStringLiteral("A művelet többször is ütközött egy másik munkaállomás egyidejű "
+                                             "változtatásával, ezért nem történt meg. Kérjük, próbálja újra."),
+                              e.nativeCode());
+            // The other side's transaction is finishing: a short, growing pause, never in step
+            // with another workstation doing the same.
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20) * attempt));
+        }
+    }
+}
+
+void Database::transactionOnce(const std::function<void()> &body)
+{
     // Starting the transaction is an ordinary statement, so a dead connection is mended here.
     run(QStringLiteral("START TRANSACTION"), {});
     m_inTransaction = true;
@@ -798,6 +887,15 @@ void Database::transaction(const std::function<void()> &body)
         }
         throw;
     }
+}
+
+void Database::claim(const QString &name)
+{
+    if (!m_inTransaction)
+        throw Error(QStringLiteral("Belső hiba: foglalás csak tranzakción belül lehet (%1).").arg(name));
+    exec(QStringLiteral("INSERT INTO foglalas (nev, szamlalo) VALUES (:pnev, 1) "
+                        "ON DUPLICATE KEY UPDATE szamlalo = szamlalo + 1"),
+         {{QStringLiteral("pnev"), name}});
 }
 
 } // namespace vz

@@ -13,8 +13,14 @@
 // OutcomeUnknownError and the connection is renewed for the next one. Nothing inside a
 // transaction is run again: the server rolls the transaction back, and every further statement of
 // it fails. A server that cannot be reached gives one ConnectionLostError with a clear message.
+//
+// A cluster (MariaDB Galera) is named by its nodes' list (data/server_list.h): the client library
+// connects to the first node that answers, and a node that answers but is not part of the
+// cluster's working majority (wsrep_ready off) is left for the next one. A statement such a node
+// refuses did not run: it runs again on another node, as after a connection found dead.
 #include "data/errors.h"
 #include "data/result_model.h"
+#include "data/server_list.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -116,7 +122,12 @@ public:
     // statement and every open(). The connections of the background fills share this one.
     ConnectionState &connectionState() const { return *m_state; }
     const std::shared_ptr<ConnectionState> &sharedConnectionState() const { return m_state; }
-    void shareConnectionState(std::shared_ptr<ConnectionState> state) { m_state = std::move(state); }
+    // A connection that shares another's state (a background fill's) does not report its server.
+    void shareConnectionState(std::shared_ptr<ConnectionState> state)
+    {
+        m_state = std::move(state);
+        m_reportsServer = false;
+    }
 
     // A statement that returns rows; the query is forward-only and stands before the first row.
     QSqlQuery select(const QString &sql, const Params &params = {});
@@ -155,8 +166,19 @@ public:
     bool hasIndex(const QString &table, const QString &index);
 
     // Runs body inside one transaction: commit when it returns, roll back when it throws.
+    // A transaction the server gave up for a conflict (a deadlock, or on a cluster a change
+    // committed meanwhile on another node) stored nothing: it is run again from its start, at
+    // most conflictAttempts times in all, so body may run more than once and must set, not
+    // accumulate, what it hands back. Only when every attempt conflicts does the user hear of it.
     void transaction(const std::function<void()> &body);
     bool inTransaction() const { return m_inTransaction; }
+    static constexpr int conflictAttempts = 5;
+    // Inside a transaction: writes the named claim row (table `foglalas`). Two transactions that
+    // claim the same name never both commit: on one server the second waits for the first, on a
+    // cluster the second fails at its commit and is run again. A rule that reads, then writes
+    // (no more slaughtered than received) claims what it reads, since a lock taken by reading
+    // (SELECT ... FOR UPDATE) holds on one node of a cluster only.
+    void claim(const QString &name);
 
     // What running a statement a second time, on a new connection, would do. Decided on the text
     // outside quotes and comments:
@@ -225,8 +247,17 @@ private:
     void applySessionSettings();
     [[noreturn]] void throwLost(const QString &serverText);
 
+    // Connects to the first of `servers` that answers and is ready; returns the address taken.
+    void connectTo(const QList<ServerAddress> &servers);
+    void transactionOnce(const std::function<void()> &body);
+    // Whether the server is ready for statements (a cluster node in the working majority);
+    // `name` gets the name it is shown by (the node's name, or host and port).
+    bool serverReady(QString *name);
+
     QString m_name;
     ConnectionSettings m_settings;
+    QList<ServerAddress> m_servers; // of m_settings.host
+    bool m_reportsServer = true;
     bool m_configured = false;
     bool m_inTransaction = false;
     bool m_transactionLost = false; // the connection of the running transaction is gone

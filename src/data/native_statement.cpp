@@ -43,6 +43,7 @@ struct NativeClient {
     decltype(&mysql_error) connError = nullptr;
     decltype(&mysql_get_socket) getSocket = nullptr;
     decltype(&mysql_ping) ping = nullptr;
+    decltype(&mariadb_get_infov) getInfo = nullptr;
 };
 
 namespace {
@@ -83,6 +84,7 @@ const NativeClient *loadClient()
     get(c.connError, "mysql_error");
     get(c.getSocket, "mysql_get_socket");
     get(c.ping, "mysql_ping");
+    get(c.getInfo, "mariadb_get_infov");
     return ok ? &c : nullptr;
 }
 
@@ -462,6 +464,19 @@ bool pingConnection(const NativeClient &client, void *connection)
     return client.ping(static_cast<MYSQL *>(connection)) == 0;
 }
 
+ServerAddress connectedServer(const NativeClient &client, void *connection)
+{
+    MYSQL *mysql = static_cast<MYSQL *>(connection);
+    const char *host = nullptr;
+    unsigned int port = 0;
+    ServerAddress at;
+    if (client.getInfo(mysql, MARIADB_CONNECTION_HOST, &host) == 0 && host)
+        at.host = QString::fromUtf8(host);
+    if (client.getInfo(mysql, MARIADB_CONNECTION_PORT, &port) == 0)
+        at.port = static_cast<int>(port);
+    return at;
+}
+
 NativeStatement::NativeStatement(const NativeClient &client, void *connection, const QString &sql) : m_client(client)
 {
     MYSQL *mysql = static_cast<MYSQL *>(connection);
@@ -489,10 +504,17 @@ NativeStatement::~NativeStatement()
 void NativeStatement::fail()
 {
     MYSQL_STMT *stmt = static_cast<MYSQL_STMT *>(m_stmt);
+    unsigned int code = m_client.stmtErrno(stmt);
     QString text = QString::fromUtf8(m_client.stmtError(stmt)).trimmed();
+    // An error the server sent in place of the result (a transaction it gave up while this one
+    // waited, say) is kept by the connection, not by the statement.
+    if (code == 0 && stmt->mysql) {
+        code = m_client.connErrno(stmt->mysql);
+        text = QString::fromUtf8(m_client.connError(stmt->mysql)).trimmed();
+    }
     if (text.isEmpty())
         text = QStringLiteral("Ismeretlen adatbázis-hiba.");
-    throw DbError(text, QString::number(m_client.stmtErrno(stmt)));
+    throw DbError(text, QString::number(code));
 }
 
 void NativeStatement::execute(const std::vector<QByteArray> &values, RowSink *sink)

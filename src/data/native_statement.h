@@ -7,6 +7,8 @@
 //
 // Used only when the driver's connection handle and the client library it was built against can
 // be reached; otherwise NativeStatement::available() is false and callers keep to QSqlQuery.
+#include "data/server_list.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -26,6 +28,8 @@ class RowSink;
 bool connectionClosed(const NativeClient &client, void *connection);
 // One round trip to the server (no statement); false when it did not answer.
 bool pingConnection(const NativeClient &client, void *connection);
+// The host and port the connection was made to (of a host list, the one the client library took).
+ServerAddress connectedServer(const NativeClient &client, void *connection);
 
 class NativeStatement {
 public:

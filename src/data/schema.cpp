@@ -53,7 +53,8 @@ QStringList schemaTables()
             QStringLiteral("beltetel"),        QStringLiteral("bdolgozo"),       QStringLiteral("bvevo"),
             QStringLiteral("karbantartas"),    QStringLiteral("csomagolo"),      QStringLiteral("login"),
             QStringLiteral("chatuser"),        QStringLiteral("chatdb"),         QStringLiteral("bolt"),
-            QStringLiteral("rendeles"),        QStringLiteral("rendeles_tetel"), QStringLiteral("valtozasnaplo")};
+            QStringLiteral("rendeles"),        QStringLiteral("rendeles_tetel"), QStringLiteral("valtozasnaplo"),
+            QStringLiteral("foglalas")};
 }
 
 } // namespace vz

@@ -248,8 +248,11 @@ RecordOutcome SlaughterStore::recordSlaughter(const SlaughterRecord &r, int rece
 {
     RecordOutcome outcome;
     m_db.transaction([&] {
-        // Waits for any other workstation recording the same delivery; the total read next is
-        // the first plain read of this transaction, so it sees everything committed before.
+        outcome = RecordOutcome{}; // a transaction run again starts afresh
+        // Waits for any other workstation recording the same delivery (on a cluster: the later
+        // of two commits fails and runs again); the total read next is the first plain read of
+        // this transaction, so it sees everything committed before.
+        m_db.claim(QStringLiteral("beszallitas:") + r.sorszIntra);
         m_db.select(sql(kLockDelivery), key(r.sorszIntra));
         const int before = handedOverTotal(r.sorszIntra);
         outcome.handedOverBefore = before;
