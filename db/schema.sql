@@ -373,8 +373,9 @@ CREATE TABLE IF NOT EXISTS `valtozasnaplo` (
 -- Claims (a table of this program; see the README): a transaction that reads, then writes by a
 -- rule (no more slaughtered than received, a messenger name once) first writes the claim row of
 -- what it reads, so two such transactions never both commit, on one server or on a cluster.
+-- `nev` is the SHA-256 digest (hex) of what is claimed ("beszallitas:<key>", "chatuser:<name>").
 CREATE TABLE IF NOT EXISTS `foglalas` (
-  `nev` VARCHAR(191) NOT NULL,
+  `nev` CHAR(64) NOT NULL,
   `szamlalo` BIGINT NOT NULL DEFAULT 0,
   PRIMARY KEY (`nev`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_hungarian_ci;

@@ -6,6 +6,7 @@
 #include "data/result_model.h"
 #include "data/server_errors.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -893,9 +894,12 @@ void Database::claim(const QString &name)
 {
     if (!m_inTransaction)
         throw Error(QStringLiteral("Belső hiba: foglalás csak tranzakción belül lehet (%1).").arg(name));
+    // By the name's digest: a claim never fails for a long name (the statement's own checks tell
+    // the user of a text too long for its column).
+    const QString key = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
     exec(QStringLiteral("INSERT INTO foglalas (nev, szamlalo) VALUES (:pnev, 1) "
                         "ON DUPLICATE KEY UPDATE szamlalo = szamlalo + 1"),
-         {{QStringLiteral("pnev"), name}});
+         {{QStringLiteral("pnev"), key}});
 }
 
 } // namespace vz

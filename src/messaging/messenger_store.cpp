@@ -28,9 +28,9 @@ bool MessengerStore::registerName(const QString &name)
     bool stored = false;
     m_db.transaction([&] {
         stored = false; // a transaction run again starts afresh
-        m_db.claim(QStringLiteral("chatuser:") + user);
         if (m_db.scalar(QString::fromLatin1(kLockName), {{"puser", user}}).isValid())
             return;
+        m_db.claim(QStringLiteral("chatuser:") + user);
         m_db.exec(QString::fromLatin1(kRegister), {{"puser", user}, {"pactive", QStringLiteral("N")}});
         stored = true;
     });

@@ -249,11 +249,12 @@ RecordOutcome SlaughterStore::recordSlaughter(const SlaughterRecord &r, int rece
     RecordOutcome outcome;
     m_db.transaction([&] {
         outcome = RecordOutcome{}; // a transaction run again starts afresh
-        // Waits for any other workstation recording the same delivery (on a cluster: the later
-        // of two commits fails and runs again); the total read next is the first plain read of
-        // this transaction, so it sees everything committed before.
-        m_db.claim(QStringLiteral("beszallitas:") + r.sorszIntra);
+        // Waits for any other workstation recording the same delivery (on a cluster the lock
+        // holds on one node only: of two transactions writing the claim, the later commit fails
+        // and runs again); the total read next is the first plain read of this transaction, so
+        // it sees everything committed before.
         m_db.select(sql(kLockDelivery), key(r.sorszIntra));
+        m_db.claim(QStringLiteral("beszallitas:") + r.sorszIntra);
         const int before = handedOverTotal(r.sorszIntra);
         outcome.handedOverBefore = before;
         if (!overCountConfirmed && r.db > received - before) {

@@ -177,8 +177,8 @@ private slots:
     {
         QFETCH(QString, table);
         const qint64 n = a->count(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table));
-        if (table.startsWith(QLatin1String("temp_")))
-            QCOMPARE(n, qint64(0)); // working tables start empty
+        if (table.startsWith(QLatin1String("temp_")) || table == QLatin1String("foglalas"))
+            QCOMPARE(n, qint64(0)); // working tables start empty; claims come with the first records
         else
             QVERIFY2(n > 0, qPrintable(table));
     }

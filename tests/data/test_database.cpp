@@ -176,7 +176,7 @@ private slots:
     void everyTableAndColumnInOrder()
     {
         QCOMPARE(expectedTables.size(), 27);
-        QCOMPARE(schemaTables().size(), 30);
+        QCOMPARE(schemaTables().size(), 31);
         for (const auto &t : expectedTables) {
             QSqlQuery q =
                 env->db.select("SELECT COLUMN_NAME, EXTRA, COLLATION_NAME FROM information_schema.COLUMNS "
