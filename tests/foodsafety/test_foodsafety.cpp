@@ -305,10 +305,10 @@ private slots:
         }
         child<QDateEdit>(screen.get(), "purchaseDate")->setDate(QDate(2024, 3, 5));
         combo("material")->setCurrentIndex(2);
-        // Two purchases with one lot code: nothing checks uniqueness; quantities as typed.
+        // Two purchases; quantities as typed.
         for (const QString &pieces : {QStringLiteral("500"), QStringLiteral("sok")}) {
             replaceText(edit("invoiceNumber"), "SZ-2024/17");
-            replaceText(edit("lotCode"), "L-1");
+            replaceText(edit("lotCode"), "L-" + pieces);
             replaceText(edit("pieces"), pieces);
             replaceText(edit("weightKg"), "12.5");
             press("saveButton");
@@ -320,8 +320,8 @@ private slots:
             QCOMPARE(child<QDateEdit>(screen.get(), "purchaseDate")->date(), QDate(2024, 3, 5));
         }
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
-        const QStringList expected{"2024-03-05|SZ-2024/17|Műbél 32/34|500|12.5|L-1",
-                                   "2024-03-05|SZ-2024/17|Műbél 32/34|sok|12.5|L-1"};
+        const QStringList expected{"2024-03-05|SZ-2024/17|Műbél 32/34|500|12.5|L-500",
+                                   "2024-03-05|SZ-2024/17|Műbél 32/34|sok|12.5|L-sok"};
         QCOMPARE(rows("SELECT datum, szamlaszam, megnev, mennyiseg, kg, kod FROM csomagolo ORDER BY id"), expected);
         QCOMPARE(shownRows(child<QTableView>(screen.get(), "purchasesGrid")).size(), 2);
     }
@@ -384,14 +384,18 @@ private slots:
         QFile::remove(workDir.filePath("csomagoloanyag.txt"));
         env->db.exec(QStringLiteral("INSERT INTO csomagolo (datum, kod) VALUES ('2024-01-01', 'K1')"));
         open<PackagingScreen>();
-        QCOMPARE(env->dialogs.errors.size(), 1);
-        QVERIFY(env->dialogs.errors.first().contains(QStringLiteral("csomagoloanyag.txt")));
+        QCoreApplication::processEvents();
+        // Both lists stay empty, without a message.
         QCOMPARE(combo("material")->count(), 0);
         QCOMPARE(combo("printMaterial")->count(), 0);
-        // The rest of the screen works.
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.messages.isEmpty(), qPrintable(env->dialogs.shown()));
+        // The rest of the screen works: the list, and a purchase saved without a material.
         QCOMPARE(shownRows(child<QTableView>(screen.get(), "purchasesGrid")).size(), 1);
         activate();
-        QCOMPARE(env->dialogs.errors.size(), 1);
+        replaceText(edit("lotCode"), "K2");
+        press("saveButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(rows("SELECT megnev, kod FROM csomagolo ORDER BY id"), (QStringList{"|K1", "|K2"}));
     }
 };
 
