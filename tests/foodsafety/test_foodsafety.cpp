@@ -1,23 +1,30 @@
 // Food-safety records: the stunning equipment check with its proposed readings, list and print;
 // confiscations; packaging material purchases with their list file, totals and prints.
+#include "audit/history_rows.h"
 #include "foodsafety/confiscation_screen.h"
+#include "foodsafety/foodsafety_store.h"
 #include "foodsafety/foodsafety_rules.h"
 #include "foodsafety/packaging_screen.h"
 #include "foodsafety/stunning_check_screen.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/date_range.h"
+#include "ui/grid_navigator.h"
 #include "ui/report_preview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSysInfo>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace vz;
 using namespace vz::test;
@@ -377,6 +384,185 @@ private slots:
         QVERIFY(text.indexOf("C3") < text.indexOf("B2"));
         QVERIFY(text.indexOf("B2") < text.indexOf("A4"));
         QVERIFY(text.indexOf("A1") < text.indexOf("A0"));
+    }
+
+    // A correction typed into a grid cell (its editor still open) is written with its history when
+    // the screen records the next row and when the window closes.
+    void correctionTypedIntoAGridIsKept_data()
+    {
+        QTest::addColumn<bool>("packaging"); // else the stunning check
+        QTest::addColumn<bool>("close"); // else the next row is recorded
+        QTest::newRow("packaging, next purchase") << true << false;
+        QTest::newRow("packaging, window closed") << true << true;
+        QTest::newRow("stunning check, next check") << false << false;
+        QTest::newRow("stunning check, window closed") << false << true;
+    }
+    void correctionTypedIntoAGridIsKept()
+    {
+        QFETCH(bool, packaging);
+        QFETCH(bool, close);
+        env->ctx.loginUser = QStringLiteral("Minőség Mária");
+        const QString table = packaging ? "csomagolo" : "kabito";
+        const QString column = packaging ? "kg" : "feszultseg";
+        const QString before = packaging ? "2.5" : "230";
+        const QString after = packaging ? "2.75" : "229";
+        if (packaging)
+            env->db.exec("INSERT INTO csomagolo (datum, szamlaszam, megnev, mennyiseg, kg, kod) VALUES "
+                         "('2024-03-01', 'SZ-1', 'Műbél 32/34', '100', '2.5', 'A1')");
+        else
+            env->db.exec("INSERT INTO kabito (datum, frekvencia, feszultseg, aramer, fenyhang, kabmertek) VALUES "
+                         "('2024-03-01', '50', '230', '1.30', 'igen', 'megfelelő')");
+        const QString id = env->db.scalar("SELECT MIN(id) FROM " + table).toString();
+        if (packaging)
+            open<PackagingScreen>();
+        else
+            open<StunningCheckScreen>();
+        auto *grid = child<QTableView>(screen.get(), packaging ? "purchasesGrid" : "checksGrid");
+        auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+        QVERIFY(typeIntoCell(grid, 0, model->fieldIndex(column), after));
+
+        if (close) {
+            screen->close();
+            QVERIFY(!screen->isVisible());
+        } else if (packaging) {
+            replaceText(edit("lotCode"), "B2");
+            press("saveButton");
+        } else {
+            press("saveButton");
+        }
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.questions.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = :p").arg(column, table), {{"p", id}})
+                     .toString(),
+                 after);
+        QCOMPARE(historyRows(env->db), QStringList{historyRow("módosítás", table, id, column, before, after,
+                                                              "Minőség Mária", QSysInfo::machineHostName())});
+        if (!close) {
+            // The next row is stored too, and the grid shows both with the correction.
+            QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM " + table).toInt(), 2);
+            QCOMPARE(model->rowCount(), 2);
+            QVERIFY(shownRows(grid).join('\n').contains(after));
+        }
+    }
+
+    // A correction the store refuses (a lot code of another purchase) is kept in the grid and told;
+    // the next purchase is not stored meanwhile, and closing the window asks before dropping it.
+    void refusedCorrectionIsKeptAndTold()
+    {
+        env->db.exec("INSERT INTO csomagolo (datum, megnev, kg, kod) VALUES ('2024-03-01', 'Műbél 32/34', '1', 'A1'), "
+                     "('2024-03-02', 'Műbél 32/34', '2', 'B2')");
+        open<PackagingScreen>();
+        auto *grid = child<QTableView>(screen.get(), "purchasesGrid");
+        auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+        const int kod = model->fieldIndex("kod");
+        QCOMPARE(model->index(0, kod).data().toString(), QStringLiteral("B2")); // by code, descending
+        QVERIFY(typeIntoCell(grid, 0, kod, "a1"));
+        replaceText(edit("lotCode"), "C3");
+        press("saveButton");
+        QCOMPARE(env->dialogs.errors, QStringList{FoodSafetyStore::duplicateLotCodeText("a1")});
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY kod"), (QStringList{"A1", "B2"}));
+        QCOMPARE(historyRows(env->db), QStringList());
+        QCOMPARE(edit("lotCode")->text(), QStringLiteral("C3")); // the next purchase waits in its fields
+        QCOMPARE(model->index(0, kod).data().toString(), QStringLiteral("a1"));
+        QVERIFY(model->isDirty());
+
+        // Closing asks after the refusal's text; No keeps the window and the edit.
+        env->dialogs.clear();
+        screen->close();
+        QVERIFY(screen->isVisible());
+        QCOMPARE(env->dialogs.questions.size(), 1);
+        QVERIFY(env->dialogs.questions.first().startsWith(FoodSafetyStore::duplicateLotCodeText("a1")));
+        QVERIFY(env->dialogs.questions.first().endsWith(closeWithoutEditQuestion));
+        QCOMPARE(model->index(0, kod).data().toString(), QStringLiteral("a1"));
+
+        // Corrected, the edit is stored, and the purchase after it.
+        QVERIFY(typeIntoCell(grid, 0, kod, "B3"));
+        press("saveButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY kod"), (QStringList{"A1", "B3", "C3"}));
+
+        // Yes closes the window without a refused edit.
+        QVERIFY(typeIntoCell(grid, 0, kod, "A1"));
+        env->dialogs.answers.enqueue(true);
+        screen->close();
+        QVERIFY(!screen->isVisible());
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY kod"), (QStringList{"A1", "B3", "C3"}));
+    }
+
+    // A lot code belongs to one purchase: a second purchase with it is refused with a clear message
+    // and nothing is stored; purchases stored earlier with one code stay listed and editable.
+    void duplicateLotCodeRefused()
+    {
+        env->db.exec("INSERT INTO csomagolo (datum, megnev, kg, kod) VALUES ('2024-01-01', 'Műbél 32/34', '1', 'R1'), "
+                     "('2024-01-02', 'Műbél 32/34', '2', 'R1')");
+        open<PackagingScreen>();
+        auto *grid = child<QTableView>(screen.get(), "purchasesGrid");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        for (const QString &code : {QStringLiteral("L-1"), QStringLiteral("l-1 "), QStringLiteral("R1")}) {
+            replaceText(edit("invoiceNumber"), "SZ-9");
+            replaceText(edit("lotCode"), code);
+            replaceText(edit("pieces"), "10");
+            press("saveButton");
+        }
+        QCOMPARE(env->dialogs.errors, (QStringList{FoodSafetyStore::duplicateLotCodeText("l-1 "),
+                                                   FoodSafetyStore::duplicateLotCodeText("R1")}));
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY id"), (QStringList{"R1", "R1", "L-1"}));
+        // The refused purchase stays in the fields to be corrected.
+        QCOMPARE(edit("lotCode")->text(), QStringLiteral("R1"));
+        QCOMPARE(edit("pieces")->text(), QStringLiteral("10"));
+        // A shared code of the old rows does not stop an edit of their other cells.
+        env->dialogs.clear();
+        auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+        QCOMPARE(model->index(0, model->fieldIndex("kod")).data().toString(), QStringLiteral("R1"));
+        QVERIFY(typeIntoCell(grid, 0, model->fieldIndex("kg"), "7"));
+        screen->close();
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.questions.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'R1' AND kg = '7'").toInt(), 1);
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'R1'").toInt(), 2);
+    }
+
+    // Two workstations store one lot code at the same moment: one purchase is stored, and the other
+    // workstation's user gets the clear message, never the server's deadlock text.
+    void twoWorkstationsStoreOneLotCode()
+    {
+        std::atomic<bool> otherStored = false;
+        QString otherError;
+        QSemaphore checked;
+        QSemaphore screenSent;
+        std::thread other([&] {
+            Database db(QStringLiteral("other_workstation"));
+            db.open(TestServer::settings(env->dbName));
+            try {
+                db.transaction([&] {
+                    FoodSafetyStore(db).requireFreeLotCode(QStringLiteral("K-77"), QVariant());
+                    checked.release();
+                    // The screen's workstation checks meanwhile and sends its purchase.
+                    screenSent.acquire();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    db.exec(QStringLiteral("INSERT INTO csomagolo (datum, kod) VALUES ('2024-05-05', 'K-77')"));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                });
+                otherStored = true;
+            } catch (const Error &e) {
+                otherError = e.text();
+            }
+            db.close();
+        });
+        open<PackagingScreen>();
+        checked.acquire();
+        replaceText(edit("lotCode"), "K-77");
+        screenSent.release();
+        press("saveButton");
+        other.join();
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'K-77'").toInt(), 1);
+        if (otherStored) {
+            QCOMPARE(env->dialogs.errors, QStringList{FoodSafetyStore::duplicateLotCodeText("K-77")});
+            QCOMPARE(edit("lotCode")->text(), QStringLiteral("K-77"));
+        } else {
+            // The server chose the other workstation as the deadlock's victim.
+            QVERIFY2(!otherError.isEmpty(), "neither workstation stored the purchase");
+            QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+            QCOMPARE(edit("lotCode")->text(), QString());
+        }
     }
 
     void packagingWithoutListFile()
