@@ -520,8 +520,10 @@ private slots:
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'R1'").toInt(), 2);
     }
 
-    // Two workstations store one lot code at the same moment: one purchase is stored, and the other
-    // workstation's user gets the clear message, never the server's deadlock text.
+    // Two workstations store one lot code at the same moment: both find it free, both send their
+    // purchase, and the server rolls one transaction back as a deadlock's victim (the smaller one:
+    // here the screen's, the other workstation has written more). One purchase is stored, and the
+    // screen's user gets the clear message, never the server's deadlock text.
     void twoWorkstationsStoreOneLotCode()
     {
         std::atomic<bool> otherStored = false;
@@ -533,9 +535,11 @@ private slots:
             db.open(TestServer::settings(env->dbName));
             try {
                 db.transaction([&] {
+                    for (int i = 0; i < 5; ++i)
+                        db.exec(QStringLiteral("INSERT INTO kabito (datum) VALUES ('2024-05-05')"));
                     FoodSafetyStore(db).requireFreeLotCode(QStringLiteral("K-77"), QVariant());
                     checked.release();
-                    // The screen's workstation checks meanwhile and sends its purchase.
+                    // The screen's workstation checks meanwhile and sends its purchase, which waits.
                     screenSent.acquire();
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
                     db.exec(QStringLiteral("INSERT INTO csomagolo (datum, kod) VALUES ('2024-05-05', 'K-77')"));
@@ -553,16 +557,10 @@ private slots:
         screenSent.release();
         press("saveButton");
         other.join();
+        QVERIFY2(otherStored, qPrintable(otherError));
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'K-77'").toInt(), 1);
-        if (otherStored) {
-            QCOMPARE(env->dialogs.errors, QStringList{FoodSafetyStore::duplicateLotCodeText("K-77")});
-            QCOMPARE(edit("lotCode")->text(), QStringLiteral("K-77"));
-        } else {
-            // The server chose the other workstation as the deadlock's victim.
-            QVERIFY2(!otherError.isEmpty(), "neither workstation stored the purchase");
-            QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
-            QCOMPARE(edit("lotCode")->text(), QString());
-        }
+        QCOMPARE(env->dialogs.errors, QStringList{FoodSafetyStore::duplicateLotCodeText("K-77")});
+        QCOMPARE(edit("lotCode")->text(), QStringLiteral("K-77"));
     }
 
     void packagingWithoutListFile()
