@@ -109,11 +109,10 @@ bool TrackedTableModel::updateRowInTable(int row, const QSqlRecord &values)
         const QString statement =
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :pkulcs")
                 .arg(quotedName(tableName()), assignments.join(QStringLiteral(", ")), quotedName(key));
-        m_history.tracked(m_author(), ChangeKind::Update, tableName(), key, keyValue,
-                          [&] {
-                              check(values, keyValue);
-                              return m_db.exec(statement, params);
-                          });
+        m_history.tracked(m_author(), ChangeKind::Update, tableName(), key, keyValue, [&] {
+            check(values, keyValue);
+            return m_db.exec(statement, params);
+        });
     });
 }
 

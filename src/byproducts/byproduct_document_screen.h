@@ -6,7 +6,6 @@
 #include "byproducts/byproduct_store.h"
 #include "ui/screen.h"
 
-
 class QCheckBox;
 class QComboBox;
 class QDateEdit;

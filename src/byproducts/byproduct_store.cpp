@@ -22,8 +22,7 @@ void ByproductStore::recordConsignment(const QString &datum, const QString &kate
 
 bool ByproductStore::hasConsignment(const QString &datum, const QString &kategoria, const QString &suly)
 {
-    return m_db
-               .scalar(QString::fromUtf8(kSameConsignment),
+    return m_db.scalar(QString::fromUtf8(kSameConsignment),
                        {{QStringLiteral("pdatum"), datum},
                         {QStringLiteral("pkategoria"), kategoria},
                         {QStringLiteral("psuly"), suly}})

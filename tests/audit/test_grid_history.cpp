@@ -189,9 +189,11 @@ private slots:
                  QStringLiteral("Tölgyháti Húsbolt"));
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM bolt").toInt(), 2);
         const QStringList rows = historyRows(env->db);
-        QVERIFY2(rows.contains(history("módosítás", QString::number(a), "suly", "500", "520")), qPrintable(rows.join('\n')));
-        QVERIFY2(rows.contains(history("módosítás", shop, "boltnev", "Tölgyháti Hentesbolt", "Tölgyháti Húsbolt", "bolt")),
+        QVERIFY2(rows.contains(history("módosítás", QString::number(a), "suly", "500", "520")),
                  qPrintable(rows.join('\n')));
+        QVERIFY2(
+            rows.contains(history("módosítás", shop, "boltnev", "Tölgyháti Hentesbolt", "Tölgyháti Húsbolt", "bolt")),
+            qPrintable(rows.join('\n')));
     }
 
     // The gate log's own delete button and the departure go through the history too.

@@ -2,8 +2,8 @@
 // confiscations; packaging material purchases with their list file, totals and prints.
 #include "audit/history_rows.h"
 #include "foodsafety/confiscation_screen.h"
-#include "foodsafety/foodsafety_store.h"
 #include "foodsafety/foodsafety_rules.h"
+#include "foodsafety/foodsafety_store.h"
 #include "foodsafety/packaging_screen.h"
 #include "foodsafety/stunning_check_screen.h"
 #include "support/screen_fixture.h"
@@ -16,9 +16,9 @@
 #include <QDateEdit>
 #include <QRegularExpression>
 #include <QSemaphore>
-#include <QSysInfo>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QSysInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -434,8 +434,9 @@ private slots:
         QCOMPARE(env->db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = :p").arg(column, table), {{"p", id}})
                      .toString(),
                  after);
-        QCOMPARE(historyRows(env->db), QStringList{historyRow("módosítás", table, id, column, before, after,
-                                                              "Minőség Mária", QSysInfo::machineHostName())});
+        QCOMPARE(historyRows(env->db),
+                 QStringList{historyRow("módosítás", table, id, column, before, after, "Minőség Mária",
+                                        QSysInfo::machineHostName())});
         if (!close) {
             // The next row is stored too, and the grid shows both with the correction.
             QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM " + table).toInt(), 2);
@@ -503,8 +504,9 @@ private slots:
             replaceText(edit("pieces"), "10");
             press("saveButton");
         }
-        QCOMPARE(env->dialogs.errors, (QStringList{FoodSafetyStore::duplicateLotCodeText("l-1 "),
-                                                   FoodSafetyStore::duplicateLotCodeText("R1")}));
+        QCOMPARE(
+            env->dialogs.errors,
+            (QStringList{FoodSafetyStore::duplicateLotCodeText("l-1 "), FoodSafetyStore::duplicateLotCodeText("R1")}));
         QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY id"), (QStringList{"R1", "R1", "L-1"}));
         // The refused purchase stays in the fields to be corrected.
         QCOMPARE(edit("lotCode")->text(), QStringLiteral("R1"));

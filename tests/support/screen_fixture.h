@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-#include <QTableView>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 #include <QtTest>
 
