@@ -20,10 +20,32 @@ QString TrackedTableModel::keyColumn() const
     return key.fieldName(0);
 }
 
+bool TrackedTableModel::select()
+{
+    emit aboutToWrite();
+    // With manual submits submitAll() ends by calling select() itself, with nothing pending.
+    if (isDirty() && !submitAll())
+        return false;
+    return QSqlTableModel::select();
+}
+
+void TrackedTableModel::check(const QSqlRecord &values, const QVariant &key) const
+{
+    if (m_rowCheck)
+        m_rowCheck(values, key);
+}
+
 bool TrackedTableModel::attempt(const std::function<void()> &write)
 {
+    m_failure = nullptr;
     try {
-        write();
+        try {
+            write();
+        } catch (const DbError &e) {
+            if (e.nativeCode() != QLatin1String("1213")) // ER_LOCK_DEADLOCK
+                throw;
+            write();
+        }
         return true;
     } catch (const Error &e) {
         m_failure = std::current_exception();
@@ -60,6 +82,7 @@ bool TrackedTableModel::insertRowIntoTable(const QSqlRecord &values)
                   .arg(quotedName(tableName()), columns.join(QStringLiteral(", ")),
                        placeholders.join(QStringLiteral(", ")));
         m_history.trackedInsert(m_author(), tableName(), key, [&]() -> QVariant {
+            check(values, QVariant());
             m_db.exec(statement, params);
             return givenKey.isNull() || givenKey.toString().isEmpty() ? QVariant(m_db.lastInsertId()) : givenKey;
         });
@@ -86,8 +109,10 @@ bool TrackedTableModel::updateRowInTable(int row, const QSqlRecord &values)
         const QString statement =
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :pkulcs")
                 .arg(quotedName(tableName()), assignments.join(QStringLiteral(", ")), quotedName(key));
-        m_history.tracked(m_author(), ChangeKind::Update, tableName(), key, keyValue,
-                          [&] { return m_db.exec(statement, params); });
+        m_history.tracked(m_author(), ChangeKind::Update, tableName(), key, keyValue, [&] {
+            check(values, keyValue);
+            return m_db.exec(statement, params);
+        });
     });
 }
 

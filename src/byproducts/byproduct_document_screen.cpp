@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace vz {
 
@@ -27,6 +28,22 @@ namespace {
 const QString kNamesFile = QStringLiteral("mellektermek.txt");
 const QString kAlreadyRecorded =
     QStringLiteral("Ez a szállítmány már rögzítve van: az újranyomtatás nem kerül újra a statisztikába.");
+
+QString sameRowQuestion(const Consignment &c)
+{
+    return QStringLiteral("Ezen a napon már rögzítve van egy %1 kategóriájú, %2 mennyiségű szállítmány. Ez annak az "
+                          "újranyomtatása? (Igen: nem kerül újra a statisztikába. Nem: új szállítmányként kerül "
+                          "rögzítésre.)")
+        .arg(c.category, c.storedWeight());
+}
+
+// The last consignment this workstation recorded in `atev` during the run, whichever window printed
+// it: printing it again, also after the window was closed and opened again, is a reprint.
+std::optional<Consignment> &lastRecorded()
+{
+    static std::optional<Consignment> last;
+    return last;
+}
 } // namespace
 
 ByproductDocumentScreen::ByproductDocumentScreen(ScreenContext &context, QWidget *parent) :
@@ -142,6 +159,7 @@ void ByproductDocumentScreen::buildUi()
     // Either weight recomputes the quantity, so a weight typed last is never left out.
     connect(m_arrival, &QLineEdit::textChanged, this, [this] { recomputeQuantity(); });
     connect(m_departure, &QLineEdit::textChanged, this, [this] { recomputeQuantity(); });
+    connect(m_quantity, &QLineEdit::textEdited, this, [this] { m_quantityTyped = true; });
     onEvent(m_arrival, &QLineEdit::editingFinished, [this] { weightEditingFinished(m_arrival); });
     onEvent(m_departure, &QLineEdit::editingFinished, [this] { weightEditingFinished(m_departure); });
     onEvent(documentButton, &QPushButton::clicked, [this] { printDocument(); });
@@ -193,6 +211,7 @@ void ByproductDocumentScreen::recomputeQuantity()
 {
     try {
         m_quantity->setText(quantityText(m_arrival->text(), m_departure->text()));
+        m_quantityTyped = false;
     } catch (const ConversionError &) {
         // Reported when the user leaves the field; the quantity keeps its value meanwhile.
     }
@@ -230,16 +249,34 @@ byproducts::Consignment ByproductDocumentScreen::consignment() const
     return c;
 }
 
-void ByproductDocumentScreen::printDocument()
+void ByproductDocumentScreen::settleQuantity()
 {
-    const Consignment c = consignment();
-    if (m_recorded && *m_recorded == c) {
+    const QString fromWeights = quantityText(m_arrival->text(), m_departure->text()); // throws
+    if (!m_quantityTyped)
+        m_quantity->setText(fromWeights);
+}
+
+bool ByproductDocumentScreen::isReprint(const Consignment &c)
+{
+    if (!m_store.hasConsignment(c.storedDate(), c.category, c.storedWeight()))
+        return false;
+    if (lastRecorded() == c) {
         // The same consignment printed again (a retried print, more copies): counted once.
         ctx.dialogs.message(this, kAlreadyRecorded);
-    } else {
+        return true;
+    }
+    // A row of that day, category and weight recorded elsewhere or earlier: only the user knows.
+    return ctx.dialogs.ask(this, sameRowQuestion(c));
+}
+
+void ByproductDocumentScreen::printDocument()
+{
+    settleQuantity();
+    const Consignment c = consignment();
+    if (!isReprint(c)) {
         // A refused row stops here: nothing is printed and nothing counts as recorded.
         m_store.recordConsignment(c.storedDate(), c.category, c.storedWeight());
-        m_recorded = c;
+        lastRecorded() = c;
     }
     const QStringList notice = swineFeverNotice(m_restricted->isChecked());
     PrintOutput(ctx.print).print({commercialDocumentPage(c, notice, c.dispatchDate)}, QStringLiteral("atev_adatlap"),
@@ -250,6 +287,7 @@ void ByproductDocumentScreen::printDocument()
 
 void ByproductDocumentScreen::printTicket()
 {
+    settleQuantity();
     const Consignment c = consignment();
     PrintOutput(ctx.print).print({weighingTicketPage(c, c.dispatchDate)}, QStringLiteral("merlegjegy"),
                                  m_ticketCopies->value());

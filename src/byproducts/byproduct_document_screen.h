@@ -6,8 +6,6 @@
 #include "byproducts/byproduct_store.h"
 #include "ui/screen.h"
 
-#include <optional>
-
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -40,13 +38,17 @@ private:
     // Leaving a weight field: an empty weight becomes "0"; one that is not a whole number is
     // reported.
     void weightEditingFinished(QLineEdit *weight);
+    // Before either form prints: both weights must be whole numbers (else the conversion error
+    // stops the print), and the quantity is the one they give, unless typed by hand since.
+    void settleQuantity();
+    // Whether "Adatlap" prints a consignment already in `atev` (a reprint, not counted again).
+    bool isReprint(const byproducts::Consignment &c);
     void printDocument();
     void printTicket();
 
     ByproductStore m_store;
     QString m_articlePoint;
-    // The last consignment recorded in `atev` from this window: printing it again adds no row.
-    std::optional<byproducts::Consignment> m_recorded;
+    bool m_quantityTyped = false; // the quantity was typed by hand after the weights last gave it
     bool m_namesReported = false;
 
     QDateEdit *m_date = nullptr;

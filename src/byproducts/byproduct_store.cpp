@@ -6,6 +6,8 @@ namespace vz {
 
 namespace {
 constexpr auto kInsertConsignment = "INSERT INTO atev (datum, kategoria, suly) VALUES (:pdatum, :pkategoria, :psuly)";
+constexpr auto kSameConsignment =
+    "SELECT COUNT(*) FROM atev WHERE datum = :pdatum AND kategoria = :pkategoria AND suly = :psuly";
 constexpr auto kTotals = "Select kategoria as Kategoria, SUM(suly) as Ossz_suly, SUM(suly)/1000 as Tonna from atev "
                          "WHERE datum BETWEEN :pkezd AND :pveg GROUP BY kategoria";
 } // namespace
@@ -16,6 +18,15 @@ void ByproductStore::recordConsignment(const QString &datum, const QString &kate
               {{QStringLiteral("pdatum"), datum},
                {QStringLiteral("pkategoria"), kategoria},
                {QStringLiteral("psuly"), suly}});
+}
+
+bool ByproductStore::hasConsignment(const QString &datum, const QString &kategoria, const QString &suly)
+{
+    return m_db.scalar(QString::fromUtf8(kSameConsignment),
+                       {{QStringLiteral("pdatum"), datum},
+                        {QStringLiteral("pkategoria"), kategoria},
+                        {QStringLiteral("psuly"), suly}})
+               .toLongLong() > 0;
 }
 
 void ByproductStore::totalsByCategory(ResultModel &model, const QString &from, const QString &to)

@@ -14,6 +14,8 @@ public:
 
     // One `atev` row: datum, kategoria, suly.
     void recordConsignment(const QString &datum, const QString &kategoria, const QString &suly);
+    // Whether an `atev` row with these three values is stored.
+    bool hasConsignment(const QString &datum, const QString &kategoria, const QString &suly);
     // Kilograms and tonnes per category of the consignments from `from` to `to` (both included,
     // "YYYY-MM-DD"); columns Kategoria, Ossz_suly, Tonna.
     void totalsByCategory(ResultModel &model, const QString &from, const QString &to);

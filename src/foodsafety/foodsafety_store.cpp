@@ -1,5 +1,6 @@
 #include "foodsafety/foodsafety_store.h"
 #include "data/database.h"
+#include "data/errors.h"
 #include "data/result_model.h"
 
 namespace vz {
@@ -17,6 +18,9 @@ constexpr auto kConfiscationsBetween = "SELECT datum,okod, sorintra, leiras, db 
                                        "AND :pveg ORDER BY datum DESC";
 constexpr auto kInsertPackaging = "INSERT INTO csomagolo (datum, szamlaszam, megnev, mennyiseg, kg, kod) VALUES "
                                   "(:pdatum, :pszamlaszam, :pmegnev, :pmennyiseg, :pkg, :pkod)";
+// A locking read: a second workstation checking the same code waits for this transaction, or the
+// server picks one of the two as a deadlock's victim and rolls it back.
+constexpr auto kPurchasesOfLotCode = "SELECT id FROM csomagolo WHERE kod = :pkod FOR UPDATE";
 constexpr auto kPackagingOfMaterial = "Select datum,szamlaszam,megnev,mennyiseg,kg,kod  From csomagolo WHERE "
                                       "megnev=:pmegnev AND  datum BETWEEN :pkezd AND :pveg ORDER BY datum DESC";
 constexpr auto kPackagingTotals = "Select SUM(mennyiseg) as osszm ,SUM(kg) as osszkg From csomagolo WHERE "
@@ -65,15 +69,46 @@ void FoodSafetyStore::confiscationsBetween(ResultModel &model, const QString &fr
     m_db.fill(model, q(kConfiscationsBetween), {{QStringLiteral("pkezd"), from}, {QStringLiteral("pveg"), to}});
 }
 
+QString FoodSafetyStore::duplicateLotCodeText(const QString &kod)
+{
+    return QStringLiteral("A(z) „%1” egyedi kód már egy másik tételé. Egy kód csak egy tételhez tartozhat: a "
+                          "tétel nem került mentésre.")
+        .arg(kod);
+}
+
+void FoodSafetyStore::requireFreeLotCode(const QString &kod, const QVariant &exceptId)
+{
+    if (kod.trimmed().isEmpty())
+        return;
+    QSqlQuery rows = m_db.select(q(kPurchasesOfLotCode), {{QStringLiteral("pkod"), kod}});
+    while (rows.next())
+        if (exceptId.isNull() || rows.value(0).toString() != exceptId.toString())
+            throw Error(duplicateLotCodeText(kod));
+}
+
 void FoodSafetyStore::recordPackaging(const PackagingPurchase &p)
 {
-    m_db.exec(q(kInsertPackaging),
-              {{QStringLiteral("pdatum"), p.datum},
-               {QStringLiteral("pszamlaszam"), p.szamlaszam},
-               {QStringLiteral("pmegnev"), p.megnev},
-               {QStringLiteral("pmennyiseg"), p.mennyiseg},
-               {QStringLiteral("pkg"), p.kg},
-               {QStringLiteral("pkod"), p.kod}});
+    const auto store = [&] {
+        m_db.transaction([&] {
+            requireFreeLotCode(p.kod, QVariant());
+            m_db.exec(q(kInsertPackaging),
+                      {{QStringLiteral("pdatum"), p.datum},
+                       {QStringLiteral("pszamlaszam"), p.szamlaszam},
+                       {QStringLiteral("pmegnev"), p.megnev},
+                       {QStringLiteral("pmennyiseg"), p.mennyiseg},
+                       {QStringLiteral("pkg"), p.kg},
+                       {QStringLiteral("pkod"), p.kod}});
+        });
+    };
+    try {
+        store();
+    } catch (const DbError &e) {
+        // Another workstation stored the same code at the same moment and the server rolled this
+        // transaction back as the deadlock's victim: once more, the check now sees that purchase.
+        if (e.nativeCode() != QLatin1String("1213")) // ER_LOCK_DEADLOCK
+            throw;
+        store();
+    }
 }
 
 void FoodSafetyStore::packagingOfMaterial(ResultModel &model, const QString &material, const QString &from,

@@ -55,7 +55,17 @@ public:
     void confiscations(ResultModel &model);
     void confiscationsBetween(ResultModel &model, const QString &from, const QString &to);
 
+    // Stores a purchase; a lot code another purchase already has is refused (duplicateLotCodeText)
+    // and nothing is stored. Two workstations storing one code at once store it once: the other
+    // is refused.
     void recordPackaging(const PackagingPurchase &p);
+    // Inside the caller's transaction: throws Error(duplicateLotCodeText) when a purchase other
+    // than `exceptId` (null: none) has the lot code, compared as the column compares (case and
+    // trailing blanks aside). The rows of that code are locked until the transaction ends. An empty
+    // code is no code and is not checked. Purchases stored before this rule may share a code;
+    // they stay as they are.
+    void requireFreeLotCode(const QString &kod, const QVariant &exceptId);
+    static QString duplicateLotCodeText(const QString &kod);
     // Purchases of one material in a period (both ends included), newest first, and their totals.
     void packagingOfMaterial(ResultModel &model, const QString &material, const QString &from, const QString &to);
     PackagingTotals packagingTotals(const QString &material, const QString &from, const QString &to);

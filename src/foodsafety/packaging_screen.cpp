@@ -17,11 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace vz {
 
@@ -89,6 +88,12 @@ void PackagingScreen::buildUi()
     m_list = makeEditableTable(ctx, QString::fromUtf8(FoodSafetyStore::packagingTable), this);
     // A change typed into a cell is written when the row is left.
     m_list->setEditStrategy(QSqlTableModel::OnRowChange);
+    // A lot code belongs to one purchase: an edit giving a row another purchase's code is refused.
+    m_list->setRowCheck([this](const QSqlRecord &values, const QVariant &key) {
+        const int kod = values.indexOf(QStringLiteral("kod"));
+        if (kod >= 0 && values.isGenerated(kod))
+            m_store.requireFreeLotCode(values.value(kod).toString(), key);
+    });
     m_list->setSort(m_list->fieldIndex(QStringLiteral("kod")), Qt::DescendingOrder);
     m_list->select();
     m_grid = new QTableView(data);
@@ -100,6 +105,7 @@ void PackagingScreen::buildUi()
     m_grid->horizontalHeader()->setStretchLastSection(true);
     dl->addWidget(m_grid);
     root->addWidget(data, 1);
+    m_edits = new TypedEditKeeper(ctx, m_grid, m_list);
 
     onEvent(saveButton, &QPushButton::clicked, [this] { savePurchase(); });
     onEvent(printOne, &QPushButton::clicked, [this] { printMaterial(); });
@@ -116,34 +122,27 @@ void PackagingScreen::buildUi()
 
 void PackagingScreen::loadMaterials()
 {
+    QStringList materials;
     try {
-        const QStringList materials = readListFile(ctx.workFile(QStringLiteral("csomagoloanyag.txt")));
-        m_material->addItems(materials);
-        m_printMaterial->addItems(materials);
-        m_material->setCurrentIndex(materials.isEmpty() ? -1 : 0);
-        m_printMaterial->setCurrentIndex(materials.isEmpty() ? -1 : 0);
-    } catch (const FileError &e) {
-        // Without the list both material lists stay empty; the rest of the screen works. The screen
-        // is made when the program starts: the user is told when it is first shown, not before
-        // the login.
-        m_listError = e.text();
+        materials = readListFile(ctx.workFile(QStringLiteral("csomagoloanyag.txt")));
+    } catch (const FileError &) {
+        // Without the list both material lists stay empty, without a message; the rest of the
+        // screen works.
     }
-}
-
-void PackagingScreen::showEvent(QShowEvent *event)
-{
-    Screen::showEvent(event);
-    if (m_listError.isEmpty())
-        return;
-    QTimer::singleShot(0, this,
-                       [this, text = std::exchange(m_listError, QString())] { ctx.dialogs.error(this, text); });
+    m_material->addItems(materials);
+    m_printMaterial->addItems(materials);
+    m_material->setCurrentIndex(materials.isEmpty() ? -1 : 0);
+    m_printMaterial->setCurrentIndex(materials.isEmpty() ? -1 : 0);
 }
 
 void PackagingScreen::savePurchase()
 {
+    // A correction typed into the grid is written before the next purchase (a refused one stops
+    // here, kept in the grid, and the purchase stays in the fields).
+    m_edits->write();
     m_store.recordPackaging({dateText(m_date->date()), m_invoice->text(), m_material->currentText(), m_pieces->text(),
                              m_kg->text(), m_code->text()});
-    m_list->select();
+    m_edits->reload();
     m_pieces->clear();
     m_code->clear();
     m_invoice->clear();

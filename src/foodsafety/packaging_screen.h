@@ -14,13 +14,13 @@ class QTableView;
 
 namespace vz {
 
+class TrackedTableModel;
+class TypedEditKeeper;
+
 class PackagingScreen : public Screen {
     Q_OBJECT
 public:
     explicit PackagingScreen(ScreenContext &ctx, QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();
@@ -40,9 +40,9 @@ private:
     QDateEdit *m_printFrom = nullptr;
     QDateEdit *m_printTo = nullptr;
     QComboBox *m_printMaterial = nullptr;
-    QSqlTableModel *m_list = nullptr;
-    QString m_listError; // the list file could not be read: told when the screen is first shown
+    TrackedTableModel *m_list = nullptr;
     QTableView *m_grid = nullptr;
+    TypedEditKeeper *m_edits = nullptr; // what is typed into the grid is written, never dropped
 };
 
 } // namespace vz

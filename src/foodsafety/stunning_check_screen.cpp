@@ -110,6 +110,9 @@ void StunningCheckScreen::proposeReadings()
 
 void StunningCheckScreen::saveCheck()
 {
+    // A correction typed into the list is written before the next check (a refused one stops
+    // here, kept in the list, and the readings stay in the fields).
+    m_navigator->writePending();
     m_store.recordStunningCheck({dateText(m_date->date()), m_frequency->text(), m_voltage->text(), m_current->text(),
                                  m_signal->currentText(), m_adequacy->currentText()});
     m_navigator->refresh();

@@ -14,7 +14,7 @@
 
 namespace vz {
 
-QSqlTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObject *parent)
+TrackedTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObject *parent)
 {
     // Every write leaves its trace in the edit history, in the same transaction.
     auto *m = new TrackedTableModel(
@@ -26,8 +26,89 @@ QSqlTableModel *makeEditableTable(ScreenContext &ctx, const QString &table, QObj
     return m;
 }
 
+TypedEditKeeper::TypedEditKeeper(ScreenContext &ctx, QTableView *grid, QSqlTableModel *model) :
+    QObject(grid), m_ctx(ctx), m_grid(grid), m_model(model)
+{
+    if (auto *tracked = qobject_cast<TrackedTableModel *>(model))
+        connect(tracked, &TrackedTableModel::aboutToWrite, this, &TypedEditKeeper::commitOpenEditor);
+    // The window is known for certain once the grid is shown (a screen may place it later).
+    grid->installEventFilter(this);
+    m_window = grid->window();
+    m_window->installEventFilter(this);
+}
+
+void TypedEditKeeper::commitOpenEditor()
+{
+    // The cell editor is the current cell's (the editable grids place no other widgets in cells).
+    QWidget *editor = m_grid->indexWidget(m_grid->currentIndex());
+    if (!editor) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused || focused->parentWidget() != m_grid->viewport())
+            return;
+        editor = focused;
+    }
+    QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
+void TypedEditKeeper::write()
+{
+    commitOpenEditor();
+    if (m_model->isDirty() && !m_model->submitAll())
+        throwFailure(*m_model);
+}
+
+void TypedEditKeeper::reload()
+{
+    commitOpenEditor();
+    if (!m_model->select())
+        throwFailure(*m_model);
+}
+
+void TypedEditKeeper::throwFailure(QSqlTableModel &model)
+{
+    if (auto *tracked = qobject_cast<TrackedTableModel *>(&model))
+        if (std::exception_ptr failure = tracked->takeFailure())
+            std::rethrow_exception(failure);
+    const QSqlError e = model.lastError();
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    throw readableDbError(DbError(text, e.nativeErrorCode()));
+}
+
+bool TypedEditKeeper::mayClose()
+{
+    QString refusal;
+    try {
+        write();
+        return true;
+    } catch (const Error &e) {
+        refusal = e.text();
+    } catch (const std::exception &e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    if (!m_ctx.dialogs.ask(m_window, refusal + QStringLiteral("\n\n") + closeWithoutEditQuestion))
+        return false;
+    m_model->revertAll(); // the user chose to leave the edit
+    return true;
+}
+
+bool TypedEditKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Show && m_grid->window() != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = m_grid->window();
+        m_window->installEventFilter(this);
+    } else if (watched == m_window && event->type() == QEvent::Close && !mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 GridNavigator::GridNavigator(ScreenContext &ctx, QTableView *grid, QSqlTableModel *model, QWidget *parent) :
-    QWidget(parent), m_ctx(ctx), m_grid(grid), m_model(model)
+    QWidget(parent), m_ctx(ctx), m_grid(grid), m_model(model), m_keeper(new TypedEditKeeper(ctx, grid, model))
 {
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -128,22 +209,16 @@ void GridNavigator::edit()
 
 void GridNavigator::post()
 {
-    // Close an open editor so its text reaches the model first.
-    QWidget *focused = QApplication::focusWidget();
-    if (focused && focused->parentWidget() == m_grid->viewport()) {
-        QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, focused));
-        QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget *, focused),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
-    if (!m_model->submitAll()) {
-        if (auto *tracked = qobject_cast<TrackedTableModel *>(m_model))
-            if (std::exception_ptr failure = tracked->takeFailure())
-                std::rethrow_exception(failure);
-        const QSqlError e = m_model->lastError();
-        const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw readableDbError(DbError(text, e.nativeErrorCode()));
-    }
+    // An open editor's text reaches the model first.
+    m_keeper->commitOpenEditor();
+    if (!m_model->submitAll())
+        TypedEditKeeper::throwFailure(*m_model);
     emit posted();
+}
+
+void GridNavigator::writePending()
+{
+    m_keeper->write();
 }
 
 void GridNavigator::cancel()
@@ -154,8 +229,7 @@ void GridNavigator::cancel()
 void GridNavigator::refresh()
 {
     const int row = m_grid->currentIndex().row();
-    if (!m_model->select())
-        throw DbError(m_model->lastError().databaseText());
+    m_keeper->reload();
     moveTo(row);
 }
 

@@ -5,10 +5,13 @@
 #include "gates/gate_widgets.h"
 #include "gates/personnel_entrance_screen.h"
 #include "history_rows.h"
+#include "messaging/shop_list_screen.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlTableModel>
 #include <QSysInfo>
 #include <QTableView>
@@ -150,6 +153,47 @@ private slots:
         QCOMPARE(env->db.scalar("SELECT suly FROM atev WHERE id = :p", {{"p", a}}).toString(), QStringLiteral("510"));
         QCOMPARE(historyRows(env->db).filter("|" + QString::number(a) + "|"),
                  QStringList{history("módosítás", QString::number(a), "suly", "500", "510")});
+    }
+
+    // Every grid the navigator edits keeps a correction typed into an open cell editor: the
+    // by-product list when its window closes, the shop list when the next shop is recorded.
+    void typedCorrectionsOfNavigatorGridsAreStored()
+    {
+        const qint64 a = addConsignment("2024-03-10", "3/A", "500");
+        env->db.exec("INSERT INTO bolt (boltnev) VALUES ('Tölgyháti Hentesbolt')");
+        const QString shop = env->db.scalar("SELECT id FROM bolt").toString();
+        {
+            ByproductStatisticsScreen screen(env->ctx);
+            screen.resize(900, 700);
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            auto *list = child<QTableView>(&screen, "listGrid");
+            auto *model = qobject_cast<QSqlTableModel *>(list->model());
+            QVERIFY(typeIntoCell(list, 0, model->fieldIndex("suly"), "520"));
+            screen.close();
+            QVERIFY(!screen.isVisible());
+        }
+        {
+            ShopListScreen screen(env->ctx);
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            auto *grid = child<QTableView>(&screen, "shopGrid");
+            auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+            QVERIFY(typeIntoCell(grid, 0, model->fieldIndex("boltnev"), "Tölgyháti Húsbolt"));
+            replaceText(child<QLineEdit>(&screen, "shopName"), "Vásártéri Bolt");
+            QTest::mouseClick(child<QPushButton>(&screen, "saveButton"), Qt::LeftButton);
+        }
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.questions.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->db.scalar("SELECT suly FROM atev WHERE id = :p", {{"p", a}}).toString(), QStringLiteral("520"));
+        QCOMPARE(env->db.scalar("SELECT boltnev FROM bolt WHERE id = :p", {{"p", shop}}).toString(),
+                 QStringLiteral("Tölgyháti Húsbolt"));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM bolt").toInt(), 2);
+        const QStringList rows = historyRows(env->db);
+        QVERIFY2(rows.contains(history("módosítás", QString::number(a), "suly", "500", "520")),
+                 qPrintable(rows.join('\n')));
+        QVERIFY2(
+            rows.contains(history("módosítás", shop, "boltnev", "Tölgyháti Hentesbolt", "Tölgyháti Húsbolt", "bolt")),
+            qPrintable(rows.join('\n')));
     }
 
     // The gate log's own delete button and the departure go through the history too.

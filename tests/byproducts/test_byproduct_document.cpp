@@ -374,6 +374,101 @@ private slots:
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
     }
 
+    // A weight that is not a whole number stops both forms with the conversion message: nothing is
+    // printed or stored, whatever the quantity field still shows.
+    void wholeWeightsBeforePrinting_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("stores");
+        QTest::newRow("Adatlap") << "documentButton" << 3 << true;
+        QTest::newRow("Mérlegjegy") << "ticketButton" << 2 << false;
+    }
+    void wholeWeightsBeforePrinting()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, copies);
+        QFETCH(bool, stores);
+        open();
+        fillConsignment();
+        typeWeight("departureWeight", "16x80");
+        QCOMPARE(edit("quantity")->text(), QStringLiteral("-14484")); // from "16" while typing
+        env->dialogs.clear();
+        press(button.toLatin1().constData());
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY2(env->dialogs.errors.first().contains(QStringLiteral("16x80")), qPrintable(env->dialogs.shown()));
+        QCOMPARE(pdfFiles(pdfDir.path()), QStringList());
+        QCOMPARE(atevRows(), QStringList());
+        // The arrival weight is checked the same way.
+        typeWeight("departureWeight", "16380");
+        typeWeight("arrivalWeight", "14 500");
+        env->dialogs.clear();
+        press(button.toLatin1().constData());
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QCOMPARE(pdfFiles(pdfDir.path()), QStringList());
+        // Corrected, the forms print the quantity the weights give.
+        typeWeight("arrivalWeight", "14500");
+        env->dialogs.clear();
+        press(button.toLatin1().constData());
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        const QStringList files = pdfFiles(pdfDir.path());
+        QCOMPARE(files.size(), copies);
+        const QString text = squeezed(pdfText(files.first()));
+        QVERIFY2(text.contains(QStringLiteral("1880 Kg")) && !text.contains(QStringLiteral("14484")), qPrintable(text));
+        QCOMPARE(atevRows(), stores ? QStringList{"2024-06-05|3|1880"} : QStringList());
+    }
+
+    // The window closed and opened again: the same consignment printed again is the reprint it is.
+    void reprintAfterTheWindowWasOpenedAgain()
+    {
+        open();
+        fillConsignment();
+        press("documentButton");
+        QCOMPARE(atevRows(), QStringList{"2024-06-05|3|1880"});
+        screen->close();
+        screen.reset();
+        open();
+        fillConsignment();
+        press("documentButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->dialogs.messages, QStringList{kAlreadyRecorded});
+        QVERIFY(env->dialogs.questions.isEmpty());
+        QCOMPARE(atevRows(), QStringList{"2024-06-05|3|1880"});
+        QCOMPARE(pdfFiles(pdfDir.path()).size(), 6); // printed both times
+    }
+
+    // A row of the same day, category and weight that this workstation did not just record (another
+    // workstation's, or one from before the program started): the user says whether it is a reprint.
+    void sameRowStoredElsewhereAsks_data()
+    {
+        QTest::addColumn<bool>("reprint");
+        QTest::newRow("a reprint") << true;
+        QTest::newRow("another consignment") << false;
+    }
+    void sameRowStoredElsewhereAsks()
+    {
+        QFETCH(bool, reprint);
+        env->db.exec("INSERT INTO atev (datum, kategoria, suly) VALUES ('2024-06-05', '3', '1880')");
+        open();
+        fillConsignment();
+        replaceText(edit("plate"), "MÁS-001"); // not the consignment an earlier test printed here
+        env->dialogs.answers.enqueue(reprint);
+        press("documentButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->dialogs.questions.size(), 1);
+        QVERIFY2(env->dialogs.questions.first().contains(QStringLiteral("3 kategóriájú, 1880 mennyiségű")),
+                 qPrintable(env->dialogs.questions.first()));
+        QCOMPARE(atevRows().size(), reprint ? 1 : 2);
+        QCOMPARE(pdfFiles(pdfDir.path()).size(), 3);
+        // Recorded now, printing it again is known without a question.
+        if (!reprint) {
+            press("documentButton");
+            QCOMPARE(env->dialogs.questions.size(), 1);
+            QCOMPARE(env->dialogs.messages, QStringList{kAlreadyRecorded});
+            QCOMPARE(atevRows().size(), 2);
+        }
+    }
+
     void refusedRowPrintsNothing()
     {
         const QString db = env->dbName;

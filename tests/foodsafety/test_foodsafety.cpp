@@ -1,23 +1,30 @@
 // Food-safety records: the stunning equipment check with its proposed readings, list and print;
 // confiscations; packaging material purchases with their list file, totals and prints.
+#include "audit/history_rows.h"
 #include "foodsafety/confiscation_screen.h"
 #include "foodsafety/foodsafety_rules.h"
+#include "foodsafety/foodsafety_store.h"
 #include "foodsafety/packaging_screen.h"
 #include "foodsafety/stunning_check_screen.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/date_range.h"
+#include "ui/grid_navigator.h"
 #include "ui/report_preview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QSysInfo>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace vz;
 using namespace vz::test;
@@ -305,10 +312,10 @@ private slots:
         }
         child<QDateEdit>(screen.get(), "purchaseDate")->setDate(QDate(2024, 3, 5));
         combo("material")->setCurrentIndex(2);
-        // Two purchases with one lot code: nothing checks uniqueness; quantities as typed.
+        // Two purchases; quantities as typed.
         for (const QString &pieces : {QStringLiteral("500"), QStringLiteral("sok")}) {
             replaceText(edit("invoiceNumber"), "SZ-2024/17");
-            replaceText(edit("lotCode"), "L-1");
+            replaceText(edit("lotCode"), "L-" + pieces);
             replaceText(edit("pieces"), pieces);
             replaceText(edit("weightKg"), "12.5");
             press("saveButton");
@@ -320,8 +327,8 @@ private slots:
             QCOMPARE(child<QDateEdit>(screen.get(), "purchaseDate")->date(), QDate(2024, 3, 5));
         }
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
-        const QStringList expected{"2024-03-05|SZ-2024/17|Műbél 32/34|500|12.5|L-1",
-                                   "2024-03-05|SZ-2024/17|Műbél 32/34|sok|12.5|L-1"};
+        const QStringList expected{"2024-03-05|SZ-2024/17|Műbél 32/34|500|12.5|L-500",
+                                   "2024-03-05|SZ-2024/17|Műbél 32/34|sok|12.5|L-sok"};
         QCOMPARE(rows("SELECT datum, szamlaszam, megnev, mennyiseg, kg, kod FROM csomagolo ORDER BY id"), expected);
         QCOMPARE(shownRows(child<QTableView>(screen.get(), "purchasesGrid")).size(), 2);
     }
@@ -379,19 +386,202 @@ private slots:
         QVERIFY(text.indexOf("A1") < text.indexOf("A0"));
     }
 
+    // A correction typed into a grid cell (its editor still open) is written with its history when
+    // the screen records the next row and when the window closes.
+    void correctionTypedIntoAGridIsKept_data()
+    {
+        QTest::addColumn<bool>("packaging"); // else the stunning check
+        QTest::addColumn<bool>("close"); // else the next row is recorded
+        QTest::newRow("packaging, next purchase") << true << false;
+        QTest::newRow("packaging, window closed") << true << true;
+        QTest::newRow("stunning check, next check") << false << false;
+        QTest::newRow("stunning check, window closed") << false << true;
+    }
+    void correctionTypedIntoAGridIsKept()
+    {
+        QFETCH(bool, packaging);
+        QFETCH(bool, close);
+        env->ctx.loginUser = QStringLiteral("Minőség Mária");
+        const QString table = packaging ? "csomagolo" : "kabito";
+        const QString column = packaging ? "kg" : "feszultseg";
+        const QString before = packaging ? "2.5" : "230";
+        const QString after = packaging ? "2.75" : "229";
+        if (packaging)
+            env->db.exec("INSERT INTO csomagolo (datum, szamlaszam, megnev, mennyiseg, kg, kod) VALUES "
+                         "('2024-03-01', 'SZ-1', 'Műbél 32/34', '100', '2.5', 'A1')");
+        else
+            env->db.exec("INSERT INTO kabito (datum, frekvencia, feszultseg, aramer, fenyhang, kabmertek) VALUES "
+                         "('2024-03-01', '50', '230', '1.30', 'igen', 'megfelelő')");
+        const QString id = env->db.scalar("SELECT MIN(id) FROM " + table).toString();
+        if (packaging)
+            open<PackagingScreen>();
+        else
+            open<StunningCheckScreen>();
+        auto *grid = child<QTableView>(screen.get(), packaging ? "purchasesGrid" : "checksGrid");
+        auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+        QVERIFY(typeIntoCell(grid, 0, model->fieldIndex(column), after));
+
+        if (close) {
+            screen->close();
+            QVERIFY(!screen->isVisible());
+        } else if (packaging) {
+            replaceText(edit("lotCode"), "B2");
+            press("saveButton");
+        } else {
+            press("saveButton");
+        }
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.questions.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE id = :p").arg(column, table), {{"p", id}})
+                     .toString(),
+                 after);
+        QCOMPARE(historyRows(env->db),
+                 QStringList{historyRow("módosítás", table, id, column, before, after, "Minőség Mária",
+                                        QSysInfo::machineHostName())});
+        if (!close) {
+            // The next row is stored too, and the grid shows both with the correction.
+            QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM " + table).toInt(), 2);
+            QCOMPARE(model->rowCount(), 2);
+            QVERIFY(shownRows(grid).join('\n').contains(after));
+        }
+    }
+
+    // A correction the store refuses (a lot code of another purchase) is kept in the grid and told;
+    // the next purchase is not stored meanwhile, and closing the window asks before dropping it.
+    void refusedCorrectionIsKeptAndTold()
+    {
+        env->db.exec("INSERT INTO csomagolo (datum, megnev, kg, kod) VALUES ('2024-03-01', 'Műbél 32/34', '1', 'A1'), "
+                     "('2024-03-02', 'Műbél 32/34', '2', 'B2')");
+        open<PackagingScreen>();
+        auto *grid = child<QTableView>(screen.get(), "purchasesGrid");
+        auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+        const int kod = model->fieldIndex("kod");
+        QCOMPARE(model->index(0, kod).data().toString(), QStringLiteral("B2")); // by code, descending
+        QVERIFY(typeIntoCell(grid, 0, kod, "a1"));
+        replaceText(edit("lotCode"), "C3");
+        press("saveButton");
+        QCOMPARE(env->dialogs.errors, QStringList{FoodSafetyStore::duplicateLotCodeText("a1")});
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY kod"), (QStringList{"A1", "B2"}));
+        QCOMPARE(historyRows(env->db), QStringList());
+        QCOMPARE(edit("lotCode")->text(), QStringLiteral("C3")); // the next purchase waits in its fields
+        QCOMPARE(model->index(0, kod).data().toString(), QStringLiteral("a1"));
+        QVERIFY(model->isDirty());
+
+        // Closing asks after the refusal's text; No keeps the window and the edit.
+        env->dialogs.clear();
+        screen->close();
+        QVERIFY(screen->isVisible());
+        QCOMPARE(env->dialogs.questions.size(), 1);
+        QVERIFY(env->dialogs.questions.first().startsWith(FoodSafetyStore::duplicateLotCodeText("a1")));
+        QVERIFY(env->dialogs.questions.first().endsWith(closeWithoutEditQuestion));
+        QCOMPARE(model->index(0, kod).data().toString(), QStringLiteral("a1"));
+
+        // Corrected, the edit is stored, and the purchase after it.
+        QVERIFY(typeIntoCell(grid, 0, kod, "B3"));
+        press("saveButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY kod"), (QStringList{"A1", "B3", "C3"}));
+
+        // Yes closes the window without a refused edit.
+        QVERIFY(typeIntoCell(grid, 0, kod, "A1"));
+        env->dialogs.answers.enqueue(true);
+        screen->close();
+        QVERIFY(!screen->isVisible());
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY kod"), (QStringList{"A1", "B3", "C3"}));
+    }
+
+    // A lot code belongs to one purchase: a second purchase with it is refused with a clear message
+    // and nothing is stored; purchases stored earlier with one code stay listed and editable.
+    void duplicateLotCodeRefused()
+    {
+        env->db.exec("INSERT INTO csomagolo (datum, megnev, kg, kod) VALUES ('2024-01-01', 'Műbél 32/34', '1', 'R1'), "
+                     "('2024-01-02', 'Műbél 32/34', '2', 'R1')");
+        open<PackagingScreen>();
+        auto *grid = child<QTableView>(screen.get(), "purchasesGrid");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        for (const QString &code : {QStringLiteral("L-1"), QStringLiteral("l-1 "), QStringLiteral("R1")}) {
+            replaceText(edit("invoiceNumber"), "SZ-9");
+            replaceText(edit("lotCode"), code);
+            replaceText(edit("pieces"), "10");
+            press("saveButton");
+        }
+        QCOMPARE(
+            env->dialogs.errors,
+            (QStringList{FoodSafetyStore::duplicateLotCodeText("l-1 "), FoodSafetyStore::duplicateLotCodeText("R1")}));
+        QCOMPARE(rows("SELECT kod FROM csomagolo ORDER BY id"), (QStringList{"R1", "R1", "L-1"}));
+        // The refused purchase stays in the fields to be corrected.
+        QCOMPARE(edit("lotCode")->text(), QStringLiteral("R1"));
+        QCOMPARE(edit("pieces")->text(), QStringLiteral("10"));
+        // A shared code of the old rows does not stop an edit of their other cells.
+        env->dialogs.clear();
+        auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+        QCOMPARE(model->index(0, model->fieldIndex("kod")).data().toString(), QStringLiteral("R1"));
+        QVERIFY(typeIntoCell(grid, 0, model->fieldIndex("kg"), "7"));
+        screen->close();
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.questions.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'R1' AND kg = '7'").toInt(), 1);
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'R1'").toInt(), 2);
+    }
+
+    // Two workstations store one lot code at the same moment: both find it free, both send their
+    // purchase, and the server rolls one transaction back as a deadlock's victim (the smaller one:
+    // here the screen's, the other workstation has written more). One purchase is stored, and the
+    // screen's user gets the clear message, never the server's deadlock text.
+    void twoWorkstationsStoreOneLotCode()
+    {
+        std::atomic<bool> otherStored = false;
+        QString otherError;
+        QSemaphore checked;
+        QSemaphore screenSent;
+        std::thread other([&] {
+            Database db(QStringLiteral("other_workstation"));
+            db.open(TestServer::settings(env->dbName));
+            try {
+                db.transaction([&] {
+                    for (int i = 0; i < 5; ++i)
+                        db.exec(QStringLiteral("INSERT INTO kabito (datum) VALUES ('2024-05-05')"));
+                    FoodSafetyStore(db).requireFreeLotCode(QStringLiteral("K-77"), QVariant());
+                    checked.release();
+                    // The screen's workstation checks meanwhile and sends its purchase, which waits.
+                    screenSent.acquire();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    db.exec(QStringLiteral("INSERT INTO csomagolo (datum, kod) VALUES ('2024-05-05', 'K-77')"));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                });
+                otherStored = true;
+            } catch (const Error &e) {
+                otherError = e.text();
+            }
+            db.close();
+        });
+        open<PackagingScreen>();
+        checked.acquire();
+        replaceText(edit("lotCode"), "K-77");
+        screenSent.release();
+        press("saveButton");
+        other.join();
+        QVERIFY2(otherStored, qPrintable(otherError));
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM csomagolo WHERE kod = 'K-77'").toInt(), 1);
+        QCOMPARE(env->dialogs.errors, QStringList{FoodSafetyStore::duplicateLotCodeText("K-77")});
+        QCOMPARE(edit("lotCode")->text(), QStringLiteral("K-77"));
+    }
+
     void packagingWithoutListFile()
     {
         QFile::remove(workDir.filePath("csomagoloanyag.txt"));
         env->db.exec(QStringLiteral("INSERT INTO csomagolo (datum, kod) VALUES ('2024-01-01', 'K1')"));
         open<PackagingScreen>();
-        QCOMPARE(env->dialogs.errors.size(), 1);
-        QVERIFY(env->dialogs.errors.first().contains(QStringLiteral("csomagoloanyag.txt")));
+        QCoreApplication::processEvents();
+        // Both lists stay empty, without a message.
         QCOMPARE(combo("material")->count(), 0);
         QCOMPARE(combo("printMaterial")->count(), 0);
-        // The rest of the screen works.
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.messages.isEmpty(), qPrintable(env->dialogs.shown()));
+        // The rest of the screen works: the list, and a purchase saved without a material.
         QCOMPARE(shownRows(child<QTableView>(screen.get(), "purchasesGrid")).size(), 1);
         activate();
-        QCOMPARE(env->dialogs.errors.size(), 1);
+        replaceText(edit("lotCode"), "K2");
+        press("saveButton");
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
+        QCOMPARE(rows("SELECT megnev, kod FROM csomagolo ORDER BY id"), (QStringList{"|K1", "|K2"}));
     }
 };
 

@@ -88,6 +88,22 @@ QString cell(DataGrid *grid, int row, const QString &column)
     return m->data(m->index(row, c)).toString();
 }
 
+QLineEdit *typeIntoCell(QTableView *grid, int row, int column, const QString &text)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+    if (grid->currentIndex() != index)
+        return nullptr;
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+    if (!editor)
+        return nullptr;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeText(editor, text);
+    return editor;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

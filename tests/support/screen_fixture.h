@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 #include <QtTest>
 
@@ -42,6 +43,11 @@ void clickRow(DataGrid *grid, int row, bool doubleClick = false);
 int rowOf(DataGrid *grid, const QString &column, const QString &text);
 // The text of one cell by column title; "<no cell>" when there is none.
 QString cell(DataGrid *grid, int row, const QString &column);
+
+// Corrects a cell of an editable grid as a user does: clicks it, opens its editor with F2, selects
+// the old text and types the new one, without Enter (the editor stays open). Returns the editor,
+// or nullptr when none opened. The grid's window must be shown.
+QLineEdit *typeIntoCell(QTableView *grid, int row, int column, const QString &text);
 
 void writeFile(const QString &path, const QByteArray &bytes);
 // PDF files in a folder, oldest name first.

@@ -1,5 +1,7 @@
+#include "audit/history_rows.h"
 #include "data/errors.h"
 #include "data/result_model.h"
+#include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
@@ -10,7 +12,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStyle>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace vz;
@@ -157,6 +161,69 @@ private slots:
         env->db.exec("INSERT INTO kabito (datum) VALUES ('2024-03-04')");
         click("navRefresh");
         QCOMPARE(model->rowCount(), 2);
+    }
+
+    // A correction typed into a cell (its editor still open) is never dropped: "refresh", a reload
+    // of the model by the screen and closing the window write it with its history first. A value
+    // the server refuses stays in the grid, and closing asks before it is dropped.
+    void navigatorGridKeepsATypedCorrection()
+    {
+        env->ctx.loginUser = QStringLiteral("Minőség Mária");
+        env->db.exec("INSERT INTO kabito (datum, frekvencia, feszultseg) VALUES ('2024-01-02', '50', '230')");
+        const QString id = env->db.scalar("SELECT id FROM kabito").toString();
+        QWidget screen;
+        auto *grid = new QTableView(&screen);
+        QSqlTableModel *model = makeEditableTable(env->ctx, "kabito", &screen);
+        grid->setModel(model);
+        auto *nav = new GridNavigator(env->ctx, grid, model, &screen);
+        auto *lay = new QVBoxLayout(&screen);
+        lay->addWidget(grid);
+        lay->addWidget(nav);
+        screen.resize(700, 300);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const int column = model->fieldIndex("feszultseg");
+        const auto stored = [&] { return env->db.scalar("SELECT feszultseg FROM kabito").toString(); };
+        const auto step = [&](const QString &before, const QString &after) {
+            return historyRow("módosítás", "kabito", id, "feszultseg", before, after, "Minőség Mária",
+                              QSysInfo::machineHostName());
+        };
+
+        QVERIFY(typeIntoCell(grid, 0, column, "229"));
+        QTest::mouseClick(nav->findChild<QToolButton *>("navRefresh"), Qt::LeftButton);
+        QCOMPARE(stored(), QStringLiteral("229"));
+        QVERIFY(typeIntoCell(grid, 0, column, "228"));
+        QVERIFY(model->select()); // as a screen reloads its grid after recording a row
+        QCOMPARE(stored(), QStringLiteral("228"));
+        QVERIFY(typeIntoCell(grid, 0, column, "227"));
+        screen.close();
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(stored(), QStringLiteral("227"));
+        QCOMPARE(historyRows(env->db), (QStringList{step("230", "229"), step("229", "228"), step("228", "227")}));
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.questions.isEmpty(), qPrintable(env->dialogs.shown()));
+
+        // Refused: told on "refresh", kept; closing asks, and No keeps the window with the edit.
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const QString tooLong(256, QLatin1Char('7'));
+        QVERIFY(typeIntoCell(grid, 0, column, tooLong));
+        QTest::mouseClick(nav->findChild<QToolButton *>("navRefresh"), Qt::LeftButton);
+        QCOMPARE(env->dialogs.errors.size(), 1);
+        QVERIFY2(env->dialogs.errors.first().contains("feszultseg"), qPrintable(env->dialogs.shown()));
+        QCOMPARE(model->index(0, column).data().toString(), tooLong);
+        screen.close();
+        QVERIFY(screen.isVisible());
+        QCOMPARE(env->dialogs.questions.size(), 1);
+        QVERIFY(env->dialogs.questions.first().startsWith(env->dialogs.errors.first()));
+        QVERIFY(env->dialogs.questions.first().endsWith(closeWithoutEditQuestion));
+        QCOMPARE(model->index(0, column).data().toString(), tooLong);
+        // Cancelled, the window closes without a question.
+        QTest::mouseClick(nav->findChild<QToolButton *>("navCancel"), Qt::LeftButton);
+        screen.close();
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(env->dialogs.questions.size(), 1);
+        QCOMPARE(stored(), QStringLiteral("227"));
+        QCOMPARE(historyRows(env->db).size(), 3);
     }
 };
 
