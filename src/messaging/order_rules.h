@@ -66,8 +66,8 @@ inline const QString updated = QStringLiteral("A rendelés módosítva.");
 inline const QString noShop = QStringLiteral("Válassza ki a bolt nevét!");
 inline const QString nothingOrdered =
     QStringLiteral("A rendelésben nincs megrendelt tétel: adjon meg legalább egy mennyiséget!");
-inline const QString sameOrderStored = QStringLiteral(
-    "Ugyanez a rendelés erre a napra ennek a boltnak már rögzítve van. Rögzíti még egyszer?");
+inline const QString sameOrderStored =
+    QStringLiteral("Ugyanez a rendelés erre a napra ennek a boltnak már rögzítve van. Rögzíti még egyszer?");
 inline const QString noOrderChosen = QStringLiteral("Nincs kiválasztott rendelés.");
 inline const QString orderGone = QStringLiteral("A rendelést időközben törölték.");
 inline const QString shopAdded = QStringLiteral(" Bolt felvételre került.");

@@ -74,18 +74,26 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("oneLine");
-        QTest::newRow("plain") << "Fő utca 1" << "Fő utca 1" << "Fő utca 1";
-        QTest::newRow("blanks and controls at the ends")
-            << " \t\r\nGyőr\x01 \n" << "Győr" << "Győr";
-        QTest::newRow("pasted address of two lines")
-            << "Fő utca 1\n2000 Szentendre\n" << "Fő utca 1\n2000 Szentendre" << "Fő utca 1 2000 Szentendre";
-        QTest::newRow("Windows line break with blanks around it")
-            << "Hlavná 12/3 \r\n  Nové Zámky" << "Hlavná 12/3 \r\n  Nové Zámky" << "Hlavná 12/3 Nové Zámky";
-        QTest::newRow("tab, escape and the Unicode line separator")
-            << QStringLiteral("A\tB\x1b" "C\u2028D\u0085E") << QStringLiteral("A\tB\x1b" "C\u2028D\u0085E")
-            << "A B C D E";
-        QTest::newRow("inner blanks stay") << "Kovács  és   Társa" << "Kovács  és   Társa" << "Kovács  és   Társa";
-        QTest::newRow("only controls") << "\n\t \r" << "" << "";
+        QTest::newRow("plain") << "Fő utca 1"
+                               << "Fő utca 1"
+                               << "Fő utca 1";
+        QTest::newRow("blanks and controls at the ends") << " \t\r\nGyőr\x01 \n"
+                                                         << "Győr"
+                                                         << "Győr";
+        QTest::newRow("pasted address of two lines") << "Fő utca 1\n2000 Szentendre\n"
+                                                     << "Fő utca 1\n2000 Szentendre"
+                                                     << "Fő utca 1 2000 Szentendre";
+        QTest::newRow("Windows line break with blanks around it") << "Hlavná 12/3 \r\n  Nové Zámky"
+                                                                  << "Hlavná 12/3 \r\n  Nové Zámky"
+                                                                  << "Hlavná 12/3 Nové Zámky";
+        const QString controls = QStringLiteral("A\tB\u001bC\u2028D\u0085E");
+        QTest::newRow("tab, escape, line separator, NEL") << controls << controls << "A B C D E";
+        QTest::newRow("inner blanks stay") << "Kovács  és   Társa"
+                                           << "Kovács  és   Társa"
+                                           << "Kovács  és   Társa";
+        QTest::newRow("only controls") << "\n\t \r"
+                                       << ""
+                                       << "";
     }
     void typedTextCleaned()
     {

@@ -154,10 +154,11 @@ private slots:
         QCOMPARE(label("lastOrderShop")->text(), QString());
         Database other(QStringLiteral("other_workstation"));
         other.open(TestServer::settings(fx->env.dbName));
-        OrderStore(other).storeOrder({0,
-                                      "2031-03-14",
-                                      "Tölgyháti Hentesbolt",
-                                      {{"karajos", "2", "", "0", "+nyesi", "", ""}, {"máj", "4", "r.", "60", "", "", ""}}});
+        OrderStore(other).storeOrder(
+            {0,
+             "2031-03-14",
+             "Tölgyháti Hentesbolt",
+             {{"karajos", "2", "", "0", "+nyesi", "", ""}, {"máj", "4", "r.", "60", "", "", ""}}});
         MessagePoll &poll = fx->main().messagePoll();
         poll.stop();
         poll.start();

@@ -170,13 +170,27 @@ private slots:
         QTest::addColumn<QString>("ticked");
         QTest::addColumn<QString>("extras");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("nothing") << "" << "" << "";
-        QTest::newRow("ticks of another row") << "+fej+nyesi" << "" << "+fej+nyesi";
-        QTest::newRow("comb-császár: the field holds them") << "+fej+kabát" << "+fej+kabát" << "+fej+kabát";
-        QTest::newRow("held in another case") << "+fej" << "+FEJ vékonyra" << "+FEJ vékonyra";
-        QTest::newRow("ticks and a typed text") << "+kabát" << "csont nélkül" << "+kabát csont nélkül";
-        QTest::newRow("one held, one not") << "+fej+nyesi" << "+nyesi" << "+fej +nyesi";
-        QTest::newRow("only the field") << "" << "darabolva" << "darabolva";
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("ticks of another row") << "+fej+nyesi"
+                                              << ""
+                                              << "+fej+nyesi";
+        QTest::newRow("comb-császár: the field holds them") << "+fej+kabát"
+                                                            << "+fej+kabát"
+                                                            << "+fej+kabát";
+        QTest::newRow("held in another case") << "+fej"
+                                              << "+FEJ vékonyra"
+                                              << "+FEJ vékonyra";
+        QTest::newRow("ticks and a typed text") << "+kabát"
+                                                << "csont nélkül"
+                                                << "+kabát csont nélkül";
+        QTest::newRow("one held, one not") << "+fej+nyesi"
+                                           << "+nyesi"
+                                           << "+fej +nyesi";
+        QTest::newRow("only the field") << ""
+                                        << "darabolva"
+                                        << "darabolva";
     }
     void shownExtrasOfARow()
     {

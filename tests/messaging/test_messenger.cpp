@@ -9,8 +9,8 @@
 #include "ui/data_grid.h"
 
 #include <QComboBox>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>

@@ -195,9 +195,12 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("offal") << "szív" << "6a";
-        QTest::newRow("other product") << "kabát" << "1,5";
-        QTest::newRow("half-carcass with extras") << "francia" << "két";
+        QTest::newRow("offal") << "szív"
+                               << "6a";
+        QTest::newRow("other product") << "kabát"
+                                       << "1,5";
+        QTest::newRow("half-carcass with extras") << "francia"
+                                                  << "két";
     }
     void aQuantityWithoutEstimateIsCheckedToo()
     {
@@ -416,10 +419,9 @@ private slots:
 
         // The main window's summary reads the newest order.
         QCOMPARE(store.newestOrder()->id, id);
-        QCOMPARE(
-            orderItemLines(*order),
-            (QStringList{"bőrös: 1 (40 kg.)", "comb-császár: 2 +fej – vékonyra", "karajos: 0 +nyesi",
-                         "máj: 4 l. (80 kg.)"}));
+        QCOMPARE(orderItemLines(*order),
+                 (QStringList{"bőrös: 1 (40 kg.)", "comb-császár: 2 +fej – vékonyra", "karajos: 0 +nyesi",
+                              "máj: 4 l. (80 kg.)"}));
     }
 
     void changingAnOrderDeletedMeanwhileIsRefused()

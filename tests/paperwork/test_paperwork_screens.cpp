@@ -9,11 +9,11 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -343,7 +343,8 @@ private slots:
             QVERIFY2(at > 0, qPrintable(lines.join('\n')));
             QCOMPARE(lines.value(at - 1),
                      QStringLiteral("fuvareszközzel kiszállítottuk Magyarországról az eladó telephelyéről"));
-            QCOMPARE(lines.value(at + 1), QStringLiteral("címre, mely címen azokat végleges jelleggel a mai napon átvettük."));
+            QCOMPARE(lines.value(at + 1),
+                     QStringLiteral("címre, mely címen azokat végleges jelleggel a mai napon átvettük."));
             const qsizetype cmrAt = lines.indexOf(QStringLiteral("CMR-7 számú CMR"));
             QVERIFY2(cmrAt > 0, qPrintable(lines.join('\n')));
             QCOMPARE(lines.value(cmrAt - 1), QStringLiteral("Mellékletek:"));
