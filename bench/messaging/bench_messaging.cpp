@@ -85,24 +85,26 @@ int main(int argc, char **argv)
             MessengerStore store(db);
             ours.push_back(timeMs([&] { model.refresh(store); }));
         }
-        const QByteArray all = "SELECT MAX(id) FROM chatdb;\nSELECT id,time,sender,delim,receiver,message FROM "
-                               "chatdb WHERE id > 0 ORDER BY id ASC;\n";
+        const QByteArray all = "START TRANSACTION;\nSELECT id,time,sender,delim,receiver,message FROM "
+                               "chatdb WHERE id > 0 ORDER BY id ASC;\nSELECT COUNT(*) FROM chatdb;\nCOMMIT;\n";
         for (int r = 0; r < runs; ++r)
             server.push_back(bench::clientScriptMs(database, all));
         const double firstOurs = median(ours), firstServer = median(server);
 
-        // 2. The refresh every sixth second, nothing new: only the new rows are read.
+        // 2. The refresh every sixth second, nothing new: the newest rows held are read again,
+        // and the table's count.
         ChatMessageModel model;
         MessengerStore store(db);
         model.refresh(store);
-        const qint64 last = model.lastId();
+        const qint64 floor = model.rowAt(ChatMessageModel::kReread).id;
         ours.clear();
         server.clear();
         for (int r = 0; r < 101; ++r)
             ours.push_back(timeMs([&] { model.refresh(store); }));
-        const QByteArray none = QStringLiteral("SELECT MAX(id) FROM chatdb;\nSELECT id,time,sender,delim,receiver,"
-                                               "message FROM chatdb WHERE id > %1 ORDER BY id ASC;\n")
-                                    .arg(last)
+        const QByteArray none = QStringLiteral("START TRANSACTION;\nSELECT id,time,sender,delim,receiver,"
+                                               "message FROM chatdb WHERE id > %1 ORDER BY id ASC;\n"
+                                               "SELECT COUNT(*) FROM chatdb;\nCOMMIT;\n")
+                                    .arg(floor)
                                     .toUtf8();
         for (int r = 0; r < runs; ++r)
             server.push_back(bench::clientScriptMs(database, none, 100));

@@ -10,6 +10,7 @@
 #include "app/version.h"
 #include "data/connection_state.h"
 #include "data/database.h"
+#include "data/errors.h"
 #include "intake/supplier_screen.h"
 #include "messaging/order_store.h"
 #include "ui/dialogs.h"
@@ -105,6 +106,7 @@ MainWindow::MainWindow(AppContext &context, UpdateService &updates, QWidget *par
     buildUi();
     m_poll = new MessagePoll(ctx, nullptr, this);
     connect(m_poll, &MessagePoll::messageArrived, this, &MainWindow::showNotification);
+    connect(m_poll, &MessagePoll::polled, this, &MainWindow::followLastOrder);
     // Every statement reports whether the server answered, the background fills from their own
     // threads (queued to this one). While nobody works, the message poll's statement every six
     // seconds keeps the sign up to date.
@@ -482,9 +484,24 @@ QWidget *MainWindow::showWashingCertificate()
 void MainWindow::refreshLastOrder()
 {
     const auto order = OrderStore(ctx.db).newestOrder();
-    m_lastOrderValues.at(0)->setText(order ? order->datum : QString());
+    m_lastOrderValues.at(0)->setText(order ? orderDateText(order->datum) : QString());
     m_lastOrderValues.at(1)->setText(order ? order->boltnev : QString());
     m_lastOrderValues.at(2)->setText(order ? orderItemLines(*order).join(QLatin1Char('\n')) : QString());
+}
+
+void MainWindow::followLastOrder()
+{
+    if (m_lastOrder->isHidden())
+        return;
+    try {
+        refreshLastOrder();
+        m_lastOrderFailureShown = false;
+    } catch (const Error &e) {
+        if (!m_lastOrderFailureShown) {
+            m_lastOrderFailureShown = true;
+            ctx.dialogs.error(this, e.text());
+        }
+    }
 }
 
 QWidget *MainWindow::openMessenger()

@@ -95,6 +95,9 @@ private:
     void showConnectionState();
     // The latest stored shop order into the "Legutóbbi rendelés " group.
     void refreshLastOrder();
+    // With every message poll, while the group is shown: orders stored at other workstations
+    // appear; a failure is reported once until a refresh succeeds again.
+    void followLastOrder();
 
     AppContext &ctx;
     UpdateService &m_updates;
@@ -121,6 +124,7 @@ private:
     QMenu *m_trayMenu = nullptr;
     MessageNotifier *m_notifier = nullptr;
     MessagePoll *m_poll = nullptr;
+    bool m_lastOrderFailureShown = false;
 };
 
 } // namespace vz

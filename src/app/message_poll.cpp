@@ -48,14 +48,14 @@ void MessagePoll::poll()
         ControlPanelStore store(m_ctx.db);
         const auto newest = store.newestMessage();
         m_failureReported = false;
-        if (!newest || newest->receiver != m_ctx.config.chatUsername || newest->id <= m_lastNotifiedId)
-            return;
-        const QString crlf = QStringLiteral("\r\n");
-        const QString text = QStringLiteral("Idő: ") + newest->time + crlf + QStringLiteral("Feladó: ") +
-            newest->sender + crlf + QStringLiteral("Címzett: ") + newest->receiver + crlf + QStringLiteral("Üzenet: ") +
-            newest->message;
-        m_lastNotifiedId = newest->id;
-        emit messageArrived(QStringLiteral("Új üzenet!"), text);
+        if (newest && newest->receiver == m_ctx.config.chatUsername && newest->id > m_lastNotifiedId) {
+            const QString crlf = QStringLiteral("\r\n");
+            const QString text = QStringLiteral("Idő: ") + newest->time + crlf + QStringLiteral("Feladó: ") +
+                newest->sender + crlf + QStringLiteral("Címzett: ") + newest->receiver + crlf +
+                QStringLiteral("Üzenet: ") + newest->message;
+            m_lastNotifiedId = newest->id;
+            emit messageArrived(QStringLiteral("Új üzenet!"), text);
+        }
     } catch (const Error &e) {
         // One box per outage: a lost network must not stop the notifications for the day, and
         // must not open a box every six seconds either.
@@ -63,7 +63,9 @@ void MessagePoll::poll()
             m_failureReported = true;
             m_ctx.dialogs.error(m_dialogParent, e.text());
         }
+        return;
     }
+    emit polled();
 }
 
 } // namespace vz

@@ -34,6 +34,9 @@ public:
 
 signals:
     void messageArrived(const QString &title, const QString &text);
+    // A poll reached the database (every sixth tick): what follows other workstations' work
+    // refreshes with it.
+    void polled();
 
 private:
     AppContext &m_ctx;

@@ -18,6 +18,8 @@ namespace vz {
 
 namespace {
 
+// The entries of a box, one per line; a line break after the last line ends it and adds no entry
+// (as in the file), so "a\nb\n" holds two entries and "a\nb\n\n" ends with an empty one.
 QStringList linesOf(const QPlainTextEdit *box)
 {
     QString text = box->toPlainText();
@@ -26,6 +28,17 @@ QStringList linesOf(const QPlainTextEdit *box)
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));
+}
+
+// Shows the entries so that linesOf() reads the same entries back: an empty last entry is
+// followed by the line break that keeps it.
+void showLines(QPlainTextEdit *box, const QStringList &lines)
+{
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += QLatin1Char('\n');
+    box->setPlainText(text);
+    box->document()->setModified(false);
 }
 
 QString fileOf(const QPlainTextEdit *box)
@@ -118,9 +131,7 @@ void SettingsListsScreen::onActivated()
         if (box->document()->isModified())
             continue; // the user's unsaved edits stay
         try {
-            const QStringList lines = readListFile(ctx.workFile(fileOf(box)));
-            box->setPlainText(lines.join(QLatin1Char('\n')));
-            box->document()->setModified(false);
+            showLines(box, readListFile(ctx.workFile(fileOf(box))));
         } catch (const FileError &e) {
             failures << e.text();
         }
@@ -136,8 +147,7 @@ void SettingsListsScreen::save(QPlainTextEdit *box, const QString &entry)
         lines << entry;
     const QString file = fileOf(box);
     writeListFile(ctx.workFile(file), lines);
-    box->setPlainText(lines.join(QLatin1Char('\n')));
-    box->document()->setModified(false);
+    showLines(box, lines);
     // The windows that offer this list follow it (the customer data sheet, the mail sender).
     if (!ctx.screens)
         return;

@@ -103,4 +103,38 @@ QString shortDateToStored(const QString &s)
     return QString();
 }
 
+QString trimBlanksAndControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString oneLineText(const QString &text)
+{
+    auto isControl = [](QChar c) {
+        return c.unicode() < 0x20 || c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator;
+    };
+    const QString trimmed = trimBlanksAndControls(text);
+    QString out;
+    out.reserve(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (!isControl(trimmed.at(i))) {
+            out += trimmed.at(i);
+            continue;
+        }
+        while (out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        while (i + 1 < trimmed.size() && (isControl(trimmed.at(i + 1)) || trimmed.at(i + 1) == QLatin1Char(' ')))
+            ++i;
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
 } // namespace vz

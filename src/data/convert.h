@@ -22,6 +22,13 @@ QString dateText(const QDate &date);
 // A stored "YYYY-MM-DD" text back to a date (invalid when the text is not such a date).
 QDate dateFromText(const QString &text);
 
+// A typed text without the blanks and control characters (everything up to U+0020) at both ends.
+QString trimBlanksAndControls(const QString &text);
+// A typed text as one printable line: trimmed as above, and every run of line breaks or other
+// control characters inside it, with the blanks around the run, made one blank
+// ("Fő utca 1\n2000 Szentendre" gives "Fő utca 1 2000 Szentendre").
+QString oneLineText(const QString &text);
+
 // The period filter parameter: the typed period followed by "%" (empty selects every row).
 QString periodParam(const QString &periodText);
 

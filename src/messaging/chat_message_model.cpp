@@ -1,5 +1,7 @@
 #include "messaging/chat_message_model.h"
 
+#include <algorithm>
+
 namespace vz {
 
 namespace {
@@ -11,16 +13,47 @@ ChatMessageModel::ChatMessageModel(QObject *parent) : QAbstractTableModel(parent
 
 int ChatMessageModel::refresh(MessengerStore &store)
 {
-    if (!m_rows.empty() && store.newestId() < m_rows.back().id)
-        clear(); // emptied or cut back meanwhile: read it again
-    std::vector<ChatRow> fresh = store.messagesAfter(lastId());
-    if (fresh.empty())
-        return 0;
-    const int n = int(fresh.size());
-    beginInsertRows(QModelIndex(), 0, n - 1);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
-    endInsertRows();
-    return n;
+    const qint64 floor = m_rows.size() > size_t(kReread) ? m_rows[m_rows.size() - kReread - 1].id : 0;
+    MessengerStore::Snapshot read = store.messagesAfterWithTotal(floor);
+    const int added = merge(std::move(read.rows));
+    if (qint64(m_rows.size()) == read.total)
+        return added;
+    // A late row below the reread ones, or rows deleted: the whole list again.
+    read = store.messagesAfterWithTotal(0);
+    beginResetModel();
+    m_rows = std::move(read.rows);
+    endResetModel();
+    return int(m_rows.size());
+}
+
+int ChatMessageModel::merge(std::vector<ChatRow> &&fresh)
+{
+    auto byId = [](const ChatRow &r, qint64 id) { return r.id < id; };
+    // Rows above every held one (nearly always all of them) go on top in one step.
+    auto above = fresh.begin();
+    if (!m_rows.empty())
+        above = std::partition_point(fresh.begin(), fresh.end(),
+                                     [&](const ChatRow &r) { return r.id <= m_rows.back().id; });
+    int added = 0;
+    // The others are added one by one at their place, unless held already.
+    for (auto it = fresh.begin(); it != above; ++it) {
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), it->id, byId);
+        if (at != m_rows.end() && at->id == it->id)
+            continue;
+        const int viewRow = int(m_rows.end() - at); // the list shows the newest first
+        beginInsertRows(QModelIndex(), viewRow, viewRow);
+        m_rows.insert(at, std::move(*it));
+        endInsertRows();
+        ++added;
+    }
+    const int n = int(fresh.end() - above);
+    if (n > 0) {
+        beginInsertRows(QModelIndex(), 0, n - 1);
+        m_rows.insert(m_rows.end(), std::make_move_iterator(above), std::make_move_iterator(fresh.end()));
+        endInsertRows();
+        added += n;
+    }
+    return added;
 }
 
 void ChatMessageModel::clear()

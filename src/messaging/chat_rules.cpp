@@ -1,24 +1,11 @@
 #include "messaging/chat_rules.h"
+#include "data/convert.h"
 
 namespace vz {
 
-namespace {
-// Blanks and control characters (everything up to U+0020) removed at both ends.
-QString trimmedOfControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-} // namespace
-
 QString chatMessageText(const QString &typed)
 {
-    return trimmedOfControls(QStringLiteral("@  ") + typed);
+    return trimBlanksAndControls(QStringLiteral("@  ") + typed);
 }
 
 QString chatTimeText(const QDateTime &at)

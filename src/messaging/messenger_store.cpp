@@ -16,10 +16,10 @@ constexpr const char *kSetActive = "UPDATE chatuser SET active = :pactive WHERE 
 constexpr const char *kRecipients = "SELECT user FROM chatuser WHERE user<>:nchatuser ORDER BY user ASC";
 constexpr const char *kSend = "INSERT INTO chatdb (time, sender, delim, receiver, message) VALUES (:ptime, :psender, "
                               ":pdelim, :preceiver, :pmessage)";
-// The message list reads only what it has not read yet; the grid shows the newest first.
+// The message list reads the rows above an id it holds; the grid shows the newest first.
 constexpr const char *kMessagesAfter =
     "SELECT id,time,sender,delim,receiver,message FROM chatdb WHERE id > :pid ORDER BY id ASC";
-constexpr const char *kNewestId = "SELECT MAX(id) FROM chatdb";
+constexpr const char *kMessageCount = "SELECT COUNT(*) FROM chatdb";
 } // namespace
 
 bool MessengerStore::registerName(const QString &name)
@@ -78,9 +78,15 @@ std::vector<ChatRow> MessengerStore::messagesAfter(qint64 afterId)
     return rows;
 }
 
-qint64 MessengerStore::newestId()
+MessengerStore::Snapshot MessengerStore::messagesAfterWithTotal(qint64 afterId)
 {
-    return m_db.scalar(QString::fromLatin1(kNewestId)).toLongLong();
+    Snapshot snapshot;
+    // Inside one transaction both statements see the same committed rows.
+    m_db.transaction([&] {
+        snapshot.rows = messagesAfter(afterId);
+        snapshot.total = m_db.scalar(QString::fromLatin1(kMessageCount)).toLongLong();
+    });
+    return snapshot;
 }
 
 } // namespace vz

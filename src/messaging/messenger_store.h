@@ -39,8 +39,14 @@ public:
 
     // The messages with an id above afterId, oldest first (every message for afterId 0).
     std::vector<ChatRow> messagesAfter(qint64 afterId);
-    // The highest message id; 0 for an empty table.
-    qint64 newestId();
+
+    // The messages with an id above afterId, oldest first, and the number of messages in the
+    // table, both read in one snapshot of the table (one read-only transaction).
+    struct Snapshot {
+        std::vector<ChatRow> rows;
+        qint64 total = 0;
+    };
+    Snapshot messagesAfterWithTotal(qint64 afterId);
 
 private:
     Database &m_db;

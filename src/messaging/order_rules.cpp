@@ -63,11 +63,10 @@ std::optional<qint64> weightFactor(const QString &label, const QString &unit)
     return std::nullopt;
 }
 
-qint64 estimatedWeight(const QString &quantity, qint64 factor)
+qint64 orderQuantity(const QString &quantity)
 {
-    qint64 q = 0;
     try {
-        q = toInt64(quantity);
+        return toInt64(quantity);
     } catch (const ConversionError &) {
         // All digits, but beyond 64 bits: too large rather than not a number.
         static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
@@ -75,10 +74,21 @@ qint64 estimatedWeight(const QString &quantity, qint64 factor)
             throw ConversionError(ordertexts::tooLarge.arg(quantity));
         throw;
     }
+}
+
+qint64 estimatedWeight(const QString &quantity, qint64 factor)
+{
+    const qint64 q = orderQuantity(quantity);
     qint64 weight = 0;
     if (__builtin_mul_overflow(q, factor, &weight))
         throw ConversionError(ordertexts::tooLarge.arg(quantity));
     return weight;
+}
+
+bool ordersAmount(const QString &text)
+{
+    static const QRegularExpression zero(QStringLiteral("^\\s*[+-]?0*([.,]0*)?\\s*$"));
+    return !zero.match(text).hasMatch();
 }
 
 QString extrasWith(const QString &extras, const QString &caption)
@@ -91,6 +101,17 @@ QString extrasWithout(const QString &extras, const QString &caption)
     QString out = extras;
     out.remove(caption, Qt::CaseInsensitive);
     return out;
+}
+
+QString shownExtras(const QString &ticked, const QString &extras)
+{
+    QString boxes;
+    for (const QString &caption : orderExtras())
+        if (ticked.contains(caption) && !extras.contains(caption, Qt::CaseInsensitive))
+            boxes += caption;
+    if (boxes.isEmpty() || extras.isEmpty())
+        return boxes + extras;
+    return boxes + QLatin1Char(' ') + extras;
 }
 
 } // namespace vz

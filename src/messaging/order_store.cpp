@@ -1,4 +1,5 @@
 #include "messaging/order_store.h"
+#include "data/convert.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/result_model.h"
@@ -22,6 +23,8 @@ constexpr const char *kOrdersOfDate =
     "SELECT id AS `ID:`, boltnev AS `Megrendelő:` FROM rendeles WHERE datum = :pdatum ORDER BY id ASC";
 constexpr const char *kOrder = "SELECT id, datum, boltnev FROM rendeles WHERE id = :pid";
 constexpr const char *kNewestOrder = "SELECT id, datum, boltnev FROM rendeles ORDER BY id DESC LIMIT 1";
+constexpr const char *kOrdersOfShop =
+    "SELECT id FROM rendeles WHERE datum = :pdatum AND boltnev = :pboltnev ORDER BY id ASC";
 constexpr const char *kItems = "SELECT tetel, mennyiseg, egyseg, suly, pipak, extrak, megjegyzes FROM rendeles_tetel "
                                "WHERE rendeles_id = :pid ORDER BY sorrend ASC";
 constexpr const char *kSheet = "SELECT tetel, mennyiseg, egyseg, suly, extrak, megjegyzes FROM rendeles_tetel "
@@ -119,6 +122,20 @@ std::optional<Order> OrderStore::newestOrder()
     return readOrder(m_db, head);
 }
 
+std::optional<qint64> OrderStore::sameOrder(const Order &order)
+{
+    std::vector<qint64> ids;
+    QSqlQuery q =
+        m_db.select(QString::fromUtf8(kOrdersOfShop), {{"pdatum", order.datum}, {"pboltnev", order.boltnev.trimmed()}});
+    while (q.next())
+        ids.push_back(q.value(0).toLongLong());
+    q.finish();
+    for (const qint64 id : ids)
+        if (const auto stored = this->order(id); stored && stored->items == order.items)
+            return id;
+    return std::nullopt;
+}
+
 void OrderStore::orderSheet(ResultModel &model, qint64 id)
 {
     m_db.fill(model, QString::fromUtf8(kSheet), {{"pid", id}});
@@ -133,13 +150,19 @@ QStringList orderItemLines(const Order &order)
             line += QLatin1Char(' ') + i.egyseg;
         if (!i.suly.isEmpty() && i.suly != QStringLiteral("0"))
             line += QStringLiteral(" (%1 kg.)").arg(i.suly);
-        if (!i.extrak.isEmpty())
-            line += QLatin1Char(' ') + i.extrak;
+        if (const QString extras = shownExtras(i.pipak, i.extrak); !extras.isEmpty())
+            line += QLatin1Char(' ') + extras;
         if (!i.megjegyzes.isEmpty())
             line += QStringLiteral(" – ") + i.megjegyzes;
         lines << line;
     }
     return lines;
+}
+
+QString orderDateText(const QString &datum)
+{
+    const QDate date = dateFromText(datum);
+    return date.isValid() ? date.toString(QStringLiteral("yyyy. MM. dd.")) : datum;
 }
 
 } // namespace vz

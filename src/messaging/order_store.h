@@ -51,6 +51,9 @@ public:
     std::optional<Order> order(qint64 id);
     // The order stored last.
     std::optional<Order> newestOrder();
+    // A stored order of the same delivery date and shop (as the database compares names) with
+    // exactly the same items, if there is one (its id).
+    std::optional<qint64> sameOrder(const Order &order);
     // The items of an order for the printed sheet: tetel, mennyiseg, egyseg, suly, extrak, megjegyzes.
     void orderSheet(ResultModel &model, qint64 id);
 
@@ -61,7 +64,10 @@ private:
 };
 
 // The items of an order in one line each, as the main window shows the latest order
-// ("fél: 3 (90 kg.)", "máj: 4 r. (60 kg.)").
+// ("fél: 3 (90 kg.)", "máj: 4 r. (60 kg.)", "karajos: 2 +nyesi"); the extras as shownExtras().
 QStringList orderItemLines(const Order &order);
+// An order's delivery date as the main window shows it: the workstation's short date
+// ("2031. 03. 14."); a stored text that is no date is shown as it is.
+QString orderDateText(const QString &datum);
 
 } // namespace vz

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vz {
 
@@ -221,10 +222,14 @@ void OrdersScreen::quantityEdited(ItemRow &row)
 
 void OrdersScreen::recomputeWeight(ItemRow &row)
 {
+    // Every quantity must be a whole number; the rows with an estimate also get their weight.
     const auto factor = weightFactor(row.rowDef->label, row.unit ? row.unit->currentText() : QString());
-    if (!factor)
-        return;
     try {
+        if (!factor) {
+            orderQuantity(row.quantity->text());
+            setProblem(row, QString());
+            return;
+        }
         const qint64 weight = estimatedWeight(row.quantity->text(), *factor);
         setProblem(row, QString());
         row.weight->setText(QString::number(weight));
@@ -350,7 +355,15 @@ bool OrdersScreen::checkForm()
         m_shop->setFocus();
         return false;
     }
-    for (ItemRow &row : m_rows)
+    for (ItemRow &row : m_rows) {
+        // Also a quantity that did not come from typing (a stored order loaded for changing).
+        if (row.problem.isEmpty()) {
+            try {
+                orderQuantity(row.quantity->text());
+            } catch (const ConversionError &e) {
+                setProblem(row, e.text());
+            }
+        }
         if (!row.problem.isEmpty()) {
             m_pages->setCurrentWidget(row.quantity->parentWidget());
             row.problemShown = true;
@@ -358,6 +371,15 @@ bool OrdersScreen::checkForm()
             row.quantity->setFocus();
             return false;
         }
+    }
+    const std::vector<OrderItem> items = itemsOnForm();
+    if (std::none_of(items.begin(), items.end(),
+                     [](const OrderItem &i) { return ordersAmount(i.mennyiseg) || ordersAmount(i.suly); })) {
+        ctx.dialogs.message(this, ordertexts::nothingOrdered);
+        m_pages->setCurrentIndex(0);
+        m_rows.front().quantity->setFocus();
+        return false;
+    }
     return true;
 }
 
@@ -399,6 +421,10 @@ void OrdersScreen::storeOrder()
         return;
     Order order = orderOnForm();
     order.id = 0;
+    // Pressed again, or the same order already stored at another workstation: stored twice only
+    // when the user says so.
+    if (m_store.sameOrder(order) && !ctx.dialogs.ask(this, ordertexts::sameOrderStored))
+        return;
     m_store.storeOrder(order);
     ctx.dialogs.message(this, ordertexts::stored);
     resetForm();
@@ -438,13 +464,13 @@ void OrdersScreen::printOrder()
     const Order order = orderOnForm();
     std::vector<QVariant> cells;
     for (const OrderItem &i : order.items)
-        for (const QString &v : {i.tetel, i.mennyiseg, i.egyseg, i.suly, i.extrak, i.megjegyzes})
+        for (const QString &v : {i.tetel, i.mennyiseg, i.egyseg, i.suly, shownExtras(i.pipak, i.extrak), i.megjegyzes})
             cells.emplace_back(v);
     ResultModel sheet;
     sheet.setRows({QStringLiteral("tetel"), QStringLiteral("mennyiseg"), QStringLiteral("egyseg"),
                    QStringLiteral("suly"), QStringLiteral("extrak"), QStringLiteral("megjegyzes")},
                   std::move(cells));
-    const QString date = m_date->date().toString(QStringLiteral("yyyy. MM. dd."));
+    const QString date = orderDateText(order.datum);
     const QString shop = order.boltnev;
     const QString number = m_editedId ? QString::number(m_editedId) : QString();
     showReport(ctx, this, QStringLiteral("rendeles.lrf"), sheet,

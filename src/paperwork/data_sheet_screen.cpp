@@ -140,6 +140,21 @@ void DataSheetScreen::applyArguments(const QVariantMap &args)
     m_customerName->setText(customer.name);
     m_vatNumber->setText(customer.vatNumber);
     m_country->setText(customer.country);
+    clearDeclaration();
+}
+
+void DataSheetScreen::clearDeclaration()
+{
+    // A customer command starts a new declaration: nothing of the previous one (another
+    // customer's invoice among them) may go out with it.
+    m_invoiceNumber->clear();
+    m_invoiceDate->setDate(QDate::currentDate());
+    m_amount->clear();
+    for (QComboBox *combo : {m_tractorPlate, m_trailerPlate, m_address}) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+    m_cmrNumber->clear();
 }
 
 Declaration DataSheetScreen::declaration() const

@@ -4,8 +4,9 @@
 // prepares the mail that sends the PDFs. One window for the run; each ribbon command names the
 // customer (arguments customerName, vatNumber, country).
 //
-// The PDFs made for a customer are collected as the attachments of the mail sender; choosing
-// another customer starts the collection anew, so a mail never carries another customer's papers.
+// Each customer command starts a new declaration with every field empty. The PDFs made for a
+// customer are collected as the attachments of the mail sender; choosing another customer starts
+// the collection anew, so a mail never carries another customer's papers.
 #include "paperwork/paperwork_rules.h"
 #include "ui/screen.h"
 
@@ -26,7 +27,7 @@ class DataSheetScreen : public Screen {
 public:
     DataSheetScreen(ScreenContext &ctx, const QVariantMap &args, QWidget *parent = nullptr);
 
-    // The customer of a ribbon command.
+    // The customer of a ribbon command; every field of the declaration is emptied.
     Q_INVOKABLE void applyArguments(const QVariantMap &args);
     // The settings lists screen saved a list file: the lists fed by it follow.
     Q_INVOKABLE void reloadListFile(const QString &fileName);
@@ -46,6 +47,7 @@ private:
     void prepareMail();
     void editLists();
     void clearAfterOutput();
+    void clearDeclaration();
 
     paperwork::Customer m_customer;
     QLabel *m_customerName;

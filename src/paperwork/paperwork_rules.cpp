@@ -18,17 +18,17 @@ DeclarationFields declarationFields(const Declaration &d)
     f.customerName = d.customer.name;
     f.vatNumber = d.customer.vatNumber;
     f.country = d.customer.country;
-    f.invoiceNumber = d.invoiceNumber;
+    f.invoiceNumber = oneLineText(d.invoiceNumber);
     f.invoiceDate = shortDate(d.invoiceDate);
-    f.amount = d.amount + QStringLiteral(" EUR");
-    f.plates = d.tractorPlate + QLatin1Char(',') + d.trailerPlate;
-    f.address = d.address;
+    f.amount = oneLineText(d.amount) + QStringLiteral(" EUR");
+    f.plates = oneLineText(d.tractorPlate) + QLatin1Char(',') + oneLineText(d.trailerPlate);
+    f.address = oneLineText(d.address);
     if (d.invoiceDate.isValid()) {
         f.year = QString::number(d.invoiceDate.year()) + QLatin1Char('.');
         f.month = QString::number(d.invoiceDate.month()) + QLatin1Char('.');
         f.day = QString::number(d.invoiceDate.day()) + QLatin1Char('.');
     }
-    f.cmrNumber = d.cmrNumber;
+    f.cmrNumber = oneLineText(d.cmrNumber);
     return f;
 }
 
@@ -52,8 +52,8 @@ QString fileNamePart(const QString &text)
 QString declarationPdfName(const Declaration &d)
 {
     // The whole name may not start with a dot either (an address typed as dots only).
-    return fileNamePart(fileNamePart(d.address) + QStringLiteral(" - ") + shortDate(d.invoiceDate) +
-                        QStringLiteral(" - ") + fileNamePart(d.cmrNumber) + QStringLiteral(".pdf"));
+    return fileNamePart(fileNamePart(oneLineText(d.address)) + QStringLiteral(" - ") + shortDate(d.invoiceDate) +
+                        QStringLiteral(" - ") + fileNamePart(oneLineText(d.cmrNumber)) + QStringLiteral(".pdf"));
 }
 
 QString pathInFolder(const QString &folder, const QString &fileName)

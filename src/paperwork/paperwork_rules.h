@@ -38,6 +38,8 @@ struct DeclarationFields {
 // The workstation's short date ("2024. 03. 05."); the empty text for an invalid date.
 QString shortDate(const QDate &date);
 
+// The typed texts are printed as one line each (oneLineText), the same text the PDF file name is
+// made of: a pasted line break cannot push a field over the neighbouring rows.
 DeclarationFields declarationFields(const Declaration &d);
 
 // A text made fit to be part of a file name: the characters a file name cannot hold
@@ -46,7 +48,7 @@ DeclarationFields declarationFields(const Declaration &d);
 QString fileNamePart(const QString &text);
 
 // The declaration's PDF file name: address + " - " + invoice date + " - " + CMR number + ".pdf",
-// each typed part made fit by fileNamePart().
+// each typed part as printed (oneLineText) and made fit by fileNamePart().
 QString declarationPdfName(const Declaration &d);
 
 // The full path of a file name inside a folder. Throws FileError when the folder does not exist,

@@ -1,4 +1,5 @@
 #include "slaughter/slaughter_rules.h"
+#include "data/convert.h"
 #include "data/result_model.h"
 
 #include <QMap>
@@ -12,17 +13,6 @@
 #include <string>
 
 namespace vz {
-
-QString trimBlanksAndControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 bool copiesPen(const QString &szallas)
 {

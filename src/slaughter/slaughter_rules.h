@@ -23,9 +23,6 @@ struct Availability {
     bool open() const { return remaining() > 0; }
 };
 
-// Removes blanks and control characters (everything up to U+0020) at both ends.
-QString trimBlanksAndControls(const QString &text);
-
 // The pen copied into "Szállás száma:" on selecting a delivery: the delivery's `szallas` as it is
 // stored, when trimmed it is exactly one character long ("3"); otherwise nothing ("3,4", "").
 bool copiesPen(const QString &szallas);

@@ -66,6 +66,41 @@ private slots:
         QCOMPARE(shortDateToStored("2023.06.05."), QStringLiteral("2023-06-05"));
         QCOMPARE(shortDateToStored("2023-06-05"), QString());
     }
+
+    // Typed texts cleaned for storing and printing: blanks and control characters off both ends;
+    // one line keeps the text but makes each inner line break (with the blanks around it) one blank.
+    void typedTextCleaned_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("trimmed");
+        QTest::addColumn<QString>("oneLine");
+        QTest::newRow("plain") << "Fő utca 1"
+                               << "Fő utca 1"
+                               << "Fő utca 1";
+        QTest::newRow("blanks and controls at the ends") << " \t\r\nGyőr\x01 \n"
+                                                         << "Győr"
+                                                         << "Győr";
+        QTest::newRow("pasted address of two lines") << "Fő utca 1\n2000 Szentendre\n"
+                                                     << "Fő utca 1\n2000 Szentendre"
+                                                     << "Fő utca 1 2000 Szentendre";
+        QTest::newRow("Windows line break with blanks around it") << "Hlavná 12/3 \r\n  Nové Zámky"
+                                                                  << "Hlavná 12/3 \r\n  Nové Zámky"
+                                                                  << "Hlavná 12/3 Nové Zámky";
+        const QString controls = QStringLiteral("A\tB\u001bC\u2028D\u0085E");
+        QTest::newRow("tab, escape, line separator, NEL") << controls << controls << "A B C D E";
+        QTest::newRow("inner blanks stay") << "Kovács  és   Társa"
+                                           << "Kovács  és   Társa"
+                                           << "Kovács  és   Társa";
+        QTest::newRow("only controls") << "\n\t \r"
+                                       << ""
+                                       << "";
+    }
+    void typedTextCleaned()
+    {
+        QFETCH(QString, typed);
+        QTEST(trimBlanksAndControls(typed), "trimmed");
+        QTEST(oneLineText(typed), "oneLine");
+    }
 };
 
 QTEST_GUILESS_MAIN(ConvertTest)

@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(!group->isHidden(), shown);
         if (!shown)
             return;
-        QCOMPARE(label("lastOrderDate")->text(), QStringLiteral("2031-03-14"));
+        QCOMPARE(label("lastOrderDate")->text(), QStringLiteral("2031. 03. 14.")); // the short date
         QCOMPARE(label("lastOrderShop")->text(), QStringLiteral("Tölgyháti Hentesbolt"));
         QCOMPARE(label("lastOrderItems")->text(), QStringLiteral("fél: 3 (90 kg.)\nmáj: 4 r. (60 kg.)"));
 
@@ -144,6 +144,56 @@ private slots:
         QTRY_COMPARE(label("lastOrderShop")->text(), QStringLiteral("Kovarét Mintabolt"));
         QCOMPARE(label("lastOrderItems")->text(), QStringLiteral("bőrös: 2 (80 kg.)"));
         QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+    }
+
+    // An order stored at another workstation (its own connection) appears with the message poll,
+    // with its ticked boxes; the group stays as it was between polls.
+    void theLatestOrderFollowsOtherWorkstations()
+    {
+        loginAs("1");
+        QCOMPARE(label("lastOrderShop")->text(), QString());
+        Database other(QStringLiteral("other_workstation"));
+        other.open(TestServer::settings(fx->env.dbName));
+        OrderStore(other).storeOrder(
+            {0,
+             "2031-03-14",
+             "Tölgyháti Hentesbolt",
+             {{"karajos", "2", "", "0", "+nyesi", "", ""}, {"máj", "4", "r.", "60", "", "", ""}}});
+        MessagePoll &poll = fx->main().messagePoll();
+        poll.stop();
+        poll.start();
+        for (int i = 0; i < 5; ++i)
+            poll.tick();
+        QCOMPARE(label("lastOrderShop")->text(), QString()); // not polled yet
+        poll.tick();
+        QCOMPARE(label("lastOrderDate")->text(), QStringLiteral("2031. 03. 14."));
+        QCOMPARE(label("lastOrderShop")->text(), QStringLiteral("Tölgyháti Hentesbolt"));
+        QCOMPARE(label("lastOrderItems")->text(), QStringLiteral("karajos: 2 +nyesi\nmáj: 4 r. (60 kg.)"));
+
+        OrderStore(other).storeOrder({0, "2031-03-15", "Kovarét Mintabolt", {{"fél", "1", "", "30", "", "", ""}}});
+        for (int i = 0; i < 6; ++i)
+            poll.tick();
+        QCOMPARE(label("lastOrderDate")->text(), QStringLiteral("2031. 03. 15."));
+        QCOMPARE(label("lastOrderShop")->text(), QStringLiteral("Kovarét Mintabolt"));
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+    }
+
+    // A failure of the group's statement is reported once, not with every poll; the first poll
+    // that reads it again shows the order.
+    void aFailingLatestOrderIsReportedOnce()
+    {
+        loginAs("0");
+        fx->env.db.exec("RENAME TABLE rendeles TO rendeles_away");
+        MessagePoll &poll = fx->main().messagePoll();
+        for (int i = 0; i < 3; ++i)
+            poll.poll();
+        fx->env.db.exec("RENAME TABLE rendeles_away TO rendeles");
+        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QVERIFY2(fx->env.dialogs.errors.first().contains("rendeles"), qPrintable(fx->env.dialogs.errors.first()));
+        OrderStore(fx->env.db).storeOrder({0, "2031-03-16", "Régi Bolt", {{"fél", "1", "", "30", "", "", ""}}});
+        poll.poll();
+        QCOMPARE(label("lastOrderShop")->text(), QStringLiteral("Régi Bolt"));
+        QCOMPARE(fx->env.dialogs.errors.size(), 1);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "data/errors.h"
 #include "messaging/chat_rules.h"
 #include "messaging/order_rules.h"
+#include "messaging/order_store.h"
 #include "messaging/orders_screen.h"
 
 #include <QtTest>
@@ -160,6 +161,62 @@ private slots:
         QCOMPARE(extrasWithout("+fej+kabát+FEJ, +Fej", "+fej"), QStringLiteral("+kabát, "));
         QCOMPARE(extrasWithout("+KABÁT+nyesi", "+kabát"), QStringLiteral("+nyesi"));
         QCOMPARE(extrasWithout("+nyesi", "+fej"), QStringLiteral("+nyesi"));
+    }
+
+    // What the sheet prints and the main window shows as a row's extras: the ticked boxes the
+    // extras field does not hold yet, then the field.
+    void shownExtrasOfARow_data()
+    {
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("extras");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("ticks of another row") << "+fej+nyesi"
+                                              << ""
+                                              << "+fej+nyesi";
+        QTest::newRow("comb-császár: the field holds them") << "+fej+kabát"
+                                                            << "+fej+kabát"
+                                                            << "+fej+kabát";
+        QTest::newRow("held in another case") << "+fej"
+                                              << "+FEJ vékonyra"
+                                              << "+FEJ vékonyra";
+        QTest::newRow("ticks and a typed text") << "+kabát"
+                                                << "csont nélkül"
+                                                << "+kabát csont nélkül";
+        QTest::newRow("one held, one not") << "+fej+nyesi"
+                                           << "+nyesi"
+                                           << "+fej +nyesi";
+        QTest::newRow("only the field") << ""
+                                        << "darabolva"
+                                        << "darabolva";
+    }
+    void shownExtrasOfARow()
+    {
+        QFETCH(QString, ticked);
+        QFETCH(QString, extras);
+        QTEST(shownExtras(ticked, extras), "shown");
+    }
+
+    void quantitiesAndAmounts()
+    {
+        QCOMPARE(orderQuantity(" 12 "), qint64(12));
+        QCOMPARE(orderQuantity("0"), qint64(0));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, orderQuantity("6a"));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, orderQuantity("1,5"));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, orderQuantity(""));
+        for (const char *nothing : {"", " ", "0", "00", " 0 ", "0.0", "0,00", "-0"})
+            QVERIFY2(!ordersAmount(QString::fromUtf8(nothing)), nothing);
+        for (const char *something : {"1", "03", "0.5", "120", "x"})
+            QVERIFY2(ordersAmount(QString::fromUtf8(something)), something);
+    }
+
+    void orderDateShortForm()
+    {
+        QCOMPARE(orderDateText("2031-03-14"), QStringLiteral("2031. 03. 14."));
+        QCOMPARE(orderDateText(""), QString());
+        QCOMPARE(orderDateText("holnap"), QStringLiteral("holnap"));
     }
 
     void rowKeys()

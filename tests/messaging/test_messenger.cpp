@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -319,6 +320,68 @@ private slots:
         QVERIFY(buttonByCaption(screen.get(), "Kapcsolódás")->isEnabled());
         QVERIFY(!buttonByCaption(screen.get(), "Kijelentkezés")->isEnabled());
         QVERIFY(env->dialogs.errors.isEmpty());
+    }
+
+    // Two workstations send at once: the message with the lower id is committed after the one with
+    // the higher id has been read. It appears with the next refresh, in its place, and no message
+    // is shown twice; also when more than the reread rows came between.
+    void aMessageCommittedLateIsNotSkipped_data()
+    {
+        QTest::addColumn<int>("between"); // messages committed while the late one is open
+        QTest::newRow("one") << 1;
+        QTest::newRow("more than the reread rows") << ChatMessageModel::kReread + 5;
+    }
+    void aMessageCommittedLateIsNotSkipped()
+    {
+        QFETCH(int, between);
+        addUser("Porta");
+        addMessage("Iroda", "Porta", "@  első");
+        writeFile(iniPath(), configWith("Porta"));
+        open();
+        press("Kapcsolódás");
+        child<QTimer>(screen.get(), "refreshTimer")->stop();
+        auto *grid = child<DataGrid>(screen.get(), "messageGrid");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        auto refresh = [this] {
+            for (int i = 0; i < 6; ++i)
+                screen->tick();
+        };
+
+        Database other(QStringLiteral("other_workstation"));
+        other.open(TestServer::settings(env->dbName));
+        qint64 lateId = 0;
+        other.transaction([&] {
+            // The other workstation's insert has its id, but is not committed yet.
+            other.exec("INSERT INTO chatdb (time, sender, delim, receiver, message) VALUES ('2024. 05. 06. 8:00:01', "
+                       "'Bélüzem', '=>', 'Porta', '@  késő')");
+            lateId = other.lastInsertId();
+            for (int i = 1; i <= between; ++i)
+                addMessage("Iroda", "Porta", QStringLiteral("@  közben %1").arg(i));
+            refresh();
+            QCOMPARE(grid->model()->rowCount(), 1 + between);
+            QCOMPARE(rowOf(grid, "message", "@  késő"), -1);
+        });
+        QVERIFY(env->db.scalar("SELECT MIN(id) FROM chatdb WHERE message LIKE '@  közben%'").toLongLong() > lateId);
+
+        refresh();
+        QCOMPARE(grid->model()->rowCount(), 2 + between);
+        // In the order of the ids: below every message that came between, above the first one.
+        QCOMPARE(cell(grid, 0, "message"), QStringLiteral("@  közben %1").arg(between));
+        QCOMPARE(cell(grid, between, "message"), QStringLiteral("@  késő"));
+        QCOMPARE(cell(grid, between + 1, "message"), QStringLiteral("@  első"));
+        QCOMPARE(cell(grid, between, "sender"), QStringLiteral("Bélüzem"));
+        QStringList shown;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            shown << cell(grid, r, "message");
+        QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
+
+        // Later refreshes add nothing more.
+        refresh();
+        addMessage("Iroda", "Porta", "@  utolsó");
+        refresh();
+        QCOMPARE(grid->model()->rowCount(), 3 + between);
+        QCOMPARE(cell(grid, 0, "message"), QStringLiteral("@  utolsó"));
+        QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
     }
 
     void aFailedRefreshIsReportedOnceAndTheTimerGoesOn()

@@ -189,6 +189,136 @@ private slots:
         QCOMPARE(weight("bőrös")->text(), QStringLiteral("3999999999999999960"));
     }
 
+    // The rows without a weight estimate take only whole numbers as well: marked while typing,
+    // reported once when the field is left, and the order is not stored while it stands.
+    void aQuantityWithoutEstimateIsCheckedToo_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("offal") << "szív"
+                               << "6a";
+        QTest::newRow("other product") << "kabát"
+                                       << "1,5";
+        QTest::newRow("half-carcass with extras") << "francia"
+                                                  << "két";
+    }
+    void aQuantityWithoutEstimateIsCheckedToo()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, typed);
+        chooseShop("Tölgyháti Hentesbolt");
+        typeQuantity("fél", "1");
+        typeQuantity(label, typed);
+        QVERIFY(quantity(label)->property("invalidInput").toBool());
+        QVERIFY(env->dialogs.errors.isEmpty());
+        weight(label)->setFocus();
+        const QString message = "„" + typed + "” nem érvényes egész szám.";
+        QCOMPARE(env->dialogs.errors, QStringList{message});
+        env->dialogs.clear();
+        press("Rendelés rögzítése");
+        QCOMPARE(env->dialogs.errors, QStringList{message});
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM rendeles").toInt(), 0);
+        QVERIFY(quantity(label)->hasFocus());
+        // Mended, it is stored.
+        typeQuantity(label, "6");
+        QVERIFY(!quantity(label)->property("invalidInput").toBool());
+        env->dialogs.clear();
+        press("Rendelés rögzítése");
+        QCOMPARE(env->dialogs.messages, QStringList{ordertexts::stored});
+        QCOMPARE(env->db.scalar("SELECT mennyiseg FROM rendeles_tetel WHERE tetel = :p", {{"p", label}}).toString(),
+                 QStringLiteral("6"));
+    }
+
+    // An order that orders nothing is refused, however often the button is pressed; a remark or a
+    // ticked box alone orders nothing.
+    void anEmptyOrderIsRefused_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("nothing filled in") << "";
+        QTest::newRow("a quantity typed back to 0") << "zero";
+        QTest::newRow("only a remark") << "remark";
+        QTest::newRow("only ticked boxes") << "boxes";
+    }
+    void anEmptyOrderIsRefused()
+    {
+        QFETCH(QString, what);
+        chooseShop("Tölgyháti Hentesbolt");
+        if (what == "zero") {
+            typeQuantity("fél", "3");
+            typeQuantity("fél", "0");
+        } else if (what == "remark") {
+            showPageOf(edit("remark_fel"));
+            replaceText(edit("remark_fel"), "holnap reggel");
+        } else if (what == "boxes") {
+            clickBox("+fej", "comb-császár");
+            clickBox("+nyesi", "karajos");
+        }
+        for (int press_ = 0; press_ < 3; ++press_)
+            press("Rendelés rögzítése");
+        QCOMPARE(env->dialogs.messages, QStringList(3, ordertexts::nothingOrdered));
+        QVERIFY(env->dialogs.errors.isEmpty());
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM rendeles").toInt(), 0);
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM rendeles_tetel").toInt(), 0);
+        QCOMPARE(grid()->model()->rowCount(), 0);
+        // Nothing typed is lost.
+        if (what == "remark")
+            QCOMPARE(edit("remark_fel")->text(), QStringLiteral("holnap reggel"));
+        if (what == "boxes")
+            QVERIFY(box("+nyesi", "karajos")->isChecked());
+    }
+
+    // The same order (date, shop, items) stored once already, here or at another workstation: the
+    // user is asked before it is stored again; No keeps the form as it is.
+    void theSameOrderTwiceIsAskedFirst()
+    {
+        const QDate day(2031, 3, 14);
+        child<QDateEdit>(screen.get(), "orderDate")->setDate(day);
+        auto fill = [&] {
+            chooseShop("Tölgyháti Hentesbolt");
+            typeQuantity("fél", "3");
+            clickBox("+nyesi", "karajos");
+        };
+        fill();
+        press("Rendelés rögzítése");
+        QCOMPARE(env->dialogs.messages, QStringList{ordertexts::stored});
+        QVERIFY(env->dialogs.questions.isEmpty());
+
+        // The same once more: asked, No stores nothing and keeps the form.
+        fill();
+        env->dialogs.clear();
+        env->dialogs.answers.enqueue(false);
+        press("Rendelés rögzítése");
+        QCOMPARE(env->dialogs.questions, QStringList{ordertexts::sameOrderStored});
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM rendeles").toInt(), 1);
+        QCOMPARE(quantity("fél")->text(), QStringLiteral("3"));
+        // Another shop, day or item is another order: not asked.
+        typeQuantity("bőrös", "1");
+        env->dialogs.clear();
+        press("Rendelés rögzítése");
+        QVERIFY(env->dialogs.questions.isEmpty());
+        QCOMPARE(env->dialogs.messages, QStringList{ordertexts::stored});
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM rendeles").toInt(), 2);
+
+        // Stored meanwhile at another workstation, on its own connection: asked here; Yes stores it.
+        Database other(QStringLiteral("other_workstation"));
+        other.open(TestServer::settings(env->dbName));
+        OrderStore(other).storeOrder(
+            {0, "2031-03-14", "Kovarét Húsbolt - Piac tér", {{"máj", "4", "r.", "60", "", "", ""}}});
+        chooseShop("Kovarét Húsbolt - Piac tér");
+        typeQuantity("máj", "4");
+        chooseUnit("máj", "r.");
+        env->dialogs.clear();
+        env->dialogs.answers.enqueue(true);
+        press("Rendelés rögzítése");
+        QCOMPARE(env->dialogs.questions, QStringList{ordertexts::sameOrderStored});
+        QCOMPARE(env->dialogs.messages, QStringList{ordertexts::stored});
+        QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM rendeles WHERE boltnev = 'Kovarét Húsbolt - Piac tér'").toInt(),
+                 2);
+        QCOMPARE(grid()->model()->rowCount(), 4);
+    }
+
     void extrasOfCombCsaszar()
     {
         const QString row = QStringLiteral("comb-császár");
@@ -289,9 +419,9 @@ private slots:
 
         // The main window's summary reads the newest order.
         QCOMPARE(store.newestOrder()->id, id);
-        QCOMPARE(
-            orderItemLines(*order),
-            (QStringList{"bőrös: 1 (40 kg.)", "comb-császár: 2 +fej – vékonyra", "karajos: 0", "máj: 4 l. (80 kg.)"}));
+        QCOMPARE(orderItemLines(*order),
+                 (QStringList{"bőrös: 1 (40 kg.)", "comb-császár: 2 +fej – vékonyra", "karajos: 0 +nyesi",
+                              "máj: 4 l. (80 kg.)"}));
     }
 
     void changingAnOrderDeletedMeanwhileIsRefused()
@@ -361,6 +491,16 @@ private slots:
         typeQuantity("fél", "3");
         typeQuantity("máj", "4");
         chooseUnit("máj", "r.");
+        // Ticked boxes print on every row: "comb-császár" has them in its extras field already,
+        // the other rows only as ticks.
+        typeQuantity("comb-császár", "1");
+        clickBox("+fej", "comb-császár");
+        typeQuantity("karajos", "2");
+        clickBox("+nyesi", "karajos");
+        clickBox("+kabát", "francia");
+        typeQuantity("francia", "1");
+        showPageOf(edit("extras_francia"));
+        replaceText(edit("extras_francia"), "csont nélkül");
         press("Nyomtatás");
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
         auto *preview = screen->findChild<ReportPreview *>();
@@ -375,6 +515,12 @@ private slots:
               QStringLiteral("fél"), QStringLiteral("máj"), QStringLiteral("r."),
               QStringLiteral("Becsült súly összesen: 150 kg.")})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
+        QStringList rows;
+        for (const QString &line : squeezed(text).split('\n'))
+            rows << line.trimmed();
+        for (const QString &expected : {QStringLiteral("comb-császár 1 0 +fej"), QStringLiteral("karajos 2 0 +nyesi"),
+                                        QStringLiteral("francia 1 0 +kabát csont nélkül")})
+            QVERIFY2(rows.contains(expected), qPrintable(expected + "\n" + text));
         preview->close();
         env->ctx.print.pdfDir.clear();
     }

@@ -35,9 +35,13 @@ private slots:
         QTest::newRow("drive and wildcards") << "C:\\Windows"
                                              << "<>|?*\""
                                              << "C__Windows" + date + "______.pdf";
+        // Made one line first, as the declaration prints them.
         QTest::newRow("control characters") << "Sor\tvég\nút\x01"
                                             << "7\r"
-                                            << "Sor_vég_út_" + date + "7_.pdf";
+                                            << "Sor vég út" + date + "7.pdf";
+        QTest::newRow("pasted line breaks") << "Fő utca 1\n2000 Szentendre\n"
+                                            << " cmr-1\n"
+                                            << "Fő utca 1 2000 Szentendre" + date + "cmr-1.pdf";
         QTest::newRow("dots only") << "..."
                                    << "" << date.mid(0) + ".pdf";
     }
@@ -102,6 +106,26 @@ private slots:
         QCOMPARE((QStringList{f.invoiceDate, f.year, f.month, f.day, f.plates}), expected);
         QCOMPARE(f.amount, QStringLiteral("1200 EUR"));
         QCOMPARE(f.country, QStringLiteral("NÉMETORSZÁG"));
+    }
+
+    // Every typed field prints as one line: the text the file name is made of.
+    void declarationFieldsAreOneLineEach()
+    {
+        Declaration d;
+        d.invoiceNumber = QStringLiteral("SZ-1\n");
+        d.invoiceDate = QDate(2024, 3, 5);
+        d.amount = QStringLiteral(" 12\t300 ");
+        d.tractorPlate = QStringLiteral("ABC-123\r\n");
+        d.trailerPlate = QStringLiteral("\nXYZ-987");
+        d.address = QStringLiteral("Fő utca 1\n2000 Szentendre");
+        d.cmrNumber = QStringLiteral("CMR\n88");
+        const DeclarationFields f = declarationFields(d);
+        QCOMPARE(f.invoiceNumber, QStringLiteral("SZ-1"));
+        QCOMPARE(f.amount, QStringLiteral("12 300 EUR"));
+        QCOMPARE(f.plates, QStringLiteral("ABC-123,XYZ-987"));
+        QCOMPARE(f.address, QStringLiteral("Fő utca 1 2000 Szentendre"));
+        QCOMPARE(f.cmrNumber, QStringLiteral("CMR 88"));
+        QCOMPARE(declarationPdfName(d), f.address + " - 2024. 03. 05. - " + f.cmrNumber + ".pdf");
     }
 
     void declarationMailText()

@@ -8,10 +8,12 @@
 #include "ui/screen_keys.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -264,6 +266,90 @@ private slots:
         const QStringList attachments = fx.mailSender()->attachments();
         QCOMPARE(attachments.size(), 1);
         QVERIFY(textOf(attachments.first()).contains("Az EURÓPAI UNIÓ közösségi Mirel s.r.o nevű,"));
+    }
+
+    // A customer command empties every field of the previous declaration: another customer's
+    // declaration cannot go out with the invoice, amount, plates or CMR of the one before.
+    void anotherCustomersCommandEmptiesTheDeclaration()
+    {
+        DataSheetScreen *s = fx.openDataSheet(drvCustomer());
+        fillDeclaration(s, QStringLiteral("Győr, Fő tér 1."), QStringLiteral("D1"));
+        click(buttonByCaption(s, QStringLiteral("Nyomtat és PDF")));
+        QCOMPARE(fx.savedDeclarations().size(), 1);
+        // What the print leaves for the next declaration of the same invoice...
+        replaceText(w<QLineEdit>(s, "amount"), QStringLiteral("777"));
+        replaceText(w<QLineEdit>(s, "cmrNumber"), QStringLiteral("D2"));
+
+        // ...is gone with the next customer's command.
+        QCOMPARE(fx.openDataSheet(mirelCustomer()), s);
+        QCOMPARE(w<QLabel>(s, "customerName")->text(), QStringLiteral("Mirel s.r.o"));
+        for (const char *name : {"invoiceNumber", "amount", "cmrNumber"})
+            QVERIFY2(w<QLineEdit>(s, name)->text().isEmpty(), name);
+        for (const char *name : {"tractorPlate", "trailerPlate", "deliveryAddress"}) {
+            QVERIFY2(w<QComboBox>(s, name)->currentText().isEmpty(), name);
+            QCOMPARE(w<QComboBox>(s, name)->currentIndex(), -1);
+        }
+        QCOMPARE(w<QDateEdit>(s, "invoiceDate")->date(), QDate::currentDate());
+        // The lists are still offered.
+        QCOMPARE(comboEntries(w<QComboBox>(s, "tractorPlate")), (QStringList{"ABC-123", "DEF-456"}));
+
+        // The new customer's own declaration carries only what was typed for it.
+        typeInto(w<QComboBox>(s, "deliveryAddress"), QStringLiteral("Nové Zámky, Hlavná 12/3"));
+        replaceText(w<QLineEdit>(s, "cmrNumber"), QStringLiteral("M1"));
+        click(buttonByCaption(s, QStringLiteral(" Csak PDF mentése")));
+        const QStringList attachments = fx.mailSender()->attachments();
+        QCOMPARE(attachments.size(), 1);
+        const QString text = textOf(attachments.first());
+        QVERIFY2(text.contains("Az EURÓPAI UNIÓ közösségi Mirel s.r.o nevű,"), qPrintable(text));
+        for (const char *old : {"SZ-2024/0117", "12 345,60", "777", "ABC-123", "XYZ-987", "D1", "D2"})
+            QVERIFY2(!text.contains(QString::fromUtf8(old)), old);
+
+        // The same customer's command again starts anew as well.
+        replaceText(w<QLineEdit>(s, "invoiceNumber"), QStringLiteral("SZ-2"));
+        QCOMPARE(fx.openDataSheet(mirelCustomer()), s);
+        QVERIFY(w<QLineEdit>(s, "invoiceNumber")->text().isEmpty());
+    }
+
+    // A line break pasted into the address or the CMR number (clipboard and Ctrl+V) prints as one
+    // line, the same text the file is named after: no field runs over the rows beside it.
+    void pastedLineBreaksPrintOnOneLine()
+    {
+        DataSheetScreen *s = fx.openDataSheet(drvCustomer());
+        fillDeclaration(s, QString(), QString());
+        auto paste = [](QLineEdit *edit, const QString &clip) {
+            QGuiApplication::clipboard()->setText(clip);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        };
+        QLineEdit *address = w<QComboBox>(s, "deliveryAddress")->lineEdit();
+        paste(address, QStringLiteral("Fő utca 1\n2000 Szentendre\n"));
+        QVERIFY2(address->text().contains(QLatin1Char('\n')), qPrintable(address->text())); // as pasted
+        QLineEdit *cmr = w<QLineEdit>(s, "cmrNumber");
+        paste(cmr, QStringLiteral("cmr-7\r\n"));
+        QTest::keyClick(cmr, Qt::Key_Return); // Enter adds nothing
+        click(buttonByCaption(s, QStringLiteral("Nyomtat és PDF")));
+        QVERIFY2(fx.env->dialogs.messages.isEmpty() && fx.env->dialogs.errors.isEmpty(),
+                 qPrintable(fx.env->dialogs.shown()));
+
+        const QString saved = QDir(fx.pdfDir()).filePath("Fő utca 1 2000 Szentendre - 2024. 03. 05. - CMR-7.pdf");
+        QCOMPARE(fx.savedDeclarations(), QStringList{saved});
+        for (const QString &pdf : {saved, fx.printed().value(0)}) {
+            QStringList lines;
+            for (const QString &line : textOf(pdf).split(QLatin1Char('\n')))
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+            const qsizetype at = lines.indexOf(QStringLiteral("SZLOVÁKIA országba, Fő utca 1 2000 Szentendre"));
+            QVERIFY2(at > 0, qPrintable(lines.join('\n')));
+            QCOMPARE(lines.value(at - 1),
+                     QStringLiteral("fuvareszközzel kiszállítottuk Magyarországról az eladó telephelyéről"));
+            QCOMPARE(lines.value(at + 1),
+                     QStringLiteral("címre, mely címen azokat végleges jelleggel a mai napon átvettük."));
+            const qsizetype cmrAt = lines.indexOf(QStringLiteral("CMR-7 számú CMR"));
+            QVERIFY2(cmrAt > 0, qPrintable(lines.join('\n')));
+            QCOMPARE(lines.value(cmrAt - 1), QStringLiteral("Mellékletek:"));
+            QCOMPARE(lines.value(cmrAt + 1), QStringLiteral("számú menetlevél"));
+        }
     }
 
     // Coming back to the data sheet reloads its lists and keeps what the user typed; a missing
@@ -562,6 +648,39 @@ private slots:
         QCOMPARE(QString::fromUtf8(fileBytes(path)),
                  QStringLiteral("ucto@drv-oks.test\nszerkesztett@cim.test\núj@cím.test\n"));
         QVERIFY(w<QLineEdit>(s, "newEmail")->text().isEmpty());
+    }
+
+    // A list whose last entry is empty keeps it however often it is saved: by the save button, by
+    // "Rögzít" with nothing typed, and after coming back to the window. (A line break after the
+    // last line only ends it, as in the file.)
+    void anEmptyLastEntrySurvivesEverySave()
+    {
+        QWidget *s = fx.open(screen_keys::SettingsLists);
+        auto *box = w<QPlainTextEdit>(s, "addresses");
+        typeLines(box, {"Győr, Fő tér 1.", "Hlavná 5", "", ""}); // an empty line after the last address
+        const QByteArray expected("Győr, Fő tér 1.\nHlavná 5\n\n");
+        for (int save = 1; save <= 3; ++save) {
+            click(w<QPushButton>(s, "saveAddressesButton"));
+            QVERIFY2(fx.env->dialogs.errors.isEmpty(), qPrintable(fx.env->dialogs.shown()));
+            QCOMPARE(fileBytes(fx.workFile("cimek.txt")), expected);
+        }
+        click(w<QPushButton>(s, "addAddressButton")); // nothing typed: the box is saved as it is
+        QCOMPARE(fileBytes(fx.workFile("cimek.txt")), expected);
+        deactivate(s);
+        activate(s);
+        click(w<QPushButton>(s, "saveAddressesButton"));
+        QCOMPARE(fileBytes(fx.workFile("cimek.txt")), expected);
+
+        // The plates the same way, and an entry added after the empty one keeps it in place.
+        typeLines(w<QPlainTextEdit>(s, "trailerPlates"), {"XYZ-987", "", ""});
+        click(w<QPushButton>(s, "savePlatesButton"));
+        click(w<QPushButton>(s, "savePlatesButton"));
+        QCOMPARE(fileBytes(fx.workFile("rendszam_b.txt")), QByteArray("XYZ-987\n\n"));
+        replaceText(w<QLineEdit>(s, "newTrailerPlate"), QStringLiteral("QWE-555"));
+        click(w<QPushButton>(s, "addPlatesButton"));
+        QCOMPARE(fileBytes(fx.workFile("rendszam_b.txt")), QByteArray("XYZ-987\n\nQWE-555\n"));
+        QCOMPARE(fileBytes(fx.workFile("rendszam_a.txt")), QByteArray("ABC-123\nDEF-456\n"));
+        QVERIFY(fx.env->dialogs.errors.isEmpty());
     }
 
     // The data sheet's "Rögzít" buttons show the settings lists, the one window of the run.
