@@ -39,13 +39,7 @@ bool TrackedTableModel::attempt(const std::function<void()> &write)
 {
     m_failure = nullptr;
     try {
-        try {
-            write();
-        } catch (const DbError &e) {
-            if (e.nativeCode() != QLatin1String("1213")) // ER_LOCK_DEADLOCK
-                throw;
-            write();
-        }
+        write(); // a write that meets a deadlock runs again in its transaction (Database::transaction)
         return true;
     } catch (const Error &e) {
         m_failure = std::current_exception();

@@ -47,9 +47,7 @@ protected:
 private:
     // The one column of the table's primary key.
     QString keyColumn() const;
-    // Runs a write; an error is kept (takeFailure) and the model's last error set to its text. A
-    // write the server chose as the victim of a deadlock (it rolled the whole transaction back)
-    // runs once more.
+    // Runs a write; an error is kept (takeFailure) and the model's last error set to its text.
     bool attempt(const std::function<void()> &write);
     void check(const QSqlRecord &values, const QVariant &key) const;
 

@@ -84,31 +84,25 @@ void FoodSafetyStore::requireFreeLotCode(const QString &kod, const QVariant &exc
     while (rows.next())
         if (exceptId.isNull() || rows.value(0).toString() != exceptId.toString())
             throw Error(duplicateLotCodeText(kod));
+    // The lock of the read holds on one node of a cluster only.
+    m_db.claim(QStringLiteral("csomagolo.kod:") + kod.trimmed().toCaseFolded());
 }
 
 void FoodSafetyStore::recordPackaging(const PackagingPurchase &p)
 {
-    const auto store = [&] {
-        m_db.transaction([&] {
-            requireFreeLotCode(p.kod, QVariant());
-            m_db.exec(q(kInsertPackaging),
-                      {{QStringLiteral("pdatum"), p.datum},
-                       {QStringLiteral("pszamlaszam"), p.szamlaszam},
-                       {QStringLiteral("pmegnev"), p.megnev},
-                       {QStringLiteral("pmennyiseg"), p.mennyiseg},
-                       {QStringLiteral("pkg"), p.kg},
-                       {QStringLiteral("pkod"), p.kod}});
-        });
-    };
-    try {
-        store();
-    } catch (const DbError &e) {
-        // Another workstation stored the same code at the same moment and the server rolled this
-        // transaction back as the deadlock's victim: once more, the check now sees that purchase.
-        if (e.nativeCode() != QLatin1String("1213")) // ER_LOCK_DEADLOCK
-            throw;
-        store();
-    }
+    // Another workstation storing the same code at the same moment makes one of the two the
+    // victim of a deadlock (or, on a cluster, of a conflict); its transaction runs again, and the
+    // check then sees the other purchase.
+    m_db.transaction([&] {
+        requireFreeLotCode(p.kod, QVariant());
+        m_db.exec(q(kInsertPackaging),
+                  {{QStringLiteral("pdatum"), p.datum},
+                   {QStringLiteral("pszamlaszam"), p.szamlaszam},
+                   {QStringLiteral("pmegnev"), p.megnev},
+                   {QStringLiteral("pmennyiseg"), p.mennyiseg},
+                   {QStringLiteral("pkg"), p.kg},
+                   {QStringLiteral("pkod"), p.kod}});
+    });
 }
 
 void FoodSafetyStore::packagingOfMaterial(ResultModel &model, const QString &material, const QString &from,
