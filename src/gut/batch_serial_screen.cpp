@@ -245,11 +245,11 @@ void BatchSerialScreen::issue()
         loadIssued();
         readCounter();
     });
+    // The serial the batch got is told whenever it is not the one shown.
     if (out.proposalReplaced)
-        ctx.dialogs.message(this,
-                            QStringLiteral("A javasolt sorszámot közben egy másik munkahely kiadta, ezért a "
-                                           "tároló a(z) %1 sorszámot kapta.")
-                                .arg(out.serial));
+        ctx.dialogs.message(this, QStringLiteral("A javasolt %1 sorszám már nem adható ki, a tároló a(z) %2 "
+                                                 "sorszámot kapta.")
+                                      .arg(batchSerial(in.number.trimmed(), in.kdatum), out.serial));
 }
 
 } // namespace vz::gut

@@ -239,6 +239,74 @@ private slots:
         QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("59"));
     }
 
+    // A number typed ahead of the counter, then "Rögzít" on two workstations (each on its own
+    // connection) without typing: the proposal that exists, or that the counter has passed, is
+    // never refused; the batch gets the first free serial, the counter moves past it and the user
+    // is told which serial the batch got.
+    void serialTypedAheadOnTwoWorkstations()
+    {
+        setCounter(db(), "57");
+        Database secondDb(QStringLiteral("gut_second_ws"));
+        secondDb.open(TestServer::settings(env->dbName));
+        RecordingDialogs secondDialogs;
+        AppContext second{env->config, secondDb, secondDialogs};
+        second.applyConfig();
+        const QString yy = QDate::currentDate().toString("yy");
+        auto told = [&yy](int proposed, int got) {
+            return QString("A javasolt %1/%3 sorszám már nem adható ki, a tároló a(z) %2/%3 sorszámot kapta.")
+                .arg(proposed)
+                .arg(got)
+                .arg(yy);
+        };
+        {
+            auto a = open<BatchSerialScreen>();
+            auto b = std::make_unique<BatchSerialScreen>(second);
+            b->show();
+            QVERIFY(QTest::qWaitForWindowExposed(b.get()));
+            auto *numberA = child<QLineEdit>(a.get(), "serialEdit");
+            auto *numberB = child<QLineEdit>(b.get(), "serialEdit");
+            auto *saveA = child<QPushButton>(a.get(), "saveButton");
+            auto *saveB = child<QPushButton>(b.get(), "saveButton");
+            QCOMPARE(numberA->text(), QString("57"));
+            QCOMPARE(numberB->text(), QString("57"));
+
+            // A types 58 by hand: 58 is stored and the counter moves on from 57, so the screen
+            // now proposes a serial that exists.
+            replaceText(numberA, "58");
+            click(saveA);
+            QVERIFY2(dialogs().messages.isEmpty(), qPrintable(dialogs().shown()));
+            QCOMPARE(counterValue(db()), QString("58"));
+            QCOMPARE(numberA->text(), QString("58"));
+
+            click(saveA);
+            QCOMPARE(dialogs().messages, QStringList{told(58, 59)});
+            QCOMPARE(counterValue(db()), QString("60"));
+            QCOMPARE(numberA->text(), QString("60"));
+
+            // B still proposes 57, which the counter has passed.
+            click(saveB);
+            QCOMPARE(secondDialogs.messages, QStringList{told(57, 60)});
+            QCOMPARE(numberB->text(), QString("61"));
+
+            // A proposes 60, which B has just issued.
+            click(saveA);
+            QCOMPARE(dialogs().messages.last(), told(60, 61));
+            QCOMPARE(numberA->text(), QString("62"));
+
+            QVERIFY2(dialogs().errors.isEmpty() && secondDialogs.errors.isEmpty(),
+                     qPrintable(dialogs().shown() + secondDialogs.shown()));
+            QStringList serials;
+            QSqlQuery rows = db().select("SELECT sorszam FROM belsorsz ORDER BY id");
+            while (rows.next())
+                serials << rows.value(0).toString();
+            QCOMPARE(serials, QStringList({"58/" + yy, "59/" + yy, "60/" + yy, "61/" + yy}));
+            QCOMPARE(counterValue(db()), QString("62"));
+            // Each screen lists what the other issued.
+            QCOMPARE(child<DataGrid>(a.get(), "issuedGrid")->model()->rowCount(), 4);
+        }
+        secondDb.close();
+    }
+
     void newWorkerRefreshesTheIssueScreen()
     {
         auto screen = open<BatchSerialScreen>();
