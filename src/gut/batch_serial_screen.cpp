@@ -2,6 +2,7 @@
 #include "data/convert.h"
 #include "gut/batch_trace_screen.h"
 #include "gut/gut_ui.h"
+#include "gut/label_scan.h"
 #include "gut/new_worker_screen.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
@@ -56,6 +57,9 @@ void BatchSerialScreen::buildUi()
     big.setPixelSize(20);
     m_number->setFont(big);
     form::addRow(inputs, 0, 0, QStringLiteral("Kiadandó sorszám:"), m_number);
+    // A label scanned here gives its number without the year (then refused as issued already),
+    // never the label's text as a serial.
+    new LabelScanInput(m_number, [](const QString &serial) { return serial.section(QLatin1Char('/'), 0, 0); });
     m_issueDate = form::dateEdit(this, QStringLiteral("issueDate"));
     form::addRow(inputs, 1, 0, QStringLiteral("Kiadás dátuma:"), m_issueDate);
     m_content = form::comboBox(this, QStringLiteral("contentCombo"), false);

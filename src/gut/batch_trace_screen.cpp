@@ -1,4 +1,5 @@
 #include "gut/batch_trace_screen.h"
+#include "gut/label_scan.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
 
@@ -109,7 +110,10 @@ void BatchTraceScreen::buildUi()
     onEvent(m_dayGrid, &DataGrid::rowClicked, [this](int row) { showLots(row); });
     onEvent(unlockButton, &QPushButton::clicked, [this] { unlock(); });
     onEvent(traceButton, &QPushButton::clicked, [this] { trace(); });
-    onEvent(m_recallSerial, &QLineEdit::returnPressed, [this] { trace(); });
+    // A serial typed by hand and Enter, or a label scanned or pasted, traces at once.
+    auto *scan = new LabelScanInput(m_recallSerial);
+    onEvent(scan, &LabelScanInput::entered, [this] { trace(); });
+    onEvent(scan, &LabelScanInput::serialRead, [this] { trace(); });
     onEvent(packButton, &QPushButton::clicked, [this] { savePack(); });
 }
 

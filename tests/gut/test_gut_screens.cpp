@@ -24,6 +24,7 @@
 #include "ui/screen_registry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -670,6 +671,76 @@ private slots:
         const QString again = squeezed(pdfText(base + "_2.pdf"));
         QVERIFY2(again.contains(QString("Új Vevő Kft.")), qPrintable(again));
         view->hide();
+    }
+
+    // A label's QR text typed by a keyboard-wedge scanner (each line, then Enter; some send CR
+    // and LF as two Enters) or pasted whole into the recall field traces its batch, and the
+    // field holds the serial alone. Typed into "Kiadandó sorszám:" it gives the label's number,
+    // which is refused as issued already; the label's text never becomes a serial.
+    void scannedLabel_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typed, Enter after each line") << "enter";
+        QTest::newRow("typed, CR and LF as two Enters") << "two enters";
+        QTest::newRow("pasted whole") << "paste";
+    }
+    void scannedLabel()
+    {
+        QFETCH(QString, how);
+        insertBatch(db(), {.sorszam = "10/23", .lezarva = "2023-06-03", .db = "20"});
+        insertBatch(db(), {.sorszam = "11/23"});
+        insertDay(db(), "10/23", "2023-06-01");
+        insertDay(db(), "10/23", "2023-06-02");
+        insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "10");
+        QString label = qrText({"10/23", "vékonybél", "hordó", "2023-06-01", "2023-06-03", "2024-06-03",
+                                "2023-06-01, 2023-06-02", "20"});
+        auto scan = [&](QLineEdit *edit) {
+            edit->setFocus();
+            if (how == "paste") {
+                QGuiApplication::clipboard()->setText(label);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                return;
+            }
+            for (const QString &line : label.split("\r\n")) {
+                typeText(edit, line);
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (how == "two enters")
+                    QTest::keyClick(edit, Qt::Key_Return);
+            }
+        };
+
+        auto *view = startupWindowForTest();
+        QVERIFY(view);
+        auto *serial = child<QLineEdit>(view, "recallSerialEdit");
+        replaceText(serial, "11/23"); // another batch's serial stands in the field
+        scan(serial);
+        QVERIFY2(dialogs().errors.isEmpty() && dialogs().messages.isEmpty(), qPrintable(dialogs().shown()));
+        QCOMPARE(serial->text(), QString("10/23"));
+        QCOMPARE(child<QLabel>(view, "recallDaysLabel")->text(), QString("2023-06-01, 2023-06-02"));
+        auto *deliveries = child<DataGrid>(view, "recallDeliveryGrid");
+        QCOMPARE(deliveries->model()->rowCount(), 1);
+        QCOMPARE(cell(deliveries, 0, "sorsz_intra"), QString("A100"));
+        // A serial typed by hand after the scan replaces it and traces as before.
+        typeText(serial, "11/23");
+        QTest::keyClick(serial, Qt::Key_Return);
+        QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
+        QCOMPARE(child<QLabel>(view, "recallDaysLabel")->text(), QString("Nincs rögzített vágási nap"));
+        view->hide();
+
+        // A label of this year's batch 10 on the issue screen.
+        const QString yy = QDate::currentDate().toString("yy");
+        insertBatch(db(), {.sorszam = "10/" + yy});
+        label.replace("Kod: 10/23", "Kod: 10/" + yy);
+        setCounter(db(), "57");
+        auto issue = open<BatchSerialScreen>();
+        auto *number = child<QLineEdit>(issue.get(), "serialEdit");
+        scan(number); // after the proposed 57
+        QCOMPARE(number->text(), QString("10"));
+        const int before = db().scalar("SELECT COUNT(*) FROM belsorsz").toInt();
+        click(child<QPushButton>(issue.get(), "saveButton"));
+        QCOMPARE(dialogs().messages, QStringList{"A(z) 10/" + yy + " sorszám már ki van adva, nem adható ki még egyszer!"});
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), before);
+        QCOMPARE(counterValue(db()), QString("57"));
     }
 
 private:
