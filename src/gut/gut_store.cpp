@@ -90,10 +90,13 @@ constexpr const char *kDeliveredSummary =
 
 // --- recall chain ---
 constexpr const char *kRecallDays = "SELECT DISTINCT tdatum FROM beltetel WHERE sorszam=:psorszam ORDER BY tdatum ASC";
+// A slaughter lot belongs to the delivery of its key and arrival date; the delivery gives its
+// holding code.
 constexpr const char *kRecallDeliveries =
-    "SELECT v.datum, v.sorsz_intra, v.kod, v.tenyeszet, v.cim, SUM(v.db) AS db FROM vagas v WHERE v.datum IN "
-    "(SELECT tdatum FROM beltetel WHERE sorszam=:psorszam) GROUP BY v.datum, v.sorsz_intra, v.kod, v.tenyeszet, "
-    "v.cim ORDER BY v.datum ASC, v.sorsz_intra ASC";
+    "SELECT v.datum, v.sorsz_intra, v.kod, v.tenyeszet, v.cim, (SELECT MAX(b.kitkod) FROM beszallitasok b WHERE "
+    "b.sorsz_intra = v.sorsz_intra AND b.datum = v.bdatum) AS kitkod, SUM(v.db) AS db FROM vagas v WHERE v.datum IN "
+    "(SELECT tdatum FROM beltetel WHERE sorszam=:psorszam) GROUP BY v.datum, v.sorsz_intra, v.bdatum, v.kod, "
+    "v.tenyeszet, v.cim ORDER BY v.datum ASC, v.sorsz_intra ASC";
 constexpr const char *kRecallBatches =
     "SELECT b.sorszam, b.tartalom, b.tarolo, b.lezarva, b.cimzett, b.kidatum FROM belsorsz b WHERE b.sorszam = "
     ":psorszam OR b.sorszam IN (SELECT t2.sorszam FROM beltetel t1 JOIN beltetel t2 ON t2.tdatum = t1.tdatum "

@@ -130,7 +130,8 @@ public:
     // The batch's distinct slaughter days, oldest first.
     QStringList recallDays(const QString &serial);
     // The slaughter lots of those days, by day and delivery:
-    // datum,sorsz_intra,kod,tenyeszet,cim,db (db summed per delivery and day).
+    // datum,sorsz_intra,kod,tenyeszet,cim,kitkod (the delivery's holding code),db (summed per
+    // delivery and day).
     void recallDeliveries(ResultModel &model, const QString &serial);
     // This batch and every batch sharing one of its days, with buyer and delivery date:
     // sorszam,tartalom,tarolo,lezarva,cimzett,kidatum.

@@ -606,6 +606,8 @@ private slots:
         insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "10");
         insertLot(db(), "2023-06-02", "INTRA.EU.77", "Novák Ján", "30", "7", "Nitra");
         insertLot(db(), "2023-06-05", "B200", "Szabó Sertés Bt.", "12");
+        db().exec("INSERT INTO beszallitasok (sorsz_intra, datum, kitkod) VALUES ('A100', '2023-06-01', "
+                  "'HU1234567'), ('INTRA.EU.77', '2023-06-02', 'SK998877')");
 
         auto *view = startupWindowForTest();
         QVERIFY(view);
@@ -621,6 +623,7 @@ private slots:
         auto *batches = child<DataGrid>(view, "recallBatchGrid");
         QCOMPARE(batches->model()->rowCount(), 2);
         QCOMPARE(rowOf(batches, "sorszam", "13/23"), -1);
+        QCOMPARE(cell(deliveries, rowOf(deliveries, "sorsz_intra", "A100"), "kitkod"), QString("HU1234567"));
 
         const QString base = tmp.filePath("visszahivas_10_23");
         dialogs().saveNames.enqueue(base + ".pdf");
@@ -632,7 +635,8 @@ private slots:
         const QString text = squeezed(pdfText(base + ".pdf"));
         for (const QString &expected :
              {QString("10/23"), QString("2023-06-01, 2023-06-02"), QString("A100"), QString("INTRA.EU.77"),
-              QString("Novák Ján"), QString("Vevő Kft."), QString("Más Vevő Bt."), QString("2023-06-08")})
+              QString("Novák Ján"), QString("Vevő Kft."), QString("Más Vevő Bt."), QString("2023-06-08"),
+              QString("Tenyészetkód"), QString("A100 HU1234567"), QString("INTRA.EU.77 SK998877")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
         QVERIFY(!text.contains("B200"));
         QVERIFY(!text.contains("Harmadik Vevő"));
@@ -645,8 +649,10 @@ private slots:
         QCOMPARE(book.sheets[0].texts(2), QStringList{"2023-06-02"});
         QCOMPARE(book.sheets[1].name, QString("Beszállítások"));
         QCOMPARE(book.sheets[1].rowCount, 3);
-        QCOMPARE(book.sheets[1].texts(0), QStringList({"datum", "sorsz_intra", "kod", "tenyeszet", "cim", "db"}));
-        QCOMPARE(book.sheets[1].texts(2).mid(1, 3), QStringList({"INTRA.EU.77", "7", "Novák Ján"}));
+        QCOMPARE(book.sheets[1].texts(0),
+                 QStringList({"datum", "sorsz_intra", "kod", "tenyeszet", "cim", "kitkod", "db"}));
+        QCOMPARE(book.sheets[1].texts(2).mid(1, 6),
+                 QStringList({"INTRA.EU.77", "7", "Novák Ján", "Nitra", "SK998877", "30"}));
         QCOMPARE(book.sheets[2].name, QString("Tárolók és vevők"));
         QCOMPARE(book.sheets[2].rowCount, 3);
         QCOMPARE(book.sheets[2].texts(1).value(4), QString("Vevő Kft."));

@@ -348,6 +348,15 @@ private slots:
         insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "5"); // one delivery, two lots
         insertLot(db(), "2023-06-02", "INTRA.EU.77", "Novák Ján", "30", "7", "Nitra");
         insertLot(db(), "2023-06-05", "B200", "Szabó Sertés Bt.", "12");
+        // The deliveries' holding codes; another delivery under the same key arrived on another
+        // day and is not the one slaughtered.
+        auto delivery = [this](const char *key, const char *datum, const char *kitkod) {
+            db().exec("INSERT INTO beszallitasok (sorsz_intra, datum, kitkod) VALUES (:k, :d, :c)",
+                      {{"k", key}, {"d", datum}, {"c", kitkod}});
+        };
+        delivery("A100", "2023-06-01", "HU1234567");
+        delivery("A100", "2023-05-20", "HU7654321");
+        delivery("INTRA.EU.77", "2023-06-02", "SK998877");
 
         QCOMPARE(store->recallDays("10/23"), QStringList({"2023-06-01", "2023-06-02"}));
         ResultModel deliveries;
@@ -355,6 +364,8 @@ private slots:
         QCOMPARE(deliveries.rowCount(), 2);
         QCOMPARE(deliveries.text(0, "sorsz_intra"), QString("A100"));
         QCOMPARE(deliveries.text(0, "db"), QString("15"));
+        QCOMPARE(deliveries.text(0, "kitkod"), QString("HU1234567"));
+        QCOMPARE(deliveries.text(1, "kitkod"), QString("SK998877"));
         QCOMPARE(deliveries.text(1, "sorsz_intra"), QString("INTRA.EU.77"));
         QCOMPARE(deliveries.text(1, "tenyeszet"), QString("Novák Ján"));
         QCOMPARE(deliveries.text(1, "cim"), QString("Nitra"));
