@@ -143,9 +143,8 @@ TEMPLATES = {
     "beszall_cim": delivery_query("Beszállítások helység szerint", "Év: [datum]     Helység: [idoszak]",
                                   DELIVERY_BASE, ["cim", "beerkezes", "osszesdb", "bervagas"], "Összesítés helységenként"),
     # "Bérvágás" and "Háztáji" share it: lista names the list ("Háztáji beszállítások", ...).
-    "beszall_ber": dict(delivery_query("[lista]", "Év: [datum]     Keresés: [idoszak]",
-                                       DELIVERY_BASE, ["bervagas", "beerkezes", "osszesdb"], "Összesítés"),
-                        job="Bérvágásos és háztáji beszállítások"),
+    "beszall_ber": delivery_query("[lista]", "Év: [datum]     Keresés: [idoszak]",
+                                  DELIVERY_BASE, ["bervagas", "beerkezes", "osszesdb"], "Összesítés"),
     # Daily head-count balance: idoszak; second data set: the deliveries open at the period's end
     # and the carcass serial faults.
     "napiegyenleg": dict(title="Napi egyenleg", lines=["Időszak: [idoszak]"],
@@ -287,7 +286,7 @@ def template(name, desc):
     lines = desc["lines"]
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            '<!-- Default template "%s.lrf" (written by make_templates.py; a site may replace it). -->' % name,
-           '<report title=%s>' % quoteattr(desc.get("job") or (desc["title"] if "[" not in desc["title"] else name)),
+           '<report title=%s>' % quoteattr(desc["title"] if "[" not in desc["title"] else name),
            '  <page size="A4" orientation="%s" margin="38"/>' % ("landscape" if landscape else "portrait"),
            '  <font family="Arial" size="9"/>']
     head_h = 62 + 18 * len(lines)
