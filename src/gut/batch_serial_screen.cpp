@@ -206,6 +206,9 @@ void BatchSerialScreen::openTrace(int row)
 
 void BatchSerialScreen::issue()
 {
+    // A label's text left in the field (typed without Enter) counts as the label's number.
+    if (const auto scanned = labelSerial(m_number->text()))
+        m_number->setText(scanned->section(QLatin1Char('/'), 0, 0));
     if (m_number->text().trimmed().isEmpty()) {
         ctx.dialogs.message(this, QStringLiteral("Meg kell adni a sorszámot!!!"));
         return;

@@ -1,4 +1,5 @@
 #include "gut/batch_trace_screen.h"
+#include "gut/gut_rules.h"
 #include "gut/label_scan.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
@@ -184,7 +185,9 @@ void BatchTraceScreen::clearTrace()
 void BatchTraceScreen::trace()
 {
     clearTrace(); // a serial that finds nothing leaves nothing of the last chain shown
-    readRecallChain(m_store, m_recallSerial->text(), m_chain);
+    // A label's text left in the field (typed without Enter) gives its serial.
+    const QString typed = m_recallSerial->text();
+    readRecallChain(m_store, labelSerial(typed).value_or(typed), m_chain);
     m_recallDays->setText(m_chain.days.isEmpty() ? QStringLiteral("Nincs rögzített vágási nap")
                                                  : m_chain.days.join(QStringLiteral(", ")));
     m_recallDeliveryGrid->fitColumns();

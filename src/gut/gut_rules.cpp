@@ -87,7 +87,14 @@ std::optional<QString> labelSerial(const QString &text)
     const QString label = qrSerialLabel.trimmed();
     for (const QString &line : text.split(breaks)) {
         const qsizetype at = line.indexOf(label);
-        const QString serial = at < 0 ? QString() : line.mid(at + label.size()).trimmed();
+        if (at < 0)
+            continue;
+        // A scanner that types no line breaks runs the next line on: the serial ends there.
+        QString serial = line.mid(at + label.size());
+        for (const QString &next : qrValueLabels)
+            if (const qsizetype end = serial.indexOf(next.trimmed()); end >= 0)
+                serial.truncate(end);
+        serial = serial.trimmed();
         if (!serial.isEmpty())
             return serial;
     }

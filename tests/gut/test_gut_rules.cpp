@@ -143,6 +143,7 @@ private slots:
         // A scanner types after what the field holds.
         QTest::newRow("serial line after a serial") << "11/23Kod: 15/23" << "15/23" << false;
         QTest::newRow("first line after a serial") << "11/23Kovaret-ZB Kft" << "" << true;
+        QTest::newRow("typed without line breaks") << QString(label).remove("\r\n") << "15/23" << true;
         QTest::newRow("a serial typed by hand") << "15/23" << "" << false;
         QTest::newRow("empty") << "" << "" << false;
     }
