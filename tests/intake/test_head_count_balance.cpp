@@ -273,9 +273,9 @@ private slots:
         addDelivery("2024-05-06", "0457", "10", "Y", "Kiss Anna");
         addDelivery("2024-05-06", "0458", "5", "N", "Nagy Béla");
         addSlaughter("2024-05-06", "0457", "2024-05-06", "10", "1 - 10");
-        // A new session counts from 1 again: no fault. Then 0458 again over its own 12.
-        addSlaughter("2024-05-06", "0458", "2024-05-06", "2", "11 - 12");
-        addSlaughter("2024-05-06", "0458", "2024-05-06", "1", "12 - 12");
+        // Another session repeats 0457's 10 for 0458: no fault. Then 0458 again over its own 11.
+        addSlaughter("2024-05-06", "0458", "2024-05-06", "2", "10 - 11");
+        addSlaughter("2024-05-06", "0458", "2024-05-06", "1", "11 - 11");
         addSlaughter("2024-05-07", "0459", "2024-05-07", "2", "1 - 2"); // no such delivery: a difference
         std::unique_ptr<QWidget> w(registry.create("intake.balance", env->ctx, {}));
         QCOMPARE(w->windowTitle(), QString("Napi egyenleg"));
@@ -298,7 +298,7 @@ private slots:
         auto *serials = child<DataGrid>(w.get(), "serialGrid");
         QCOMPARE(serials->model()->rowCount(), 1);
         QCOMPARE(cell(serials, 0, "sorsz_intra"), QString("0458"));
-        QCOMPARE(cell(serials, 0, "sorszam"), QString("12 - 12"));
+        QCOMPARE(cell(serials, 0, "sorszam"), QString("11 - 11"));
         QCOMPARE(cell(serials, 0, "hiba"), QString("átfedés"));
         QCOMPARE(cell(serials, 0, "bdatum"), QString("2024-05-06"));
         auto *open = child<DataGrid>(w.get(), "openGrid");
@@ -367,7 +367,7 @@ private slots:
               QString("Beérkezett: 15 db Levágott: 15 db"),
               QString("Nyitott szállítások az időszak végén és sorszám eltérések"), QString("Marad"),
               QString("nyitott szállítás 2024-05-06 0458 Nagy Béla 5 3 2"),
-              QString("sorszám eltérés 2024-05-06 0458 1 2024-05-06 12 - 12 átfedés")})
+              QString("sorszám eltérés 2024-05-06 0458 1 2024-05-06 11 - 11 átfedés")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
         QVERIFY2(!text.contains("0457 Kiss Anna"), qPrintable(text)); // closed, no fault
 
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(book.sheets[1].cell(1, 1).type, QString("s")); // the key keeps its leading zero
         QCOMPARE(book.sheets[2].name, QString("Sorszám eltérések"));
         QCOMPARE(book.sheets[2].rowCount, 2);
-        QCOMPARE(book.sheets[2].texts(1).mid(1), QStringList({"0458", "2024-05-06", "", "12 - 12", "1", "átfedés"}));
+        QCOMPARE(book.sheets[2].texts(1).mid(1), QStringList({"0458", "2024-05-06", "", "11 - 11", "1", "átfedés"}));
     }
 };
 
