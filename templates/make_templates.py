@@ -57,6 +57,10 @@ RIGHT = {"db", "SUM(db)", "vdb", "hdb", "kdb", "mennyiseg", "kg", "meter", "ID",
          "beszallitas", "osszesen", "beerkezes", "osszesdb", "beszallitottdb", "ora",
          "beerkezett", "levagott", "kiirt", "hetvegere", "karamban", "szallitasonkent", "nyitott", "kulonbozet"}
 WRAP = {"hiba", "muvelet"}
+# Daily head-count balance: what is left of an open delivery.
+W.update(marad=7)
+H.update(marad="Marad")
+RIGHT.add("marad")
 # Shop order sheet.
 W.update(tetel=14, egyseg=6, suly=8, extrak=16, megjegyzes=22)
 H.update(tetel="Tétel", egyseg="Egység", suly="Súly (kg.)", extrak="Extrák", megjegyzes="Megjegyzés")
@@ -138,16 +142,19 @@ TEMPLATES = {
                                       "Összesítés tenyésztőnként"), landscape=True),
     "beszall_cim": delivery_query("Beszállítások helység szerint", "Év: [datum]     Helység: [idoszak]",
                                   DELIVERY_BASE, ["cim", "beerkezes", "osszesdb", "bervagas"], "Összesítés helységenként"),
-    "beszall_ber": delivery_query("Bérvágásos beszállítások", "Év: [datum]     Keresés: [idoszak]",
+    # "Bérvágás" and "Háztáji" share it: lista names the list ("Háztáji beszállítások", ...).
+    "beszall_ber": delivery_query("[lista]", "Év: [datum]     Keresés: [idoszak]",
                                   DELIVERY_BASE, ["bervagas", "beerkezes", "osszesdb"], "Összesítés"),
-    # Daily head-count balance: idoszak; second data set: the carcass serial faults.
+    # Daily head-count balance: idoszak; second data set: the deliveries open at the period's end
+    # and the carcass serial faults.
     "napiegyenleg": dict(title="Napi egyenleg", lines=["Időszak: [idoszak]"],
                          columns=["datum", "beerkezett", "levagott", "kiirt", "hetvegere", "karamban",
                                   "szallitasonkent", "nyitott", "kulonbozet"],
                          totals=["Beérkezett: [SUM(beerkezett)] db     Levágott: [SUM(levagott)] db"],
                          landscape=True,
-                         second=dict(title="Sorszám eltérések",
-                                     columns=["vdatum", "sorsz_intra", "bdatum", "tenyeszet", "sorszam", "db", "hiba"])),
+                         second=dict(title="Nyitott szállítások az időszak végén és sorszám eltérések",
+                                     columns=["tetel", "bdatum", "sorsz_intra", "tenyeszet", "db", "levagott",
+                                              "marad", "vdatum", "sorszam", "hiba"])),
     # Gate logs: idoszak is the title of the log.
     "szemelykapu": dict(title="Személyi bejáraton érkezés", lines=["[idoszak]"],
                         columns=["datum", "nev", "erkezes", "tavozas"], totals=["Belépések: [COUNT()]"]),

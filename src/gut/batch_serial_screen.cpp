@@ -2,6 +2,7 @@
 #include "data/convert.h"
 #include "gut/batch_trace_screen.h"
 #include "gut/gut_ui.h"
+#include "gut/label_scan.h"
 #include "gut/new_worker_screen.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
@@ -56,6 +57,9 @@ void BatchSerialScreen::buildUi()
     big.setPixelSize(20);
     m_number->setFont(big);
     form::addRow(inputs, 0, 0, QStringLiteral("Kiadandó sorszám:"), m_number);
+    // A label scanned here gives its number without the year (then refused as issued already),
+    // never the label's text as a serial.
+    new LabelScanInput(m_number, [](const QString &serial) { return serial.section(QLatin1Char('/'), 0, 0); });
     m_issueDate = form::dateEdit(this, QStringLiteral("issueDate"));
     form::addRow(inputs, 1, 0, QStringLiteral("Kiadás dátuma:"), m_issueDate);
     m_content = form::comboBox(this, QStringLiteral("contentCombo"), false);
@@ -202,6 +206,9 @@ void BatchSerialScreen::openTrace(int row)
 
 void BatchSerialScreen::issue()
 {
+    // A label's text left in the field (typed without Enter) counts as the label's number.
+    if (const auto scanned = labelSerial(m_number->text()))
+        m_number->setText(scanned->section(QLatin1Char('/'), 0, 0));
     if (m_number->text().trimmed().isEmpty()) {
         ctx.dialogs.message(this, QStringLiteral("Meg kell adni a sorszámot!!!"));
         return;
@@ -245,11 +252,11 @@ void BatchSerialScreen::issue()
         loadIssued();
         readCounter();
     });
+    // The serial the batch got is told whenever it is not the one shown.
     if (out.proposalReplaced)
-        ctx.dialogs.message(this,
-                            QStringLiteral("A javasolt sorszámot közben egy másik munkahely kiadta, ezért a "
-                                           "tároló a(z) %1 sorszámot kapta.")
-                                .arg(out.serial));
+        ctx.dialogs.message(this, QStringLiteral("A javasolt %1 sorszám már nem adható ki, a tároló a(z) %2 "
+                                                 "sorszámot kapta.")
+                                      .arg(batchSerial(in.number.trimmed(), in.kdatum), out.serial));
 }
 
 } // namespace vz::gut

@@ -1,4 +1,6 @@
 #include "gut/batch_trace_screen.h"
+#include "gut/gut_rules.h"
+#include "gut/label_scan.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
 
@@ -109,7 +111,10 @@ void BatchTraceScreen::buildUi()
     onEvent(m_dayGrid, &DataGrid::rowClicked, [this](int row) { showLots(row); });
     onEvent(unlockButton, &QPushButton::clicked, [this] { unlock(); });
     onEvent(traceButton, &QPushButton::clicked, [this] { trace(); });
-    onEvent(m_recallSerial, &QLineEdit::returnPressed, [this] { trace(); });
+    // A serial typed by hand and Enter, or a label scanned or pasted, traces at once.
+    auto *scan = new LabelScanInput(m_recallSerial);
+    onEvent(scan, &LabelScanInput::entered, [this] { trace(); });
+    onEvent(scan, &LabelScanInput::serialRead, [this] { trace(); });
     onEvent(packButton, &QPushButton::clicked, [this] { savePack(); });
 }
 
@@ -180,7 +185,9 @@ void BatchTraceScreen::clearTrace()
 void BatchTraceScreen::trace()
 {
     clearTrace(); // a serial that finds nothing leaves nothing of the last chain shown
-    readRecallChain(m_store, m_recallSerial->text(), m_chain);
+    // A label's text left in the field (typed without Enter) gives its serial.
+    const QString typed = m_recallSerial->text();
+    readRecallChain(m_store, labelSerial(typed).value_or(typed), m_chain);
     m_recallDays->setText(m_chain.days.isEmpty() ? QStringLiteral("Nincs rögzített vágási nap")
                                                  : m_chain.days.join(QStringLiteral(", ")));
     m_recallDeliveryGrid->fitColumns();

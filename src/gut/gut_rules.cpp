@@ -60,18 +60,55 @@ BatchState batchState(const QString &lezarva, const QString &kidatum)
     return kidatum.trimmed().isEmpty() ? BatchState::InStock : BatchState::Delivered;
 }
 
+namespace {
+
+// The lines of the QR text: its first line, then the label of each line that carries a value.
+const QString qrHeader = QStringLiteral("Kovaret-ZB Kft");
+const QString qrSerialLabel = QStringLiteral("Kod: ");
+const QStringList qrValueLabels = {QStringLiteral("Tartalom: "),         QStringLiteral("Tarolo: "),
+                                   QStringLiteral("Megkezdes datuma: "), QStringLiteral("Lezaras datuma: "),
+                                   QStringLiteral("Fogyaszthato: "),     QStringLiteral("Vagasi napok: "),
+                                   QStringLiteral("Mennyiség: ")};
+
+} // namespace
+
 QString qrText(const BatchLabelData &l)
 {
-    const QStringList lines = {QStringLiteral("Kovaret-ZB Kft"),
-                               QStringLiteral("Kod: ") + l.sorszam,
-                               QStringLiteral("Tartalom: ") + l.tartalom,
-                               QStringLiteral("Tarolo: ") + l.tarolo,
-                               QStringLiteral("Megkezdes datuma: ") + l.kdatum,
-                               QStringLiteral("Lezaras datuma: ") + l.lezarva,
-                               QStringLiteral("Fogyaszthato: ") + l.fogyaszthato,
-                               QStringLiteral("Vagasi napok: ") + l.napok,
-                               QStringLiteral("Mennyiség: ") + l.db};
+    const QString values[] = {l.tartalom, l.tarolo, l.kdatum, l.lezarva, l.fogyaszthato, l.napok, l.db};
+    QStringList lines = {qrHeader, qrSerialLabel + l.sorszam};
+    for (int i = 0; i < qrValueLabels.size(); ++i)
+        lines << qrValueLabels[i] + values[i];
     return lines.join(QStringLiteral("\r\n"));
+}
+
+std::optional<QString> labelSerial(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    const QString label = qrSerialLabel.trimmed();
+    for (const QString &line : text.split(breaks)) {
+        const qsizetype at = line.indexOf(label);
+        if (at < 0)
+            continue;
+        // A scanner that types no line breaks runs the next line on: the serial ends there.
+        QString serial = line.mid(at + label.size());
+        for (const QString &next : qrValueLabels)
+            if (const qsizetype end = serial.indexOf(next.trimmed()); end >= 0)
+                serial.truncate(end);
+        serial = serial.trimmed();
+        if (!serial.isEmpty())
+            return serial;
+    }
+    return std::nullopt;
+}
+
+bool isOtherLabelLine(const QString &line)
+{
+    if (line.contains(qrHeader))
+        return true;
+    for (const QString &label : qrValueLabels)
+        if (line.contains(label.trimmed()))
+            return true;
+    return line.contains(QStringLiteral("Mennyiseg:"));
 }
 
 } // namespace vz::gut

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vz::gut {
 
@@ -58,5 +59,13 @@ struct BatchLabelData {
 
 // The nine lines of the QR code joined by CR LF, no line break after the last.
 QString qrText(const BatchLabelData &label);
+
+// The serial a label's QR text names: what follows "Kod: " on its line, blanks trimmed (the text
+// pasted whole, or the one line a scanner typed, also after what the field held before). Nothing
+// when the text has no such line.
+std::optional<QString> labelSerial(const QString &text);
+// Whether a line typed into a field holds a line of a label's QR text other than its "Kod: " line
+// (the quantity's line also without its accent, as some scanners type it).
+bool isOtherLabelLine(const QString &line);
 
 } // namespace vz::gut

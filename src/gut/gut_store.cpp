@@ -90,10 +90,13 @@ constexpr const char *kDeliveredSummary =
 
 // --- recall chain ---
 constexpr const char *kRecallDays = "SELECT DISTINCT tdatum FROM beltetel WHERE sorszam=:psorszam ORDER BY tdatum ASC";
+// A slaughter lot belongs to the delivery of its key and arrival date; the delivery gives its
+// holding code.
 constexpr const char *kRecallDeliveries =
-    "SELECT v.datum, v.sorsz_intra, v.kod, v.tenyeszet, v.cim, SUM(v.db) AS db FROM vagas v WHERE v.datum IN "
-    "(SELECT tdatum FROM beltetel WHERE sorszam=:psorszam) GROUP BY v.datum, v.sorsz_intra, v.kod, v.tenyeszet, "
-    "v.cim ORDER BY v.datum ASC, v.sorsz_intra ASC";
+    "SELECT v.datum, v.sorsz_intra, v.kod, v.tenyeszet, v.cim, (SELECT MAX(b.kitkod) FROM beszallitasok b WHERE "
+    "b.sorsz_intra = v.sorsz_intra AND b.datum = v.bdatum) AS kitkod, SUM(v.db) AS db FROM vagas v WHERE v.datum IN "
+    "(SELECT tdatum FROM beltetel WHERE sorszam=:psorszam) GROUP BY v.datum, v.sorsz_intra, v.bdatum, v.kod, "
+    "v.tenyeszet, v.cim ORDER BY v.datum ASC, v.sorsz_intra ASC";
 constexpr const char *kRecallBatches =
     "SELECT b.sorszam, b.tartalom, b.tarolo, b.lezarva, b.cimzett, b.kidatum FROM belsorsz b WHERE b.sorszam = "
     ":psorszam OR b.sorszam IN (SELECT t2.sorszam FROM beltetel t1 JOIN beltetel t2 ON t2.tdatum = t1.tdatum "
@@ -158,13 +161,28 @@ IssueOutcome GutStore::issueBatch(const BatchIssue &in)
         const int counterValue = toInt(counterText);
         const QString number = in.number.trimmed();
         const bool typed = number != in.proposed.trimmed();
-        out.number = typed ? number : QString::number(counterValue);
-        out.proposalReplaced = !typed && number != counterText;
-        out.serial = batchSerial(out.number, in.kdatum);
-        if (m_db.scalar(q(kSerialExists), {{QStringLiteral("psorszam"), out.serial}}).toLongLong() > 0) {
-            out.status = IssueOutcome::SerialTaken;
-            out.nextCounter = counterText;
-            return;
+        auto taken = [this](const QString &serial) {
+            return m_db.scalar(q(kSerialExists), {{QStringLiteral("psorszam"), serial}}).toLongLong() > 0;
+        };
+        int nextValue = counterValue + 1;
+        if (typed) {
+            out.number = number;
+            out.serial = batchSerial(out.number, in.kdatum);
+            if (taken(out.serial)) {
+                out.status = IssueOutcome::SerialTaken;
+                out.nextCounter = counterText;
+                return;
+            }
+        } else {
+            // The first serial from the counter on that no batch holds: a number typed ahead of
+            // the counter, or issued by another workstation since the proposal, is passed over.
+            int value = counterValue;
+            while (taken(batchSerial(QString::number(value), in.kdatum)))
+                ++value;
+            out.number = QString::number(value);
+            out.serial = batchSerial(out.number, in.kdatum);
+            out.proposalReplaced = out.number != number;
+            nextValue = value + 1;
         }
         const bool foreign = in.gyarto != ownManufacturer;
         m_db.exec(q(kInsertBatch),
@@ -180,8 +198,9 @@ IssueOutcome GutStore::issueBatch(const BatchIssue &in)
                    {QStringLiteral("pdb"), foreign ? in.db : QString()},
                    {QStringLiteral("pgyarto"), foreign ? in.gyarto : ownManufacturer},
                    {QStringLiteral("pgyartazon"), foreign ? in.gyartazon : ownManufacturerId}});
-        // The counter moves on from its own value, not from a number typed by hand.
-        out.nextCounter = QString::number(counterValue + 1);
+        // The counter moves on from its own value (past the serial it gave), not from a number
+        // typed by hand.
+        out.nextCounter = QString::number(nextValue);
         m_db.exec(q(kAdvanceCounter), {{QStringLiteral("psor"), out.nextCounter}, {QStringLiteral("pid"), one}});
     });
     return out;

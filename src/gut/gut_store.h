@@ -43,8 +43,9 @@ struct IssueOutcome {
     } status = Issued;
     QString serial; // the serial stored (or refused)
     QString number; // the counter value or typed number the serial was made of
-    // The proposed number had gone stale (another workstation issued it) and the user had not
-    // typed one: the batch got the counter's value at the moment of issue instead.
+    // The user had not typed a number and the one proposed was no longer free (another
+    // workstation issued it, or it was typed ahead of the counter): the batch got the first free
+    // serial from the counter on instead.
     bool proposalReplaced = false;
     QString nextCounter; // the counter after the issue (unchanged when refused)
 };
@@ -66,8 +67,10 @@ public:
     void issuedBatches(ResultModel &model);
     // The next serial number as the counter row holds it (text; empty when the row is missing).
     QString counter();
-    // Issues one batch in one transaction: the counter row is locked, a serial that exists is
-    // refused, the batch is inserted and the counter advanced by one from its locked value.
+    // Issues one batch in one transaction: the counter row is locked and the batch inserted. A
+    // number the user typed makes the serial, refused when it exists, and the counter advances by
+    // one from its locked value. Otherwise the batch gets the first serial from the locked value
+    // on that no batch holds, and the counter moves past it.
     // Throws ConversionError when the counter is not a whole number (nothing stored).
     IssueOutcome issueBatch(const BatchIssue &issue);
     // The batch with this serial (the newest one, should old data hold it twice).
@@ -127,7 +130,8 @@ public:
     // The batch's distinct slaughter days, oldest first.
     QStringList recallDays(const QString &serial);
     // The slaughter lots of those days, by day and delivery:
-    // datum,sorsz_intra,kod,tenyeszet,cim,db (db summed per delivery and day).
+    // datum,sorsz_intra,kod,tenyeszet,cim,kitkod (the delivery's holding code),db (summed per
+    // delivery and day).
     void recallDeliveries(ResultModel &model, const QString &serial);
     // This batch and every batch sharing one of its days, with buyer and delivery date:
     // sorszam,tartalom,tarolo,lezarva,cimzett,kidatum.

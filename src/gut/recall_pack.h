@@ -18,7 +18,7 @@ struct RecallChain {
     Batch batch; // the batch traced
     QStringList days; // its slaughter days, oldest first
     ResultModel dayTable; // the same days as a table (tdatum), for the workbook
-    ResultModel deliveries; // datum,sorsz_intra,kod,tenyeszet,cim,db
+    ResultModel deliveries; // datum,sorsz_intra,kod,tenyeszet,cim,kitkod,db
     ResultModel batches; // sorszam,tartalom,tarolo,lezarva,cimzett,kidatum
 };
 

@@ -1,6 +1,8 @@
 #include "intake/daily_balance_screen.h"
 #include "data/convert.h"
+#include "spreadsheet/xlsx_writer.h"
 #include "ui/data_grid.h"
+#include "ui/dialogs.h"
 #include "ui/date_range.h"
 #include "ui/form.h"
 #include "ui/grid_export.h"
@@ -18,6 +20,8 @@ namespace vz {
 
 namespace {
 
+const QColor selectedRed(255, 205, 205);
+
 // Shows the rows a test marks in red, every value as the other grids show it.
 class RedRowsDelegate : public PlainNumberDelegate {
 public:
@@ -30,8 +34,11 @@ protected:
     {
         PlainNumberDelegate::initStyleOption(option, index);
         if (m_isRed(index.row())) {
+            // Selected, the row keeps its red text on a pale red band instead of the style's
+            // highlight, which hid the red.
             option->palette.setColor(QPalette::Text, Qt::red);
-            option->palette.setColor(QPalette::HighlightedText, QColor(255, 200, 200));
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+            option->palette.setColor(QPalette::Highlight, selectedRed);
         }
     }
 
@@ -97,7 +104,7 @@ DailyBalanceScreen::DailyBalanceScreen(ScreenContext &context, QWidget *parent) 
 
     onEvent(searchButton, &QPushButton::clicked, [this] { search(); });
     onEvent(printButton, &QPushButton::clicked, [this] { print(); });
-    onEvent(exportButton, &QPushButton::clicked, [this] { exportDays(); });
+    onEvent(exportButton, &QPushButton::clicked, [this] { exportBalance(); });
 }
 
 void DailyBalanceScreen::showBalance(const Balance &balance, ResultModel &days, ResultModel &open, ResultModel &serials)
@@ -132,6 +139,23 @@ void DailyBalanceScreen::showBalance(const Balance &balance, ResultModel &days, 
                     std::move(cells));
 }
 
+void DailyBalanceScreen::deliveryNotes(const Balance &balance, ResultModel &notes)
+{
+    std::vector<QVariant> cells;
+    const QVariant none{QString()};
+    for (const OpenDeliveryLeft &o : balance.openAtEnd)
+        cells.insert(cells.end(), {openDeliveryNote, o.datum, o.key, o.supplier, number(o.headCount),
+                                   number(o.slaughtered), number(o.left()), none, none, none});
+    for (const SerialIssue &s : balance.serialIssues)
+        cells.insert(cells.end(), {serialFaultNote, s.arrival, s.key, s.supplier, s.headCount,
+                                   none, none, s.datum, s.serials, s.problem});
+    notes.setRows({QStringLiteral("tetel"), QStringLiteral("bdatum"), QStringLiteral("sorsz_intra"),
+                   QStringLiteral("tenyeszet"), QStringLiteral("db"), QStringLiteral("levagott"),
+                   QStringLiteral("marad"), QStringLiteral("vdatum"), QStringLiteral("sorszam"),
+                   QStringLiteral("hiba")},
+                  std::move(cells));
+}
+
 bool DailyBalanceScreen::dayHasDifference(const ResultModel &days, int row)
 {
     const QVariant v = days.value(row, QStringLiteral("kulonbozet"));
@@ -144,6 +168,7 @@ void DailyBalanceScreen::search()
     m_from = m_range->fromText();
     m_to = m_range->toText();
     showBalance(balance, m_days, m_open, m_serials);
+    deliveryNotes(balance, m_notes);
     m_dayGrid->fitColumns();
     m_openGrid->fitColumns();
     m_serialGrid->fitColumns();
@@ -158,16 +183,29 @@ std::optional<QString> DailyBalanceScreen::reportVariable(const QString &name) c
 
 void DailyBalanceScreen::print()
 {
+    // The days, then the open deliveries and the serial faults as one list (a template has two
+    // data sets).
     showReport(
-        ctx, this, templateName(), m_days, [this](const QString &name) { return reportVariable(name); }, &m_serials);
+        ctx, this, templateName(), m_days, [this](const QString &name) { return reportVariable(name); }, &m_notes);
 }
 
-void DailyBalanceScreen::exportDays()
+void DailyBalanceScreen::exportBalance()
 {
+    // The three tables on three sheets of one workbook (.xls holds one table).
+    const QString path = ctx.dialogs.saveFileName(this, exporttexts::dialogCaption, QString(),
+                                                  exporttexts::xlsxFilter, QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
     ExportOptions options;
-    options.sheetName = QStringLiteral("Napi egyenleg");
     options.dateFormat = dateformats::dotted;
-    exportGridToXls(ctx, this, m_days, ExportConfirmation::Plain, options);
+    options.columnKinds.insert(QStringLiteral("sorsz_intra"), CellKind::Text);
+    options.columnKinds.insert(QStringLiteral("sorszam"), CellKind::Text);
+    writeXlsx(path,
+              {XlsxSheet{&m_days, QStringLiteral("Napi egyenleg")},
+               XlsxSheet{&m_open, QStringLiteral("Nyitott szállítások")},
+               XlsxSheet{&m_serials, QStringLiteral("Sorszám eltérések")}},
+              options);
+    ctx.dialogs.message(this, exportConfirmationText(ExportConfirmation::WithFileName, path));
 }
 
 } // namespace vz

@@ -92,10 +92,11 @@ void DeliveryStatisticsScreen::buildUi()
     auto *totalsLayout = new QGridLayout(m_totals);
     m_count = form::totalLabel(m_totals, QStringLiteral("deliveryCount"));
     m_sum = form::totalLabel(m_totals, QStringLiteral("headCount"));
-    totalsLayout->addWidget(m_count, 0, 0, Qt::AlignRight);
-    totalsLayout->addWidget(new QLabel(QStringLiteral("beszállítás"), m_totals), 0, 1);
-    totalsLayout->addWidget(m_sum, 1, 0, Qt::AlignRight);
-    totalsLayout->addWidget(new QLabel(QStringLiteral("darab."), m_totals), 1, 1);
+    // Each number stands above its word.
+    totalsLayout->addWidget(m_count, 0, 0, Qt::AlignHCenter);
+    totalsLayout->addWidget(new QLabel(QStringLiteral("beszállítás"), m_totals), 1, 0, Qt::AlignHCenter);
+    totalsLayout->addWidget(m_sum, 2, 0, Qt::AlignHCenter);
+    totalsLayout->addWidget(new QLabel(QStringLiteral("darab."), m_totals), 3, 0, Qt::AlignHCenter);
     top->addWidget(m_totals);
 
     auto *buttons = new QVBoxLayout;
@@ -206,6 +207,10 @@ std::optional<QString> DeliveryStatisticsScreen::reportVariable(const QString &n
         return m_yearPrefix == QLatin1String("20") ? QStringLiteral("Teljes indőintervallum") : m_yearPrefix;
     if (name == QLatin1String("idoszak") || name == QLatin1String("integrator"))
         return m_searchedText;
+    // "Bérvágás" and "Háztáji" print through one template: its title says which list it is.
+    if (name == QLatin1String("lista"))
+        return question() == DeliveryQuestion::Household ? QStringLiteral("Háztáji beszállítások")
+                                                          : QStringLiteral("Bérvágásos beszállítások");
     return std::nullopt;
 }
 

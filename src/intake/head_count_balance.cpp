@@ -23,6 +23,10 @@ struct DeliveryState {
     double left() const { return std::max(0.0, headCount - slaughtered); }
 };
 
+// The recording screen counts carcass serials from 1 each time it opens, so ranges repeat across
+// deliveries, sessions and days by design, and a delivery's ranges need not follow one another.
+// What is wrong: a range that cannot be read, one that does not span its head count, and two
+// records of one delivery on one day whose ranges share a number.
 void checkSerials(const std::vector<const BalanceRecord *> &day, std::vector<SerialIssue> &issues)
 {
     struct Parsed {
@@ -42,16 +46,15 @@ void checkSerials(const std::vector<const BalanceRecord *> &day, std::vector<Ser
         ranges.push_back({r, range->first, range->second});
     }
     std::stable_sort(ranges.begin(), ranges.end(), [](const Parsed &a, const Parsed &b) { return a.first < b.first; });
-    int covered = 0; // the highest serial covered by the ranges so far
+    QHash<QString, int> covered; // per delivery: the highest serial its ranges so far cover
     for (const Parsed &p : ranges) {
-        if (p.first <= covered)
+        int &high = covered[deliveryId(p.record->key, p.record->arrival)];
+        if (p.first <= high)
             issue(*p.record, balancetexts::overlap);
-        else if (p.first > covered + 1)
-            issue(*p.record, balancetexts::gap);
         const double count = serverNumber(p.record->headCount);
         if (count != double(p.last - p.first + 1))
             issue(*p.record, balancetexts::countMismatch);
-        covered = std::max(covered, p.last);
+        high = std::max(high, p.last);
     }
 }
 

@@ -9,10 +9,10 @@
 // beyond a delivery's count, makes the difference. The posting list and the weekend carry-over list
 // are working tables of the current day: their totals stand on today's row.
 //
-// The carcass serial ranges of each slaughter day are checked as well: serials run from 1 through
-// the day without repeating, so two records whose ranges share a number overlap, a number no
-// record covers before the day's last is a gap, and a range whose length is not its head count
-// (or that cannot be read) is wrong too.
+// The carcass serial ranges are checked as well. The recording screen counts them from 1 each time
+// it opens, so ranges repeat across deliveries, sessions and days, and leave numbers out, by
+// design. A fault is: two records of one delivery on one slaughter day whose ranges share a number
+// (overlap), a range whose length is not its head count, and a range that cannot be read.
 #include <QString>
 #include <optional>
 #include <vector>
@@ -61,7 +61,7 @@ struct BalanceDay {
 
 struct SerialIssue {
     QString datum, key, arrival, supplier, serials, headCount;
-    QString problem; // "átfedés", "hézag", "darabszám eltérés", "hibás sorszám"
+    QString problem; // "átfedés", "darabszám eltérés", "hibás sorszám"
 };
 
 struct OpenDeliveryLeft {
@@ -78,7 +78,6 @@ struct Balance {
 
 namespace balancetexts {
 inline const QString overlap = QStringLiteral("átfedés");
-inline const QString gap = QStringLiteral("hézag");
 inline const QString countMismatch = QStringLiteral("darabszám eltérés");
 inline const QString unreadable = QStringLiteral("hibás sorszám");
 } // namespace balancetexts

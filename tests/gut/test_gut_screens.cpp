@@ -24,6 +24,7 @@
 #include "ui/screen_registry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -237,6 +238,74 @@ private slots:
         QCOMPARE(batchValue(db(), serial, "tartalom"), QString("gyomor"));
         QCOMPARE(counterValue(db()), QString("59"));
         QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("59"));
+    }
+
+    // A number typed ahead of the counter, then "Rögzít" on two workstations (each on its own
+    // connection) without typing: the proposal that exists, or that the counter has passed, is
+    // never refused; the batch gets the first free serial, the counter moves past it and the user
+    // is told which serial the batch got.
+    void serialTypedAheadOnTwoWorkstations()
+    {
+        setCounter(db(), "57");
+        Database secondDb(QStringLiteral("gut_second_ws"));
+        secondDb.open(TestServer::settings(env->dbName));
+        RecordingDialogs secondDialogs;
+        AppContext second{env->config, secondDb, secondDialogs};
+        second.applyConfig();
+        const QString yy = QDate::currentDate().toString("yy");
+        auto told = [&yy](int proposed, int got) {
+            return QString("A javasolt %1/%3 sorszám már nem adható ki, a tároló a(z) %2/%3 sorszámot kapta.")
+                .arg(proposed)
+                .arg(got)
+                .arg(yy);
+        };
+        {
+            auto a = open<BatchSerialScreen>();
+            auto b = std::make_unique<BatchSerialScreen>(second);
+            b->show();
+            QVERIFY(QTest::qWaitForWindowExposed(b.get()));
+            auto *numberA = child<QLineEdit>(a.get(), "serialEdit");
+            auto *numberB = child<QLineEdit>(b.get(), "serialEdit");
+            auto *saveA = child<QPushButton>(a.get(), "saveButton");
+            auto *saveB = child<QPushButton>(b.get(), "saveButton");
+            QCOMPARE(numberA->text(), QString("57"));
+            QCOMPARE(numberB->text(), QString("57"));
+
+            // A types 58 by hand: 58 is stored and the counter moves on from 57, so the screen
+            // now proposes a serial that exists.
+            replaceText(numberA, "58");
+            click(saveA);
+            QVERIFY2(dialogs().messages.isEmpty(), qPrintable(dialogs().shown()));
+            QCOMPARE(counterValue(db()), QString("58"));
+            QCOMPARE(numberA->text(), QString("58"));
+
+            click(saveA);
+            QCOMPARE(dialogs().messages, QStringList{told(58, 59)});
+            QCOMPARE(counterValue(db()), QString("60"));
+            QCOMPARE(numberA->text(), QString("60"));
+
+            // B still proposes 57, which the counter has passed.
+            click(saveB);
+            QCOMPARE(secondDialogs.messages, QStringList{told(57, 60)});
+            QCOMPARE(numberB->text(), QString("61"));
+
+            // A proposes 60, which B has just issued.
+            click(saveA);
+            QCOMPARE(dialogs().messages.last(), told(60, 61));
+            QCOMPARE(numberA->text(), QString("62"));
+
+            QVERIFY2(dialogs().errors.isEmpty() && secondDialogs.errors.isEmpty(),
+                     qPrintable(dialogs().shown() + secondDialogs.shown()));
+            QStringList serials;
+            QSqlQuery rows = db().select("SELECT sorszam FROM belsorsz ORDER BY id");
+            while (rows.next())
+                serials << rows.value(0).toString();
+            QCOMPARE(serials, QStringList({"58/" + yy, "59/" + yy, "60/" + yy, "61/" + yy}));
+            QCOMPARE(counterValue(db()), QString("62"));
+            // Each screen lists what the other issued.
+            QCOMPARE(child<DataGrid>(a.get(), "issuedGrid")->model()->rowCount(), 4);
+        }
+        secondDb.close();
     }
 
     void newWorkerRefreshesTheIssueScreen()
@@ -537,6 +606,8 @@ private slots:
         insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "10");
         insertLot(db(), "2023-06-02", "INTRA.EU.77", "Novák Ján", "30", "7", "Nitra");
         insertLot(db(), "2023-06-05", "B200", "Szabó Sertés Bt.", "12");
+        db().exec("INSERT INTO beszallitasok (sorsz_intra, datum, kitkod) VALUES ('A100', '2023-06-01', "
+                  "'HU1234567'), ('INTRA.EU.77', '2023-06-02', 'SK998877')");
 
         auto *view = startupWindowForTest();
         QVERIFY(view);
@@ -552,6 +623,7 @@ private slots:
         auto *batches = child<DataGrid>(view, "recallBatchGrid");
         QCOMPARE(batches->model()->rowCount(), 2);
         QCOMPARE(rowOf(batches, "sorszam", "13/23"), -1);
+        QCOMPARE(cell(deliveries, rowOf(deliveries, "sorsz_intra", "A100"), "kitkod"), QString("HU1234567"));
 
         const QString base = tmp.filePath("visszahivas_10_23");
         dialogs().saveNames.enqueue(base + ".pdf");
@@ -563,7 +635,8 @@ private slots:
         const QString text = squeezed(pdfText(base + ".pdf"));
         for (const QString &expected :
              {QString("10/23"), QString("2023-06-01, 2023-06-02"), QString("A100"), QString("INTRA.EU.77"),
-              QString("Novák Ján"), QString("Vevő Kft."), QString("Más Vevő Bt."), QString("2023-06-08")})
+              QString("Novák Ján"), QString("Vevő Kft."), QString("Más Vevő Bt."), QString("2023-06-08"),
+              QString("Tenyészetkód"), QString("A100 HU1234567"), QString("INTRA.EU.77 SK998877")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
         QVERIFY(!text.contains("B200"));
         QVERIFY(!text.contains("Harmadik Vevő"));
@@ -576,8 +649,10 @@ private slots:
         QCOMPARE(book.sheets[0].texts(2), QStringList{"2023-06-02"});
         QCOMPARE(book.sheets[1].name, QString("Beszállítások"));
         QCOMPARE(book.sheets[1].rowCount, 3);
-        QCOMPARE(book.sheets[1].texts(0), QStringList({"datum", "sorsz_intra", "kod", "tenyeszet", "cim", "db"}));
-        QCOMPARE(book.sheets[1].texts(2).mid(1, 3), QStringList({"INTRA.EU.77", "7", "Novák Ján"}));
+        QCOMPARE(book.sheets[1].texts(0),
+                 QStringList({"datum", "sorsz_intra", "kod", "tenyeszet", "cim", "kitkod", "db"}));
+        QCOMPARE(book.sheets[1].texts(2).mid(1, 6),
+                 QStringList({"INTRA.EU.77", "7", "Novák Ján", "Nitra", "SK998877", "30"}));
         QCOMPARE(book.sheets[2].name, QString("Tárolók és vevők"));
         QCOMPARE(book.sheets[2].rowCount, 3);
         QCOMPARE(book.sheets[2].texts(1).value(4), QString("Vevő Kft."));
@@ -602,6 +677,85 @@ private slots:
         const QString again = squeezed(pdfText(base + "_2.pdf"));
         QVERIFY2(again.contains(QString("Új Vevő Kft.")), qPrintable(again));
         view->hide();
+    }
+
+    // A label's QR text typed by a keyboard-wedge scanner (each line, then Enter; some send CR
+    // and LF as two Enters) or pasted whole into the recall field traces its batch, and the
+    // field holds the serial alone. Typed into "Kiadandó sorszám:" it gives the label's number,
+    // which is refused as issued already; the label's text never becomes a serial.
+    void scannedLabel_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typed, Enter after each line") << "enter";
+        QTest::newRow("typed, CR and LF as two Enters") << "two enters";
+        QTest::newRow("pasted whole") << "paste";
+        QTest::newRow("typed without line breaks, then the button") << "no breaks";
+    }
+    void scannedLabel()
+    {
+        QFETCH(QString, how);
+        insertBatch(db(), {.sorszam = "10/23", .lezarva = "2023-06-03", .db = "20"});
+        insertBatch(db(), {.sorszam = "11/23"});
+        insertDay(db(), "10/23", "2023-06-01");
+        insertDay(db(), "10/23", "2023-06-02");
+        insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "10");
+        QString label = qrText({"10/23", "vékonybél", "hordó", "2023-06-01", "2023-06-03", "2024-06-03",
+                                "2023-06-01, 2023-06-02", "20"});
+        auto scan = [&](QLineEdit *edit) {
+            edit->setFocus();
+            if (how == "paste") {
+                QGuiApplication::clipboard()->setText(label);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                return;
+            }
+            if (how == "no breaks") {
+                typeText(edit, QString(label).remove("\r\n"));
+                return;
+            }
+            for (const QString &line : label.split("\r\n")) {
+                typeText(edit, line);
+                QTest::keyClick(edit, Qt::Key_Return);
+                if (how == "two enters")
+                    QTest::keyClick(edit, Qt::Key_Return);
+            }
+        };
+
+        auto *view = startupWindowForTest();
+        QVERIFY(view);
+        auto *serial = child<QLineEdit>(view, "recallSerialEdit");
+        replaceText(serial, "11/23"); // another batch's serial stands in the field
+        scan(serial);
+        if (how == "no breaks")
+            click(child<QPushButton>(view, "traceButton"));
+        QVERIFY2(dialogs().errors.isEmpty() && dialogs().messages.isEmpty(), qPrintable(dialogs().shown()));
+        if (how != "no breaks")
+            QCOMPARE(serial->text(), QString("10/23"));
+        QCOMPARE(child<QLabel>(view, "recallDaysLabel")->text(), QString("2023-06-01, 2023-06-02"));
+        auto *deliveries = child<DataGrid>(view, "recallDeliveryGrid");
+        QCOMPARE(deliveries->model()->rowCount(), 1);
+        QCOMPARE(cell(deliveries, 0, "sorsz_intra"), QString("A100"));
+        // A serial typed by hand after the scan replaces it and traces as before.
+        replaceText(serial, "11/23");
+        QTest::keyClick(serial, Qt::Key_Return);
+        QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
+        QCOMPARE(child<QLabel>(view, "recallDaysLabel")->text(), QString("Nincs rögzített vágási nap"));
+        view->hide();
+
+        // A label of this year's batch 10 on the issue screen.
+        const QString yy = QDate::currentDate().toString("yy");
+        insertBatch(db(), {.sorszam = "10/" + yy});
+        label.replace("Kod: 10/23", "Kod: 10/" + yy);
+        setCounter(db(), "57");
+        auto issue = open<BatchSerialScreen>();
+        auto *number = child<QLineEdit>(issue.get(), "serialEdit");
+        scan(number); // after the proposed 57
+        if (how != "no breaks")
+            QCOMPARE(number->text(), QString("10"));
+        const int before = db().scalar("SELECT COUNT(*) FROM belsorsz").toInt();
+        click(child<QPushButton>(issue.get(), "saveButton"));
+        QCOMPARE(dialogs().messages, QStringList{"A(z) 10/" + yy + " sorszám már ki van adva, nem adható ki még egyszer!"});
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), before);
+        QCOMPARE(counterValue(db()), QString("57"));
     }
 
 private:

@@ -94,53 +94,39 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("issueDate");
-        QTest::addColumn<QString>("existing"); // a serial already stored, or empty
+        QTest::addColumn<QStringList>("existing"); // serials already stored
         QTest::addColumn<bool>("issued");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("counterAfter");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("proposal as shown") << "57"
-                                           << "57"
-                                           << "57"
-                                           << "2021-03-01"
-                                           << "" << true << "57/21"
-                                           << "58" << false;
-        QTest::newRow("issued on new year's eve, recorded later") << "57"
-                                                                  << "57"
-                                                                  << "57"
-                                                                  << "2020-12-31"
-                                                                  << "" << true << "57/20"
-                                                                  << "58" << false;
-        QTest::newRow("typed by hand, counter moves from its own value") << "57"
-                                                                         << "200"
-                                                                         << "57"
-                                                                         << "2021-03-01"
-                                                                         << "" << true << "200/21"
-                                                                         << "58" << false;
-        QTest::newRow("typed serial that exists is refused") << "57"
-                                                             << "12"
-                                                             << "57"
-                                                             << "2021-03-01"
-                                                             << "12/21" << false << "12/21"
-                                                             << "57" << false;
-        QTest::newRow("same number, other year is a new serial") << "57"
-                                                                 << "12"
-                                                                 << "57"
-                                                                 << "2022-01-03"
-                                                                 << "12/21" << true << "12/22"
-                                                                 << "58" << false;
-        QTest::newRow("stale proposal takes the counter's value") << "60"
-                                                                  << "57"
-                                                                  << "57"
-                                                                  << "2021-03-01"
-                                                                  << "" << true << "60/21"
-                                                                  << "61" << true;
-        QTest::newRow("counter's own serial taken by a hand-typed issue") << "57"
-                                                                          << "57"
-                                                                          << "57"
-                                                                          << "2021-03-01"
-                                                                          << "57/21" << false << "57/21"
-                                                                          << "57" << false;
+        auto row = [](const char *name, const char *counter, const char *typed, const char *proposed,
+                      const char *issueDate, const QStringList &existing, bool issued, const char *serial,
+                      const char *counterAfter, bool replaced) {
+            QTest::newRow(name) << QString(counter) << QString(typed) << QString(proposed) << QString(issueDate)
+                                << existing << issued << QString(serial) << QString(counterAfter) << replaced;
+        };
+        row("proposal as shown", "57", "57", "57", "2021-03-01", {}, true, "57/21", "58", false);
+        row("issued on new year's eve, recorded later", "57", "57", "57", "2020-12-31", {}, true, "57/20", "58",
+            false);
+        row("typed by hand, counter moves from its own value", "57", "200", "57", "2021-03-01", {}, true, "200/21",
+            "58", false);
+        row("typed serial that exists is refused", "57", "12", "57", "2021-03-01", {"12/21"}, false, "12/21", "57",
+            false);
+        row("same number, other year is a new serial", "57", "12", "57", "2022-01-03", {"12/21"}, true, "12/22",
+            "58", false);
+        row("stale proposal takes the counter's value", "60", "57", "57", "2021-03-01", {}, true, "60/21", "61",
+            true);
+        // A serial typed ahead of the counter once made the proposal a serial that exists, and
+        // every workstation was refused until someone typed a number.
+        row("counter's own serial typed ahead: the next free one", "57", "57", "57", "2021-03-01", {"57/21"}, true,
+            "58/21", "59", true);
+        row("several typed ahead: passed over together", "57", "57", "57", "2021-03-01",
+            {"57/21", "58/21", "59/21", "61/21"}, true, "60/21", "61", true);
+        row("stale and typed ahead", "58", "57", "57", "2021-03-01", {"57/21", "58/21"}, true, "59/21", "60", true);
+        row("the same number of another year is no obstacle", "57", "57", "57", "2021-03-01", {"57/20"}, true,
+            "57/21", "58", false);
+        row("a typed serial that exists is still refused", "57", "58", "57", "2021-03-01", {"58/21"}, false, "58/21",
+            "57", false);
     }
     void issue()
     {
@@ -148,20 +134,21 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, proposed);
         QFETCH(QString, issueDate);
-        QFETCH(QString, existing);
+        QFETCH(QStringList, existing);
         QFETCH(bool, issued);
         QFETCH(QString, serial);
         QFETCH(QString, counterAfter);
         QFETCH(bool, replaced);
         setCounter(db(), counter);
-        if (!existing.isEmpty())
-            insertBatch(db(), {.sorszam = existing});
+        for (const QString &e : existing)
+            insertBatch(db(), {.sorszam = e});
         const int before = db().scalar("SELECT COUNT(*) FROM belsorsz").toInt();
 
         const IssueOutcome out = store->issueBatch(ownIssue(typed, proposed, issueDate));
         QCOMPARE(out.status == IssueOutcome::Issued, issued);
         QCOMPARE(out.serial, serial);
         QCOMPARE(out.proposalReplaced, replaced);
+        QCOMPARE(out.nextCounter, counterAfter);
         QCOMPARE(counterValue(db()), counterAfter);
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), before + (issued ? 1 : 0));
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz WHERE sorszam = :s", {{"s", serial}}).toInt(), 1);
@@ -205,11 +192,15 @@ private slots:
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), 0);
     }
 
-    // Two workstations issuing at the same moment, many times over: every serial is different and
-    // the counter moves by one per batch.
+    // Two workstations issuing at the same moment, many times over, past serials typed ahead of
+    // the counter: none is refused, every serial is different, and the counter moves by one per
+    // batch and past each serial typed ahead.
     void concurrentIssuesGetDifferentSerials()
     {
         setCounter(db(), "1000");
+        const QStringList typedAhead = {"1003/21", "1004/21", "1030/21"};
+        for (const QString &serial : typedAhead)
+            insertBatch(db(), {.sorszam = serial});
         constexpr int perStation = 40;
         IssuingWorkstation a(env->dbName, perStation), b(env->dbName, perStation);
         a.start();
@@ -220,9 +211,12 @@ private slots:
         QVERIFY2(b.error.isEmpty(), qPrintable(b.error));
         const QStringList all = a.serials + b.serials;
         QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 2 * perStation);
-        QCOMPARE(db().scalar("SELECT COUNT(DISTINCT sorszam) FROM belsorsz").toInt(), 2 * perStation);
-        QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), 2 * perStation);
-        QCOMPARE(counterValue(db()), QString::number(1000 + 2 * perStation));
+        for (const QString &serial : typedAhead)
+            QVERIFY2(!all.contains(serial), qPrintable(serial));
+        const int stored = 2 * perStation + int(typedAhead.size());
+        QCOMPARE(db().scalar("SELECT COUNT(DISTINCT sorszam) FROM belsorsz").toInt(), stored);
+        QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), stored);
+        QCOMPARE(counterValue(db()), QString::number(1000 + stored));
     }
 
     // A day is attached only to an open batch, a buyer only to a closed, undelivered one; another
@@ -354,6 +348,15 @@ private slots:
         insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "5"); // one delivery, two lots
         insertLot(db(), "2023-06-02", "INTRA.EU.77", "Novák Ján", "30", "7", "Nitra");
         insertLot(db(), "2023-06-05", "B200", "Szabó Sertés Bt.", "12");
+        // The deliveries' holding codes; another delivery under the same key arrived on another
+        // day and is not the one slaughtered.
+        auto delivery = [this](const char *key, const char *datum, const char *kitkod) {
+            db().exec("INSERT INTO beszallitasok (sorsz_intra, datum, kitkod) VALUES (:k, :d, :c)",
+                      {{"k", key}, {"d", datum}, {"c", kitkod}});
+        };
+        delivery("A100", "2023-06-01", "HU1234567");
+        delivery("A100", "2023-05-20", "HU7654321");
+        delivery("INTRA.EU.77", "2023-06-02", "SK998877");
 
         QCOMPARE(store->recallDays("10/23"), QStringList({"2023-06-01", "2023-06-02"}));
         ResultModel deliveries;
@@ -361,6 +364,8 @@ private slots:
         QCOMPARE(deliveries.rowCount(), 2);
         QCOMPARE(deliveries.text(0, "sorsz_intra"), QString("A100"));
         QCOMPARE(deliveries.text(0, "db"), QString("15"));
+        QCOMPARE(deliveries.text(0, "kitkod"), QString("HU1234567"));
+        QCOMPARE(deliveries.text(1, "kitkod"), QString("SK998877"));
         QCOMPARE(deliveries.text(1, "sorsz_intra"), QString("INTRA.EU.77"));
         QCOMPARE(deliveries.text(1, "tenyeszet"), QString("Novák Ján"));
         QCOMPARE(deliveries.text(1, "cim"), QString("Nitra"));

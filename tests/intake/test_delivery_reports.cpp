@@ -307,6 +307,21 @@ private slots:
         QVERIFY(totals->isVisible());
         QCOMPARE(child<QLabel>(screen, "deliveryCount")->text(), QString("6"));
         QCOMPARE(child<QLabel>(screen, "headCount")->text(), QString("76"));
+        // Each number stands above its word: count, "beszállítás", sum, "darab.", one column.
+        QLabel *word[2] = {nullptr, nullptr};
+        for (QLabel *l : totals->findChildren<QLabel *>())
+            for (int i = 0; i < 2; ++i)
+                if (l->text() == QStringList({"beszállítás", "darab."})[i])
+                    word[i] = l;
+        QVERIFY(word[0] && word[1]);
+        const QLabel *number[2] = {child<QLabel>(screen, "deliveryCount"), child<QLabel>(screen, "headCount")};
+        for (int i = 0; i < 2; ++i) {
+            const QRect n = number[i]->geometry(), w = word[i]->geometry();
+            QVERIFY2(n.bottom() < w.top(), qPrintable(QString("number %1 not above its word").arg(i)));
+            QVERIFY(n.left() < w.right() && w.left() < n.right());
+            QVERIFY(qAbs(n.center().x() - w.center().x()) <= 2);
+        }
+        QVERIFY(word[0]->geometry().bottom() < number[1]->geometry().top());
 
         typeText(text, "Kov");
         QVERIFY(wait());
@@ -393,6 +408,45 @@ private slots:
         auto *screen = qobject_cast<DeliveryStatisticsScreen *>(w.get());
         QCOMPARE(screen->reportVariable("datum"), std::optional<QString>("Teljes indőintervallum"));
         QCOMPARE(screen->reportVariable("integrator"), std::optional<QString>("ABC"));
+    }
+
+    // "Bérvágás" and "Háztáji" print through one template; each print names its own list.
+    void contractAndHouseholdPrintsNameTheirList_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("otherTitle");
+        QTest::newRow("household") << "questionHousehold"
+                                   << "Háztáji beszállítások"
+                                   << "Bérvágásos beszállítások";
+        QTest::newRow("contract slaughter") << "questionContract"
+                                            << "Bérvágásos beszállítások"
+                                            << "Háztáji beszállítások";
+    }
+    void contractAndHouseholdPrintsNameTheirList()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, title);
+        QFETCH(QString, otherTitle);
+        addQuestionFixture();
+        QTemporaryDir pdfDir;
+        env->config.printPdfDir = pdfDir.path();
+        env->ctx.applyConfig();
+        std::unique_ptr<QWidget> w(registry.create("intake.statistics", env->ctx, {}));
+        w->show();
+        click(child<QRadioButton>(w.get(), question));
+        QVERIFY(child<DataGrid>(w.get(), "deliveriesGrid")->waitUntilComplete());
+        click(child<QPushButton>(w.get(), "printButton"));
+        const auto previews = w->findChildren<ReportPreview *>();
+        QCOMPARE(previews.size(), 1);
+        const QStringList files = previews.first()->view()->print();
+        env->config.printPdfDir.clear();
+        env->ctx.applyConfig();
+        QCOMPARE(files.size(), 1);
+        const QString text = squeezed(pdfText(files.first()));
+        QVERIFY2(text.contains(title), qPrintable(text));
+        QVERIFY2(!text.contains(otherTitle), qPrintable(text));
+        QVERIFY2(text.contains("Keresés: Bérvágás"), qPrintable(text));
     }
 
     void statisticsScreenExportsTheDeliveries()

@@ -6,6 +6,7 @@
 #include "intake/head_count_balance.h"
 #include "intake/intake_screens.h"
 #include "print/pdf_reader.h"
+#include "spreadsheet/sheet_reader.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
 #include "ui/date_range.h"
@@ -141,29 +142,76 @@ private slots:
         QVERIFY(b.openAtEnd.empty());
     }
 
+    // What the recording screen does by design is no fault: it counts carcass serials from 1 each
+    // time it opens, so ranges repeat across deliveries, sessions and days. Only an overlap within
+    // one delivery's records of a day, a range that does not span its head count and a range that
+    // cannot be read are flagged.
+    void serialFaults_data()
+    {
+        QTest::addColumn<QStringList>("records"); // "datum key arrival db serials"
+        QTest::addColumn<QStringList>("issues"); // "datum key serials problem"
+        QTest::newRow("one session, ranges running on") << QStringList{"06 A 06 10 1 - 10", "06 B 06 5 11 - 15"}
+                                                        << QStringList{};
+        QTest::newRow("two sessions: ranges repeat across deliveries")
+            << QStringList{"06 A 06 10 1 - 10", "06 B 06 5 1 - 5", "06 C 06 3 4 - 6"} << QStringList{};
+        QTest::newRow("a day starting at 3, numbers left out")
+            << QStringList{"06 A 06 3 3 - 5", "06 B 06 2 9 - 10"} << QStringList{};
+        QTest::newRow("one delivery in parts, another in between")
+            << QStringList{"06 A 06 10 1 - 10", "06 B 06 5 11 - 15", "06 A 06 5 16 - 20"} << QStringList{};
+        QTest::newRow("one delivery over two days, each from 1")
+            << QStringList{"06 A 06 10 1 - 10", "07 A 06 10 1 - 10"} << QStringList{};
+        QTest::newRow("one key, two deliveries of different arrival")
+            << QStringList{"06 A 06 10 1 - 10", "06 A 03 4 5 - 8"} << QStringList{};
+        QTest::newRow("overlap within one delivery")
+            << QStringList{"06 A 06 10 1 - 10", "06 B 06 5 1 - 5", "06 A 06 5 8 - 12"}
+            << QStringList{"06 A 8 - 12 átfedés"};
+        QTest::newRow("one delivery's range recorded twice")
+            << QStringList{"07 A 06 5 1 - 5", "07 A 06 5 1 - 5"} << QStringList{"07 A 1 - 5 átfedés"};
+        QTest::newRow("range shorter than its head count")
+            << QStringList{"06 B 06 4 18 - 20"} << QStringList{"06 B 18 - 20 darabszám eltérés"};
+        QTest::newRow("range longer than its head count")
+            << QStringList{"06 B 06 1 1 - 2"} << QStringList{"06 B 1 - 2 darabszám eltérés"};
+        QTest::newRow("overlapping and short")
+            << QStringList{"06 A 06 10 1 - 10", "06 A 06 4 9 - 10"}
+            << QStringList{"06 A 9 - 10 átfedés", "06 A 9 - 10 darabszám eltérés"};
+        QTest::newRow("unreadable") << QStringList{"06 B 06 1 hibás", "06 B 06 3 5 - 3"}
+                                    << QStringList{"06 B hibás hibás sorszám", "06 B 5 - 3 hibás sorszám"};
+    }
     void serialFaults()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QStringList, issues);
+        auto day = [](const QString &d) { return "2024-05-" + d; };
+        BalanceInput in;
+        in.from = "2024-05-06";
+        in.to = "2024-05-07";
+        in.deliveries.push_back({"2024-05-03", "A", "A", "30", 0});
+        for (const char *key : {"A", "B", "C"})
+            in.deliveries.push_back({"2024-05-06", key, key, "30", 0});
+        for (const QString &r : records) {
+            const QStringList f = r.split(' ');
+            in.records.push_back({day(f[0]), f[1], day(f[2]), "T", f[3], f.mid(4).join(' ')});
+        }
+        QStringList expected;
+        for (const QString &i : issues) {
+            const QStringList f = i.split(' ');
+            expected << day(f[0]) + ' ' + f.mid(1).join(' ');
+        }
+        QCOMPARE(issueLines(computeBalance(in)), expected);
+    }
+
+    void openAtTheEnd()
     {
         BalanceInput in;
         in.from = in.to = "2024-05-06";
         in.deliveries.push_back({"2024-05-06", "A", "A", "30", 0});
         in.deliveries.push_back({"2024-05-06", "B", "B", "30", 0});
-        in.records = {
-            record("2024-05-06", "A", "2024-05-06", "10", "1 - 10"),
-            record("2024-05-06", "B", "2024-05-06", "5", "8 - 12"), // overlaps A's
-            record("2024-05-06", "A", "2024-05-06", "3", "15 - 17"), // 13 and 14 are missing
-            record("2024-05-06", "B", "2024-05-06", "4", "18 - 20"), // 3 numbers for 4 head
-            record("2024-05-06", "B", "2024-05-06", "1", "hibás"),
-        };
-        const Balance b = computeBalance(in);
-        QCOMPARE(issueLines(b),
-                 QStringList({"2024-05-06 B hibás hibás sorszám", "2024-05-06 B 8 - 12 átfedés",
-                              "2024-05-06 A 15 - 17 hézag", "2024-05-06 B 18 - 20 darabszám eltérés"}));
-        // Serials start from 1 on every day: a day beginning at 3 leaves a gap too.
         in.records = {record("2024-05-06", "A", "2024-05-06", "3", "3 - 5")};
-        QCOMPARE(issueLines(computeBalance(in)), QStringList({"2024-05-06 A 3 - 5 hézag"}));
-        // Open at the end: what is left of each delivery.
-        QCOMPARE(computeBalance(in).openAtEnd.size(), size_t(2));
-        QCOMPARE(computeBalance(in).openAtEnd.front().left(), 27.0);
+        // What is left of each delivery.
+        const Balance b = computeBalance(in);
+        QCOMPARE(b.openAtEnd.size(), size_t(2));
+        QCOMPARE(b.openAtEnd.front().left(), 27.0);
+        QCOMPARE(b.openAtEnd.back().left(), 30.0);
     }
 
     void emptyOrReversedPeriod()
@@ -225,7 +273,9 @@ private slots:
         addDelivery("2024-05-06", "0457", "10", "Y", "Kiss Anna");
         addDelivery("2024-05-06", "0458", "5", "N", "Nagy Béla");
         addSlaughter("2024-05-06", "0457", "2024-05-06", "10", "1 - 10");
-        addSlaughter("2024-05-06", "0458", "2024-05-06", "3", "9 - 11"); // overlaps 0457's serials
+        // Another session repeats 0457's 10 for 0458: no fault. Then 0458 again over its own 11.
+        addSlaughter("2024-05-06", "0458", "2024-05-06", "2", "10 - 11");
+        addSlaughter("2024-05-06", "0458", "2024-05-06", "1", "11 - 11");
         addSlaughter("2024-05-07", "0459", "2024-05-07", "2", "1 - 2"); // no such delivery: a difference
         std::unique_ptr<QWidget> w(registry.create("intake.balance", env->ctx, {}));
         QCOMPARE(w->windowTitle(), QString("Napi egyenleg"));
@@ -248,35 +298,59 @@ private slots:
         auto *serials = child<DataGrid>(w.get(), "serialGrid");
         QCOMPARE(serials->model()->rowCount(), 1);
         QCOMPARE(cell(serials, 0, "sorsz_intra"), QString("0458"));
+        QCOMPARE(cell(serials, 0, "sorszam"), QString("11 - 11"));
         QCOMPARE(cell(serials, 0, "hiba"), QString("átfedés"));
         QCOMPARE(cell(serials, 0, "bdatum"), QString("2024-05-06"));
         auto *open = child<DataGrid>(w.get(), "openGrid");
         QCOMPARE(open->model()->rowCount(), 1);
         QCOMPARE(cell(open, 0, "marad"), QString("2"));
 
-        // Red is where the difference and the fault are, and nowhere else.
-        auto hasRed = [](DataGrid *grid, int row) {
+        // Red is where the difference and the fault are, and nowhere else, whether the row is
+        // selected or not.
+        auto redPixels = [](DataGrid *grid, int row) {
             const QImage image = grid->viewport()->grab().toImage();
             const QRect rect =
                 grid->visualRect(grid->model()->index(row, 0))
                     .united(grid->visualRect(grid->model()->index(row, grid->model()->columnCount() - 1)));
+            int n = 0;
             for (int y = rect.top(); y <= rect.bottom(); ++y)
                 for (int x = rect.left(); x <= rect.right(); ++x) {
                     const QColor c = image.pixelColor(x, y);
                     if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
-                        return true;
+                        ++n;
                 }
-            return false;
+            return n;
         };
         days->clearSelection();
         days->setCurrentIndex(QModelIndex());
         serials->clearSelection();
         serials->setCurrentIndex(QModelIndex());
-        QVERIFY(!hasRed(days, 0));
-        QVERIFY(hasRed(days, 1));
-        QVERIFY(hasRed(serials, 0));
+        QCOMPARE(redPixels(days, 0), 0);
+        const int redUnselected = redPixels(days, 1);
+        QVERIFY(redUnselected > 0);
+        QVERIFY(redPixels(serials, 0) > 0);
+        for (const bool focused : {true, false}) {
+            days->setFocus();
+            clickRow(days, 1);
+            QVERIFY(days->selectionModel()->isRowSelected(1, QModelIndex()));
+            if (!focused)
+                serials->setFocus(); // the selection stays while another grid has the focus
+            // The red text stays as red as unselected, on a band that is not the plain highlight.
+            QVERIFY2(redPixels(days, 1) >= redUnselected * 9 / 10,
+                     qPrintable(QString("%1 of %2").arg(redPixels(days, 1)).arg(redUnselected)));
+            const QImage image = days->viewport()->grab().toImage();
+            const QRect band = days->visualRect(days->model()->index(1, 0));
+            const QColor paint = image.pixelColor(band.left() + 1, band.bottom() - 1);
+            QVERIFY2(paint.red() >= 230 && paint.green() >= 170 && paint.green() <= 220 &&
+                         qAbs(paint.green() - paint.blue()) < 10,
+                     qPrintable(paint.name())); // pale red
+            clickRow(days, 0); // a row without a difference, selected: no red
+            QCOMPARE(redPixels(days, 0), 0);
+        }
+        clickRow(serials, 0);
+        QVERIFY(redPixels(serials, 0) > 0);
 
-        // The printed list and the export.
+        // The printed list: the days, then the open deliveries and the serial faults.
         QTemporaryDir dir;
         env->config.printPdfDir = dir.path();
         env->ctx.applyConfig();
@@ -288,18 +362,36 @@ private slots:
         env->ctx.applyConfig();
         QCOMPARE(files.size(), 1);
         const QString text = squeezed(pdfText(files.first()));
-        QVERIFY2(text.contains("Napi egyenleg"), qPrintable(text));
-        QVERIFY2(text.contains("Időszak: 2024-05-06 - 2024-05-08"), qPrintable(text));
-        QVERIFY2(text.contains("Különbözet"), qPrintable(text));
-        QVERIFY2(text.contains("0458"), qPrintable(text));
-        QVERIFY2(text.contains("átfedés"), qPrintable(text));
-        QVERIFY2(text.contains("Beérkezett: 15 db Levágott: 15 db"), qPrintable(text));
+        for (const QString &expected :
+             {QString("Napi egyenleg"), QString("Időszak: 2024-05-06 - 2024-05-08"), QString("Különbözet"),
+              QString("Beérkezett: 15 db Levágott: 15 db"),
+              QString("Nyitott szállítások az időszak végén és sorszám eltérések"), QString("Marad"),
+              QString("nyitott szállítás 2024-05-06 0458 Nagy Béla 5 3 2"),
+              QString("sorszám eltérés 2024-05-06 0458 1 2024-05-06 11 - 11 átfedés")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
+        QVERIFY2(!text.contains("0457 Kiss Anna"), qPrintable(text)); // closed, no fault
 
-        const QString path = dir.filePath("egyenleg.xls");
+        // The export: the three tables on three sheets, read back by openpyxl.
+        const QString path = dir.filePath("egyenleg.xlsx");
         env->dialogs.saveNames.enqueue(path);
         click(buttonByCaption(w.get(), "XLS mentés"));
-        QCOMPARE(env->dialogs.messages, QStringList({"XLS mentése sikerült!"}));
-        QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(env->dialogs.messages, QStringList({"XLS mentése sikerült! \n" + path}));
+        const ReadBook book = readSpreadsheet(path);
+        QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+        QCOMPARE(book.sheets.size(), 3);
+        QCOMPARE(book.sheets[0].name, QString("Napi egyenleg"));
+        QCOMPARE(book.sheets[0].rowCount, 4);
+        QCOMPARE(book.sheets[0].cell(1, 0).type, QString("d"));
+        QCOMPARE(book.sheets[0].texts(2).last(), QString("-2"));
+        QCOMPARE(book.sheets[1].name, QString("Nyitott szállítások"));
+        QCOMPARE(book.sheets[1].texts(0),
+                 QStringList({"datum", "sorsz_intra", "tenyeszet", "db", "levagott", "marad"}));
+        QCOMPARE(book.sheets[1].rowCount, 2);
+        QCOMPARE(book.sheets[1].texts(1).mid(1), QStringList({"0458", "Nagy Béla", "5", "3", "2"}));
+        QCOMPARE(book.sheets[1].cell(1, 1).type, QString("s")); // the key keeps its leading zero
+        QCOMPARE(book.sheets[2].name, QString("Sorszám eltérések"));
+        QCOMPARE(book.sheets[2].rowCount, 2);
+        QCOMPARE(book.sheets[2].texts(1).mid(1), QStringList({"0458", "2024-05-06", "", "11 - 11", "1", "átfedés"}));
     }
 };
 
