@@ -1,15 +1,20 @@
-// The date picker of every screen (ui/date_edit.h) driven with real key and mouse events: a click
-// into a section and typing replaces that section, a whole typed date is taken in each form the
-// users type, and a text that is no date is refused with the message while the date stays.
+// The typed inputs of every screen driven with real key and mouse events. The date picker
+// (ui/date_edit.h): a click into a section and typing replaces that section, a whole typed date is
+// taken in each form the users type, and a text that is no date is refused with the message while
+// the date stays. The editable drop-downs (ui/typed_combo.h): what is typed is what they hold.
 #include "data/database.h"
 #include "support/recording_dialogs.h"
 #include "support/screen_fixture.h"
 #include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/form.h"
+#include "ui/list_file.h"
 #include "ui/screen.h"
+#include "ui/typed_combo.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -31,7 +36,7 @@ QPoint pointAt(QLineEdit *edit, int index)
 
 } // namespace
 
-class DateEditTest : public QObject {
+class TypedInputsTest : public QObject {
     Q_OBJECT
     Database db{QStringLiteral("t_date_edit")}; // never opened: the screen needs one to be made
     RecordingDialogs dialogs;
@@ -175,6 +180,51 @@ private slots:
         QCOMPARE(dialogs.messages, QStringList{});
     }
 
+    // An editable drop-down of the form builder, and one filled from a list file: a typed prefix
+    // of an item, a text that differs from an item only in case, and a text beside the items
+    // stay as typed when the field is left with Tab.
+    void comboKeepsTypedText_data()
+    {
+        QTest::addColumn<bool>("fromListFile");
+        QTest::addColumn<QString>("typed");
+        for (const bool file : {false, true}) {
+            const char *from = file ? "list file" : "form builder";
+            QTest::addRow("prefix of an item, %s", from) << file << "5";
+            QTest::addRow("prefix of a name, %s", from) << file << "Kov";
+            QTest::addRow("another case, %s", from) << file << "kovács béla";
+            QTest::addRow("not listed, %s", from) << file << "Szabó";
+        }
+    }
+    void comboKeepsTypedText()
+    {
+        QFETCH(bool, fromListFile);
+        QFETCH(QString, typed);
+        const QStringList items{"50", "Kovács Béla", "Kovácsné Kiss Ilona"};
+        QComboBox *combo = form::comboBox(screen, QStringLiteral("names"));
+        screen->layout()->addWidget(combo);
+        combo->show();
+        QTemporaryDir dir;
+        if (fromListFile) {
+            writeListFile(dir.filePath("nevek.txt"), items);
+            loadComboFromListFile(combo, dir.filePath("nevek.txt"));
+        } else {
+            combo->addItems(items);
+            combo->setEditText(QString());
+        }
+        combo->setFocus();
+        typeText(combo, typed);
+        QCOMPARE(combo->currentText(), typed); // nothing completed while typing
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QVERIFY(!combo->hasFocus());
+        QCOMPARE(combo->currentText(), typed);
+        QCOMPARE(combo->lineEdit()->text(), typed);
+        // The suggestion is taken only when chosen.
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        typeText(combo, "Kovácsn");
+        QCOMPARE(combo->currentText(), QStringLiteral("Kovácsn"));
+    }
+
     // The rule the field reads a whole typed date by.
     void readTypedDateRule_data()
     {
@@ -209,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DateEditTest)
-#include "test_date_edit.moc"
+QTEST_MAIN(TypedInputsTest)
+#include "test_typed_inputs.moc"
