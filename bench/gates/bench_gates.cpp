@@ -130,8 +130,8 @@ Result openingLists(ScreenContext &ctx, GatesStore &store, Origin origin)
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    store.recentDeliveries(deliveries, origin);
-    store.recentLog(log, dirtyZoneLog(origin), QString());
+    store.deliveries(deliveries, origin);
+    store.entryLog(log, dirtyZoneLog(origin));
     r.shown = ms(t);
     for (DataGrid *grid : {&deliveryGrid, &logGrid}) {
         r.complete = std::max(r.complete, waitForFill(*grid, t));
@@ -208,25 +208,13 @@ int main(int argc, char **argv)
             QString::number(db.scalar(QStringLiteral("SELECT LEFT(MAX(datum), 4) FROM tszemelyek")).toInt() - 1);
         const QString like = QStringLiteral("'") + year + QStringLiteral("%'");
 
-        // The screen's statements at opening: the newest date of each list, then the rows of the
-        // recent window (GatesStore::recentDays before it).
+        // The screen's statements at opening: every delivery of the origin and the whole log.
         auto opening = [&](const char *origin, const char *table) {
-            const QString o = QString::fromLatin1(origin), t = QString::fromLatin1(table);
-            auto from = [&](const QString &newestSql) {
-                return QDate::fromString(db.scalar(newestSql).toString(), Qt::ISODate)
-                    .addDays(-GatesStore::recentDays)
-                    .toString(Qt::ISODate);
-            };
-            const QString deliveriesFrom =
-                from(QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='%1'").arg(o));
-            const QString logFrom = from(QStringLiteral("SELECT MAX(datum) FROM %1").arg(t));
-            return QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='%1';\n"
-                                  "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
-                                  "orszag='%1' AND datum>='%3' ORDER BY datum DESC;\n"
-                                  "SELECT MAX(datum) FROM %2;\n"
-                                  "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM %2 WHERE datum>='%4' "
+            return QStringLiteral("Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                  "orszag='%1' ORDER BY datum DESC;\n"
+                                  "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM %2 "
                                   "ORDER BY datum DESC, erkezes DESC;\n")
-                .arg(o, t, deliveriesFrom, logFrom);
+                .arg(QString::fromLatin1(origin), QString::fromLatin1(table));
         };
         auto search = [&](const char *columns, const char *table) {
             return QStringLiteral("Select %1,id FROM %2 WHERE datum like %3 ORDER BY datum DESC, erkezes DESC;\n")
