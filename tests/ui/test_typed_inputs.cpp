@@ -22,19 +22,6 @@
 using namespace vz;
 using namespace vz::test;
 
-namespace {
-
-// A point inside the character at `index` of the field's text.
-QPoint pointAt(QLineEdit *edit, int index)
-{
-    for (int x = 0; x < edit->width(); ++x)
-        if (edit->cursorPositionAt(QPoint(x, edit->height() / 2)) == index + 1)
-            return QPoint(x - 2, edit->height() / 2);
-    qFatal("no character %d in the field", index);
-    return {};
-}
-
-} // namespace
 
 class TypedInputsTest : public QObject {
     Q_OBJECT
@@ -49,7 +36,7 @@ class TypedInputsTest : public QObject {
 
     void clickInto(int index)
     {
-        QTest::mouseClick(text(), Qt::LeftButton, {}, pointAt(text(), index));
+        clickIntoText(text(), index);
     }
 
 private slots:
