@@ -291,6 +291,8 @@ int main(int argc, char **argv)
         GatesStore gates(db);
         gut::GutStore gutStore(db);
         FoodSafetyStore foodSafety(db);
+        const QString domesticHundredth = QStringLiteral(
+            "SELECT datum FROM beszallitasok WHERE orszag='B' ORDER BY datum DESC LIMIT 1 OFFSET 99");
         const QString newestHundredth =
             QStringLiteral("SELECT datum FROM beszallitasok ORDER BY datum DESC LIMIT 1 OFFSET 99");
         const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
@@ -334,9 +336,15 @@ int main(int argc, char **argv)
                       {QStringLiteral("pveg"), year + QStringLiteral("-12-31")}})},
             // The gate screens: the dirty-zone screen's two lists at opening, the whole logs the
             // personnel entrance and clean-zone gate open with, a year's search on the printing screen.
+            // The newest hundred-odd are read first, from the hundredth date on; the client runs
+            // that look-up and those rows too.
             {QStringLiteral("dirty zone: deliveries"), [&](ResultModel &m) { gates.deliveries(m, Origin::Domestic); },
-             QStringLiteral("Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
-                            "orszag='B' ORDER BY datum DESC;\n")},
+             domesticHundredth +
+                 QStringLiteral(";\nSelect datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                "orszag='B' AND datum>='%1' ORDER BY datum DESC;\n"
+                                "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                "orszag='B' ORDER BY datum DESC;\n")
+                     .arg(db.scalar(domesticHundredth).toString())},
             {QStringLiteral("dirty zone: log"), [&](ResultModel &m) { gates.entryLog(m, GateLog::DirtyDomestic); },
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold "
                             "ORDER BY datum DESC, erkezes DESC;\n")},

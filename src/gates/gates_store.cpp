@@ -18,6 +18,13 @@ constexpr const char *kRecordPersonnel =
 // --- dirty zone ---
 constexpr const char *kDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
                                     "orszag=:porszag ORDER BY datum DESC";
+// The newest deliveries of an origin, read first while the server sorts the whole list (it sorts
+// every row before it sends the first): from the hundredth newest date on, found on the origin's
+// date index.
+constexpr const char *kLeadDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                        "orszag=:porszag AND datum>=:pdatum ORDER BY datum DESC";
+constexpr const char *kLeadDeliveriesFrom =
+    "SELECT datum FROM beszallitasok WHERE orszag=:porszag ORDER BY datum DESC LIMIT 1 OFFSET 99";
 constexpr const char *kDeliveriesByPeriod = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok "
                                             "WHERE datum like :pdatum AND orszag=:porszag ORDER BY datum DESC";
 constexpr const char *kRecordDomestic = "Insert into szennyesbelfold(datum,helyseg,rendszam,erkezes,tavozas) "
@@ -158,9 +165,18 @@ void GatesStore::recordPersonnel(const PersonnelEntry &e)
 
 void GatesStore::deliveries(ResultModel &model, Origin origin, const QString &period)
 {
-    if (period.isEmpty())
-        m_db.fill(model, sql(kDeliveries), {{QStringLiteral("porszag"), originCode(origin)}});
-    else
+    if (period.isEmpty()) {
+        Database::LeadingRows lead;
+        lead.sql = sql(kLeadDeliveries);
+        lead.params = [code = originCode(origin)](Database &db) {
+            // Fewer deliveries than that: the empty text, and the range still begins the list.
+            const Params origin{{QStringLiteral("porszag"), code}};
+            const QVariant from = db.scalar(sql(kLeadDeliveriesFrom), origin);
+            return Params{{QStringLiteral("porszag"), code},
+                          {QStringLiteral("pdatum"), from.isValid() ? from.toString() : QString()}};
+        };
+        m_db.fill(model, sql(kDeliveries), {{QStringLiteral("porszag"), originCode(origin)}}, std::move(lead));
+    } else
         m_db.fill(model, sql(kDeliveriesByPeriod),
                   {{QStringLiteral("pdatum"), periodParam(period)}, {QStringLiteral("porszag"), originCode(origin)}});
 }

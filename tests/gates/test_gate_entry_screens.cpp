@@ -311,6 +311,10 @@ private slots:
         insertGateDelivery(env->db, {dateText(today), "10", "Kiss Béla", "Szolnok", "TODAY-2", "50", "B"});
         insertGateDelivery(env->db, {"2021-01-10", "6", "Kovács Béla", "Mezőtúr", "OLD-1", "120", "B"});
         insertGateDelivery(env->db, {dateText(today), "6", "Farm SRL", "Arad", "FOREIGN", "120", "K"});
+        // More than the newest hundred, which are read first while the server sorts the rest.
+        for (int i = 0; i < 120; ++i)
+            insertGateDelivery(env->db, {dateText(QDate(2022, 1, 1).addDays(i)), "8", "Régi Rozália", "Túrkeve",
+                                         QStringLiteral("R-%1").arg(i, 3, 10, QLatin1Char('0')), "10", "B"});
         env->db.exec("INSERT INTO szennyesbelfold (datum, helyseg, rendszam, erkezes, tavozas) VALUES "
                      "('2021-12-01', 'Mezőtúr', 'LOG-OLD', '07:00', '09:00'), (:pd, 'Túrkeve', 'LOG-NEW', "
                      "'08:00', '10:00'), (:pf, 'Túrkeve', 'LOG-MISTYPED', '08:00', '')",
@@ -326,8 +330,11 @@ private slots:
         };
         QCOMPARE(plates("deliveryGrid").mid(0, 1), QStringList{"MISTYPED"});
         QStringList listed = plates("deliveryGrid");
-        listed.sort();
-        QCOMPARE(listed, (QStringList{"MISTYPED", "OLD-1", "TODAY-1", "TODAY-2"}));
+        QCOMPARE(listed.size(), 124);
+        QCOMPARE(listed.last(), QStringLiteral("OLD-1"));
+        QStringList todays = listed.mid(1, 2);
+        todays.sort(); // one day: in any order
+        QCOMPARE(todays, (QStringList{"TODAY-1", "TODAY-2"}));
         QCOMPARE(plates("logGrid"), (QStringList{"LOG-MISTYPED", "LOG-NEW", "LOG-OLD"}));
 
         replaceText(child<QLineEdit>(&screen, "periodEdit"), "2021");
@@ -335,7 +342,7 @@ private slots:
         QCOMPARE(plates("deliveryGrid"), QStringList{"OLD-1"});
         replaceText(child<QLineEdit>(&screen, "periodEdit"), "");
         QTest::mouseClick(buttonByCaption(&screen, "Mehet"), Qt::LeftButton);
-        QCOMPARE(plates("deliveryGrid").size(), 4);
+        QCOMPARE(plates("deliveryGrid").size(), 124);
         QCOMPARE(env->dialogs.errors, QStringList{});
     }
 
