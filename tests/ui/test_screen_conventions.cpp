@@ -5,6 +5,7 @@
 #include "data/result_model.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
+#include "ui/date_edit.h"
 #include "ui/form.h"
 #include "ui/screen.h"
 #include "ui/screen_registry.h"
@@ -12,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
@@ -136,6 +138,28 @@ private slots:
         for (DataGrid *g : screen->findChildren<DataGrid *>())
             if (g->objectName().isEmpty() || g->accessibleName().isEmpty())
                 faults << describe(g) + QStringLiteral(": grid without objectName or accessible name");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every screen's date pickers take typed dates (ui/date_edit.h), and no editable drop-down
+    // completes or re-spells what is typed (ui/typed_combo.h).
+    void everyScreenKeepsWhatIsTyped_data() { everyScreenNamesAndLabelsItsInputs_data(); }
+    void everyScreenKeepsWhatIsTyped()
+    {
+        QFETCH(QString, key);
+        std::unique_ptr<QWidget> screen(registry.create(key, env->ctx, {}));
+        QVERIFY(screen);
+        QStringList faults;
+        for (QDateEdit *d : screen->findChildren<QDateEdit *>())
+            if (!qobject_cast<DateEdit *>(d))
+                faults << d->objectName() + QStringLiteral(": a date picker that does not take typed dates");
+        for (QComboBox *c : screen->findChildren<QComboBox *>()) {
+            const QCompleter *completer = c->isEditable() ? c->completer() : nullptr;
+            if (completer &&
+                (completer->completionMode() == QCompleter::InlineCompletion ||
+                 completer->caseSensitivity() != Qt::CaseSensitive))
+                faults << c->objectName() + QStringLiteral(": a drop-down that completes or re-spells typed text");
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
