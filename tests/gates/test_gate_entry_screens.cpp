@@ -402,8 +402,17 @@ private slots:
         else
             screen = std::make_unique<CleanZoneGateScreen>(env->ctx);
         show(screen.get());
-        if (screenKind == "dirty")
+        if (screenKind == "dirty") {
             clickRow(completeGrid(screen.get(), "deliveryGrid"), 0); // its hour is empty
+        } else {
+            // The day typed over the date picker, in the form the office writes it.
+            auto *day = child<QDateEdit>(screen.get(), "arrivalDay");
+            clickIntoText(day->findChild<QLineEdit *>(), 1);
+            QTest::keyClick(day, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(day, "2024.03.05");
+            QTest::keyClick(day, Qt::Key_Tab);
+            QCOMPARE(day->date(), QDate(2024, 3, 5));
+        }
         QWidget *arrivalHour = screenKind == "dirty" ? static_cast<QWidget *>(child<QLineEdit>(screen.get(), "arrivalHour"))
                                                      : child<QComboBox>(screen.get(), "arrivalHour");
         const auto typeInto = [](QWidget *field, const QString &text) {
@@ -442,7 +451,8 @@ private slots:
         typeInto(departureHour, "16");
         typeInto(departureMinute, "");
         QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
-        QCOMPARE(tableRows(env->db, table, "erkezes,tavozas"), (QStringList{"09:05|01:02", "09:05|16:00"}));
+        QCOMPARE(tableRows(env->db, table, "datum,erkezes,tavozas"),
+                 (QStringList{"2024-03-05|09:05|01:02", "2024-03-05|09:05|16:00"}));
         QCOMPARE(env->dialogs.messages.size(), 1);
         QCOMPARE(env->dialogs.errors, QStringList{});
     }
