@@ -69,9 +69,23 @@ void busyGates(Database &db)
 
 struct Result {
     double shown = 0; // ms until the window is built and shown (its lists are filling)
+    double first = 0; // ms until every list shows its first rows
     double complete = 0; // ms until every list is complete
     int rows = 0;
 };
+
+// Waits until the grid's model has its first rows (or its fill has ended); returns the ms of `t`.
+double waitForFirstRows(DataGrid &grid, const QElapsedTimer &t)
+{
+    BackgroundFill *fill = BackgroundFill::enabledFor(*grid.model());
+    if (fill && fill->isRunning() && grid.model()->rowCount() == 0) {
+        QEventLoop loop;
+        QObject::connect(fill, &BackgroundFill::rowsArrived, &loop, &QEventLoop::quit);
+        QObject::connect(fill, &BackgroundFill::ended, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return ms(t);
+}
 
 Result openDirtyZone(ScreenContext &ctx, Origin origin)
 {
@@ -83,6 +97,9 @@ Result openDirtyZone(ScreenContext &ctx, Origin origin)
     screen->show();
     QCoreApplication::processEvents();
     r.shown = ms(t);
+    for (const char *name : {"deliveryGrid", "logGrid"})
+        if (auto *grid = screen->findChild<DataGrid *>(QString::fromLatin1(name)))
+            r.first = std::max(r.first, waitForFirstRows(*grid, t));
     for (const char *name : {"deliveryGrid", "logGrid"}) {
         auto *grid = screen->findChild<DataGrid *>(QString::fromLatin1(name));
         if (!grid || !grid->waitUntilComplete())
@@ -130,9 +147,11 @@ Result openingLists(ScreenContext &ctx, GatesStore &store, Origin origin)
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    store.recentDeliveries(deliveries, origin);
-    store.recentLog(log, dirtyZoneLog(origin), QString());
+    store.deliveries(deliveries, origin);
+    store.entryLog(log, dirtyZoneLog(origin));
     r.shown = ms(t);
+    for (DataGrid *grid : {&deliveryGrid, &logGrid})
+        r.first = std::max(r.first, waitForFirstRows(*grid, t));
     for (DataGrid *grid : {&deliveryGrid, &logGrid}) {
         r.complete = std::max(r.complete, waitForFill(*grid, t));
         r.rows += grid->model()->rowCount();
@@ -154,6 +173,7 @@ Result searchYear(ScreenContext &ctx, GatesStore &store, GateLog log, const QStr
     t.start();
     store.searchLog(model, log, year);
     r.shown = ms(t);
+    r.first = waitForFirstRows(grid, t);
     r.complete = waitForFill(grid, t);
     r.rows = model.rowCount();
     return r;
@@ -166,6 +186,9 @@ struct Case {
     // The whole window is timed: only the time limit applies (the client builds no window); the
     // ratio to the client is that of the opening's lists.
     bool window = false;
+    // An opening lists every row: its first rows are held to the time limit, the complete lists
+    // (filled in the background) to the ratio only.
+    bool whole = false;
 };
 
 } // namespace
@@ -208,25 +231,21 @@ int main(int argc, char **argv)
             QString::number(db.scalar(QStringLiteral("SELECT LEFT(MAX(datum), 4) FROM tszemelyek")).toInt() - 1);
         const QString like = QStringLiteral("'") + year + QStringLiteral("%'");
 
-        // The screen's statements at opening: the newest date of each list, then the rows of the
-        // recent window (GatesStore::recentDays before it).
+        // The screen's statements at opening: the newest hundred-odd deliveries of the origin (from
+        // the hundredth date on, looked up first), every delivery of the origin, the whole log.
         auto opening = [&](const char *origin, const char *table) {
-            const QString o = QString::fromLatin1(origin), t = QString::fromLatin1(table);
-            auto from = [&](const QString &newestSql) {
-                return QDate::fromString(db.scalar(newestSql).toString(), Qt::ISODate)
-                    .addDays(-GatesStore::recentDays)
-                    .toString(Qt::ISODate);
-            };
-            const QString deliveriesFrom =
-                from(QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='%1'").arg(o));
-            const QString logFrom = from(QStringLiteral("SELECT MAX(datum) FROM %1").arg(t));
-            return QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='%1';\n"
-                                  "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
-                                  "orszag='%1' AND datum>='%3' ORDER BY datum DESC;\n"
-                                  "SELECT MAX(datum) FROM %2;\n"
-                                  "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM %2 WHERE datum>='%4' "
-                                  "ORDER BY datum DESC, erkezes DESC;\n")
-                .arg(o, t, deliveriesFrom, logFrom);
+            const QString o = QString::fromLatin1(origin);
+            const QString lookUp =
+                QStringLiteral("SELECT datum FROM beszallitasok WHERE orszag='%1' ORDER BY datum DESC LIMIT 1 OFFSET 99")
+                    .arg(o);
+            return lookUp +
+                QStringLiteral(";\nSelect datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                               "orszag='%1' AND datum>='%3' ORDER BY datum DESC;\n"
+                               "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                               "orszag='%1' ORDER BY datum DESC;\n"
+                               "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM %2 "
+                               "ORDER BY datum DESC, erkezes DESC;\n")
+                    .arg(o, QString::fromLatin1(table), db.scalar(lookUp).toString());
         };
         auto search = [&](const char *columns, const char *table) {
             return QStringLiteral("Select %1,id FROM %2 WHERE datum like %3 ORDER BY datum DESC, erkezes DESC;\n")
@@ -234,13 +253,13 @@ int main(int argc, char **argv)
         };
         const QList<Case> cases = {
             {QStringLiteral("dirty zone domestic: opening"), [&] { return openDirtyZone(ctx, Origin::Domestic); },
-             opening("B", "szennyesbelfold"), true},
+             opening("B", "szennyesbelfold"), true, true},
             {QStringLiteral("dirty zone domestic: its lists"),
-             [&] { return openingLists(ctx, store, Origin::Domestic); }, opening("B", "szennyesbelfold")},
+             [&] { return openingLists(ctx, store, Origin::Domestic); }, opening("B", "szennyesbelfold"), false, true},
             {QStringLiteral("dirty zone foreign: opening"), [&] { return openDirtyZone(ctx, Origin::Foreign); },
-             opening("K", "szennyeskulfold"), true},
+             opening("K", "szennyeskulfold"), true, true},
             {QStringLiteral("dirty zone foreign: its lists"), [&] { return openingLists(ctx, store, Origin::Foreign); },
-             opening("K", "szennyeskulfold")},
+             opening("K", "szennyeskulfold"), false, true},
             {QStringLiteral("search a year: personnel"),
              [&] { return searchYear(ctx, store, GateLog::Personnel, year); },
              search("datum,nev,erkezes,tavozas", "tszemelyek")},
@@ -258,44 +277,50 @@ int main(int argc, char **argv)
             c.run();
 
         bool allMet = true;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                    .arg(QStringLiteral("case"), -32)
                    .arg(QStringLiteral("rows"), 8)
                    .arg(QStringLiteral("shown ms"), 9)
+                   .arg(QStringLiteral("first ms"), 9)
                    .arg(QStringLiteral("full ms"), 9)
                    .arg(QStringLiteral("client ms"), 10)
                    .arg(QStringLiteral("ratio"), 6)
                    .arg(QStringLiteral("once ms"), 8);
         for (const Case &c : cases) {
-            std::vector<double> shown, full, client, once;
+            std::vector<double> shown, first, full, client, once;
             int rows = 0;
             for (int r = 0; r < runs; ++r) {
                 client.push_back(vz::bench::preciseClientScriptMs(database, c.clientScript.toUtf8()));
                 // Timed as the client is; the first run, right after the client's process, also
                 // on its own.
-                double firstShown = 0, shownSum = 0;
+                double firstShown = 0, shownSum = 0, firstRows = 0, firstRowsSum = 0;
                 int count = 0;
                 full.push_back(vz::bench::preciseMs([&] {
                     const Result m = c.run();
                     if (count == 0) {
                         once.push_back(m.complete);
                         firstShown = m.shown;
+                        firstRows = m.first;
                     } else {
                         shownSum += m.shown;
+                        firstRowsSum += m.first;
                     }
                     ++count;
                     rows = m.rows;
                     return m.complete;
                 }));
                 shown.push_back(count > 1 ? shownSum / (count - 1) : firstShown);
+                first.push_back(count > 1 ? firstRowsSum / (count - 1) : firstRows);
             }
             const double ratio = median(full) / std::max(0.001, median(client));
-            const bool met = median(shown) < 100 && median(full) < 100 && (c.window || ratio <= 1.3);
+            const bool met = median(shown) < 100 && median(first) < 100 && (c.whole || median(full) < 100) &&
+                (c.window || ratio <= 1.3);
             allMet = allMet && met;
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                        .arg(c.name, -32)
                        .arg(rows, 8)
                        .arg(median(shown), 9, 'f', 1)
+                       .arg(median(first), 9, 'f', 1)
                        .arg(median(full), 9, 'f', 1)
                        .arg(median(client), 10, 'f', 1)
                        .arg(ratio, 6, 'f', 2)
@@ -303,8 +328,9 @@ int main(int argc, char **argv)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }
-        out << "targets: shown and complete under 100 ms; complete <= 1.3x the client, except for the whole "
-               "window of an opening (its lists are held to the ratio)\n";
+        out << "targets: shown and first rows under 100 ms; complete under 100 ms, except for an opening (every "
+               "row, filled in the background); complete <= 1.3x the client, except for the whole window of an "
+               "opening (its lists are held to the ratio)\n";
         if (!dialogs.errors.isEmpty())
             return 1;
         return allMet ? 0 : 1;

@@ -291,21 +291,8 @@ int main(int argc, char **argv)
         GatesStore gates(db);
         gut::GutStore gutStore(db);
         FoodSafetyStore foodSafety(db);
-        // The first day of the dirty-zone screens' window (GatesStore::recentDays before the newest).
-        auto windowStart = [&](const QString &newestSql) {
-            const QDate newest = QDate::fromString(db.scalar(newestSql).toString(), Qt::ISODate);
-            return newest.addDays(-GatesStore::recentDays).toString(Qt::ISODate);
-        };
-        // The windowed lists look the newest date up first (on the fill's connection); the client
-        // runs that look-up too.
-        const QString newestDomesticDelivery = QStringLiteral("SELECT MAX(datum) FROM beszallitasok WHERE orszag='B'");
-        auto newestOf = [](const char *table) {
-            return QStringLiteral("SELECT MAX(datum) FROM %1").arg(QLatin1String(table));
-        };
-        const QString deliveriesFrom = windowStart(newestDomesticDelivery);
-        const QString dirtyLogFrom = windowStart(newestOf("szennyesbelfold"));
-        const QString personnelFrom = windowStart(newestOf("tszemelyek"));
-        const QString cleanZoneFrom = windowStart(newestOf("tisztaovezeti"));
+        const QString domesticHundredth = QStringLiteral(
+            "SELECT datum FROM beszallitasok WHERE orszag='B' ORDER BY datum DESC LIMIT 1 OFFSET 99");
         const QString newestHundredth =
             QStringLiteral("SELECT datum FROM beszallitasok ORDER BY datum DESC LIMIT 1 OFFSET 99");
         const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
@@ -347,30 +334,25 @@ int main(int argc, char **argv)
              written(reports.authorityNotificationSql(),
                      {{QStringLiteral("pkezd"), year + QStringLiteral("-01-01")},
                       {QStringLiteral("pveg"), year + QStringLiteral("-12-31")}})},
-            // The gate screens: the dirty-zone screen's two lists at opening, the recent logs the
+            // The gate screens: the dirty-zone screen's two lists at opening, the whole logs the
             // personnel entrance and clean-zone gate open with, a year's search on the printing screen.
-            {QStringLiteral("dirty zone: recent deliveries"),
-             [&](ResultModel &m) { gates.recentDeliveries(m, Origin::Domestic); },
-             newestDomesticDelivery + QStringLiteral(";\n") +
-                 QStringLiteral("Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
-                                "orszag='B' AND datum>='%1' ORDER BY datum DESC;\n")
-                     .arg(deliveriesFrom)},
-            {QStringLiteral("dirty zone: recent log"),
-             [&](ResultModel &m) { gates.recentLog(m, GateLog::DirtyDomestic); },
-             newestOf("szennyesbelfold") + QStringLiteral(";\n") +
-                 QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE "
-                                "datum>='%1' ORDER BY datum DESC, erkezes DESC;\n")
-                     .arg(dirtyLogFrom)},
-            {QStringLiteral("personnel entrance: log"), [&](ResultModel &m) { gates.recentLog(m, GateLog::Personnel); },
-             newestOf("tszemelyek") + QStringLiteral(";\n") +
-                 QStringLiteral("Select datum,nev,erkezes,tavozas,id FROM tszemelyek WHERE datum>='%1' ORDER BY "
-                                "datum DESC, erkezes DESC;\n")
-                     .arg(personnelFrom)},
-            {QStringLiteral("clean-zone gate: log"), [&](ResultModel &m) { gates.recentLog(m, GateLog::CleanZone); },
-             newestOf("tisztaovezeti") + QStringLiteral(";\n") +
-                 QStringLiteral("Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti WHERE datum>='%1' "
-                                "ORDER BY datum DESC, erkezes DESC;\n")
-                     .arg(cleanZoneFrom)},
+            // The newest hundred-odd are read first, from the hundredth date on; the client runs
+            // that look-up and those rows too.
+            {QStringLiteral("dirty zone: deliveries"), [&](ResultModel &m) { gates.deliveries(m, Origin::Domestic); },
+             domesticHundredth +
+                 QStringLiteral(";\nSelect datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                "orszag='B' AND datum>='%1' ORDER BY datum DESC;\n"
+                                "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                "orszag='B' ORDER BY datum DESC;\n")
+                     .arg(db.scalar(domesticHundredth).toString())},
+            {QStringLiteral("dirty zone: log"), [&](ResultModel &m) { gates.entryLog(m, GateLog::DirtyDomestic); },
+             QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold "
+                            "ORDER BY datum DESC, erkezes DESC;\n")},
+            {QStringLiteral("personnel entrance: log"), [&](ResultModel &m) { gates.entryLog(m, GateLog::Personnel); },
+             QStringLiteral("Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC;\n")},
+            {QStringLiteral("clean-zone gate: log"), [&](ResultModel &m) { gates.entryLog(m, GateLog::CleanZone); },
+             QStringLiteral("Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti "
+                            "ORDER BY datum DESC, erkezes DESC;\n")},
             {QStringLiteral("gate printing: a year"),
              [&](ResultModel &m) { gates.searchLog(m, GateLog::DirtyDomestic, year); },
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like %1 "

@@ -59,12 +59,14 @@ void CleanZoneGateScreen::buildUi()
     m_plate->setMinimumContentsLength(10);
     m_day = form::dateEdit(entry, QStringLiteral("arrivalDay"));
     m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_arrivalHour = timeList(entry, QStringLiteral("arrivalHour"), gateHours(), false);
-    m_arrivalMinute = timeList(entry, QStringLiteral("arrivalMinute"), gateMinutes(), false);
+    m_arrivalHour = timeList(entry, QStringLiteral("arrivalHour"), gateHours());
+    m_arrivalMinute = timeList(entry, QStringLiteral("arrivalMinute"), gateMinutes());
     form::uncaptioned(m_arrivalMinute, QStringLiteral("Érkezés perc"));
-    // Editable: a stay past midnight gives an hour the list does not hold (22 + 4 = 26).
-    m_departureHour = timeList(entry, QStringLiteral("departureHour"), gateHours(), true);
-    m_departureMinute = timeList(entry, QStringLiteral("departureMinute"), gateMinutes(), true);
+    // A stay past midnight gives an hour the list does not hold (22 + 4 = 26): it is typed.
+    m_departureHour = timeList(entry, QStringLiteral("departureHour"), gateHours());
+    m_departureMinute = timeList(entry, QStringLiteral("departureMinute"), gateMinutes());
+    m_arrival = ClockFields(m_arrivalHour, m_arrivalMinute);
+    m_departure = ClockFields(m_departureHour, m_departureMinute);
     m_departureHour->setAccessibleName(QStringLiteral("Távozás óra"));
     m_departureMinute->setAccessibleName(QStringLiteral("Távozás perc"));
 
@@ -120,26 +122,28 @@ void CleanZoneGateScreen::reloadPlates(const QString &select)
 
 void CleanZoneGateScreen::reloadLog()
 {
-    m_store.recentLog(m_log, GateLog::CleanZone, m_storedSince);
+    m_store.entryLog(m_log, GateLog::CleanZone);
 }
 
 void CleanZoneGateScreen::stayChosen(int hours)
 {
-    m_departureHour->setCurrentText(departureHour(m_arrivalHour->currentText(), hours));
-    m_departureMinute->setCurrentText(m_arrivalMinute->currentText());
+    m_departureHour->setCurrentText(departureHour(m_arrival.hour(), hours));
+    m_departureMinute->setCurrentText(m_arrival.minute());
 }
 
 void CleanZoneGateScreen::save()
 {
+    if (m_arrival.minuteWithoutHour()) {
+        ctx.dialogs.message(this, gatetexts::arrivalHourMissing);
+        return;
+    }
     CleanZoneEntry e;
     e.datum = dateText(m_day->date());
     e.ceg = m_company->currentText().trimmed();
     e.rendszam = m_plate->currentText().trimmed();
-    e.erkezes = clockText(m_arrivalHour->currentText(), m_arrivalMinute->currentText());
-    e.tavozas = clockText(m_departureHour->currentText(), m_departureMinute->currentText());
+    e.erkezes = m_arrival.stored();
+    e.tavozas = m_departure.stored();
     m_store.recordCleanZone(e);
-    if (m_storedSince.isEmpty() || e.datum < m_storedSince)
-        m_storedSince = e.datum;
     reloadLog();
 }
 

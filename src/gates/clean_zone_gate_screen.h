@@ -3,6 +3,7 @@
 // arrival and the departure time; one log row per "Rögzít". "Új felvitel" adds companies and
 // plates to the lists in a small dialog.
 #include "data/result_model.h"
+#include "gates/gate_widgets.h"
 #include "gates/gates_store.h"
 #include "ui/screen.h"
 
@@ -33,7 +34,6 @@ private:
 
     GatesStore m_store;
     ResultModel m_log;
-    QString m_storedSince; // the oldest day stored here, kept in the log's sight
 
     QComboBox *m_company = nullptr;
     QComboBox *m_plate = nullptr;
@@ -42,6 +42,7 @@ private:
     QComboBox *m_arrivalMinute = nullptr;
     QComboBox *m_departureHour = nullptr;
     QComboBox *m_departureMinute = nullptr;
+    ClockFields m_arrival, m_departure;
     StayChoice *m_stay = nullptr;
     DataGrid *m_logGrid = nullptr;
 };

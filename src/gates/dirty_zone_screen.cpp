@@ -37,7 +37,7 @@ DirtyZoneScreen::DirtyZoneScreen(ScreenContext &context, Origin origin, QWidget 
     BackgroundFill::enable(m_deliveries);
     BackgroundFill::enable(m_log);
     guard([this] {
-        m_store.recentDeliveries(m_deliveries, m_origin);
+        m_store.deliveries(m_deliveries, m_origin);
         reloadLog();
     });
     buildUi();
@@ -81,9 +81,11 @@ void DirtyZoneScreen::buildUi()
     m_arrivalHour->setMaximumWidth(50);
     m_headCount = form::lineEdit(entry, QStringLiteral("headCountEdit"));
     m_headCount->setMaximumWidth(70);
-    m_arrivalMinute = timeList(entry, QStringLiteral("arrivalMinute"), gateMinutes(), true);
-    m_departureHour = timeList(entry, QStringLiteral("departureHour"), gateHours(), true, true);
-    m_departureMinute = timeList(entry, QStringLiteral("departureMinute"), gateMinutes(), true, true);
+    m_arrivalMinute = timeList(entry, QStringLiteral("arrivalMinute"), gateMinutes());
+    m_departureHour = timeList(entry, QStringLiteral("departureHour"), gateHours(), true);
+    m_departureMinute = timeList(entry, QStringLiteral("departureMinute"), gateMinutes(), true);
+    m_arrival = ClockFields(m_arrivalHour, m_arrivalMinute);
+    m_departure = ClockFields(m_departureHour, m_departureMinute);
     m_departureHour->setAccessibleName(QStringLiteral("Távozás óra"));
     m_departureMinute->setAccessibleName(QStringLiteral("Távozás perc"));
 
@@ -138,10 +140,7 @@ void DirtyZoneScreen::buildUi()
 
 void DirtyZoneScreen::filter()
 {
-    if (m_period->text().isEmpty())
-        m_store.recentDeliveries(m_deliveries, m_origin);
-    else
-        m_store.deliveries(m_deliveries, m_origin, m_period->text());
+    m_store.deliveries(m_deliveries, m_origin, m_period->text());
 }
 
 void DirtyZoneScreen::pickDelivery(int row)
@@ -172,9 +171,9 @@ void DirtyZoneScreen::stayChosen(int hours)
                 s->m_stay->clear();
         }
     } clearAfter{this};
-    const QString hour = departureHour(m_arrivalHour->text(), hours);
+    const QString hour = departureHour(m_arrival.hour(), hours);
     m_departureHour->setCurrentText(hour);
-    m_departureMinute->setCurrentText(m_arrivalMinute->currentText());
+    m_departureMinute->setCurrentText(m_arrival.minute());
 }
 
 void DirtyZoneScreen::save()
@@ -191,15 +190,17 @@ void DirtyZoneScreen::save()
         ctx.dialogs.message(this, gatetexts::pickDelivery);
         return;
     }
+    if (m_arrival.minuteWithoutHour()) {
+        ctx.dialogs.message(this, gatetexts::arrivalHourMissing);
+        return;
+    }
     VehicleEntry e;
     e.datum = m_date->text();
     e.helyseg = m_locality->text();
     e.rendszam = m_plate->text();
-    e.erkezes = clockText(m_arrivalHour->text(), m_arrivalMinute->currentText());
-    e.tavozas = clockText(m_departureHour->currentText(), m_departureMinute->currentText());
+    e.erkezes = m_arrival.stored();
+    e.tavozas = m_departure.stored();
     m_store.recordVehicle(m_origin, e);
-    if (m_storedSince.isEmpty() || e.datum < m_storedSince)
-        m_storedSince = e.datum;
     reloadLog();
 }
 
@@ -211,15 +212,13 @@ void DirtyZoneScreen::recordDeparture()
         ctx.dialogs.message(this, gatetexts::pickLogRow);
         return;
     }
-    m_store.setDeparture(dirtyZoneLog(m_origin), id,
-                         clockText(m_departureHour->currentText(), m_departureMinute->currentText()),
-                         changeAuthor(ctx));
+    m_store.setDeparture(dirtyZoneLog(m_origin), id, m_departure.stored(), changeAuthor(ctx));
     reloadLog();
 }
 
 void DirtyZoneScreen::reloadLog()
 {
-    m_store.recentLog(m_log, dirtyZoneLog(m_origin), m_storedSince);
+    m_store.entryLog(m_log, dirtyZoneLog(m_origin));
 }
 
 } // namespace vz

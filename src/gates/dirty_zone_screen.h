@@ -3,9 +3,10 @@
 // given): the gate keeper picks the delivery registered at intake, the screen copies its date,
 // locality, plate and arrival hour, the keeper completes the arrival minute and the departure
 // (or leaves the departure empty while the vehicle is inside), and one log row is stored.
-// Both lists open on the recent window (GatesStore::recentDays); older deliveries are reached
-// with the period filter.
+// Both lists open on every row (the deliveries of the screen's origin, the whole log), filled in
+// the background: the newest rows show at once, the rest follow.
 #include "data/result_model.h"
+#include "gates/gate_widgets.h"
 #include "gates/gates_store.h"
 #include "ui/screen.h"
 
@@ -42,9 +43,6 @@ private:
     GatesStore m_store;
     ResultModel m_deliveries;
     ResultModel m_log;
-    // The oldest date stored from this window: the log keeps it in sight even when it lies
-    // before the recent window (an entry for an older delivery picked with a period).
-    QString m_storedSince;
 
     QLineEdit *m_period = nullptr;
     DataGrid *m_deliveryGrid = nullptr;
@@ -57,6 +55,7 @@ private:
     QComboBox *m_arrivalMinute = nullptr;
     QComboBox *m_departureHour = nullptr;
     QComboBox *m_departureMinute = nullptr;
+    ClockFields m_arrival, m_departure;
     StayChoice *m_stay = nullptr;
     DataGrid *m_logGrid = nullptr;
 };

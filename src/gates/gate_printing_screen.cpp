@@ -128,7 +128,7 @@ void GatePrintingScreen::onActivated()
 
 void GatePrintingScreen::refreshOnSite()
 {
-    m_store.onSite(m_onSite, QDate::currentDate());
+    m_store.onSite(m_onSite, QDateTime::currentDateTime());
     m_onSiteGrid->fitColumns();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace vz {
@@ -46,7 +47,49 @@ QString clockText(const QString &hour, const QString &minute)
     const QString h = hour.trimmed(), m = minute.trimmed();
     if (h.isEmpty())
         return QString();
-    return zeroFilled(h) + QLatin1Char(':') + zeroFilled(m);
+    return zeroFilled(h) + QLatin1Char(':') + (m.isEmpty() ? QStringLiteral("00") : zeroFilled(m));
+}
+
+bool minuteWithoutHour(const QString &hour, const QString &minute)
+{
+    return hour.trimmed().isEmpty() && !minute.trimmed().isEmpty();
+}
+
+QString clockPart(const QString &typed)
+{
+    return zeroFilled(typed.trimmed());
+}
+
+QDateTime clockMoment(const QString &datum, const QString &time)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})?\\s*$"));
+    const QDate day = dateFromText(datum);
+    const QRegularExpressionMatch m = form.match(time);
+    if (!day.isValid() || !m.hasMatch() || m.captured(2).toInt() > 59)
+        return QDateTime();
+    const int hour = m.captured(1).toInt();
+    return QDateTime(day.addDays(hour / 24), QTime(hour % 24, m.captured(2).toInt()));
+}
+
+bool stillOnSite(const QString &datum, const QString &tavozas, const QDateTime &now)
+{
+    const QString t = tavozas.trimmed();
+    if (t.isEmpty() || t == QLatin1String(":"))
+        return true;
+    const QDateTime left = clockMoment(datum, t);
+    return !left.isValid() || left > now;
+}
+
+bool insideOverADay(const QString &datum, const QString &erkezes, const QDateTime &now)
+{
+    QDateTime came = clockMoment(datum, erkezes);
+    if (!came.isValid()) {
+        const QDate day = dateFromText(datum);
+        if (!day.isValid())
+            return false;
+        came = QDateTime(day, QTime(0, 0));
+    }
+    return came.secsTo(now) > 24 * 60 * 60;
 }
 
 QStringList hungarianSorted(QStringList names)

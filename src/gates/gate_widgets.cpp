@@ -1,28 +1,74 @@
 #include "gates/gate_widgets.h"
+#include "gates/gate_rules.h"
 #include "data/result_model.h"
 #include "ui/change_author.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/guard.h"
+#include "ui/typed_combo.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 
 namespace vz {
 
-QComboBox *timeList(QWidget *parent, const QString &objectName, const QStringList &items, bool editable, bool withEmpty)
+namespace {
+
+// Shows a typed one-digit hour or minute zero-filled once the field is left.
+void zeroFillOnLeaving(QLineEdit *edit)
 {
-    QComboBox *c = form::comboBox(parent, objectName, editable);
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+        const QString shown = clockPart(edit->text());
+        if (shown != edit->text())
+            edit->setText(shown);
+    });
+}
+
+} // namespace
+
+QComboBox *timeList(QWidget *parent, const QString &objectName, const QStringList &items, bool withEmpty)
+{
+    QComboBox *c = form::comboBox(parent, objectName, true);
+    keepTypedTextNoSuggestions(c);
     if (withEmpty)
         c->addItem(QString());
     c->addItems(items);
     c->setCurrentIndex(0);
     c->setMinimumContentsLength(3);
+    zeroFillOnLeaving(c->lineEdit());
     return c;
+}
+
+ClockFields::ClockFields(QComboBox *hour, QComboBox *minute) : m_hourList(hour), m_minute(minute) {}
+
+ClockFields::ClockFields(QLineEdit *hour, QComboBox *minute) : m_hourEdit(hour), m_minute(minute)
+{
+    zeroFillOnLeaving(hour);
+}
+
+QString ClockFields::hour() const
+{
+    return m_hourList ? m_hourList->currentText() : m_hourEdit->text();
+}
+
+QString ClockFields::minute() const
+{
+    return m_minute->currentText();
+}
+
+QString ClockFields::stored() const
+{
+    return clockText(hour(), minute());
+}
+
+bool ClockFields::minuteWithoutHour() const
+{
+    return vz::minuteWithoutHour(hour(), minute());
 }
 
 StayChoice::StayChoice(QWidget *parent) : QGroupBox(QStringLiteral("Itt töltött idő: "), parent)

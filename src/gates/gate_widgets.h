@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLineEdit;
 
 namespace vz {
 
@@ -20,12 +21,37 @@ namespace gatetexts {
 inline const QString deleteQuestion = QStringLiteral("Törli a kijelölt sort?");
 inline const QString departureButton = QStringLiteral("Távozás rögzítése");
 inline const QString pickLogRow = QStringLiteral("Válassz sort a rögzített adatok közül!");
+inline const QString arrivalHourMissing =
+    QStringLiteral("Az érkezés percéhez az órát is meg kell adni! Semmi sem került rögzítésre.");
 } // namespace gatetexts
 
-// A drop-down of the given items on its first one. withEmpty puts an empty item first (a
-// departure not known yet) and starts on it.
-QComboBox *timeList(QWidget *parent, const QString &objectName, const QStringList &items, bool editable,
-                    bool withEmpty = false);
+// An hour or minute list of the given items on its first one. withEmpty puts an empty item first
+// (a departure not known yet) and starts on it. The list also takes a typed text, kept as typed:
+// nothing is completed from the items, and a one-digit number is zero-filled on leaving ("5"
+// gives "05").
+QComboBox *timeList(QWidget *parent, const QString &objectName, const QStringList &items, bool withEmpty = false);
+
+// A time of day on a gate screen: its hour field (a time list, or the dirty zone's arrival hour
+// copied from the delivery) and its minute list. The one way the gate screens read a time.
+class ClockFields {
+public:
+    ClockFields() = default;
+    ClockFields(QComboBox *hour, QComboBox *minute);
+    // A typed one-digit hour is zero-filled on leaving, as in a time list.
+    ClockFields(QLineEdit *hour, QComboBox *minute);
+
+    QString hour() const;
+    QString minute() const;
+    // As the logs store it (clockText): "16" and "" give "16:00"; no hour gives the empty text.
+    QString stored() const;
+    // A minute without an hour: nothing can be stored from it (see gatetexts::arrivalHourMissing).
+    bool minuteWithoutHour() const;
+
+private:
+    QComboBox *m_hourList = nullptr;
+    QLineEdit *m_hourEdit = nullptr;
+    QComboBox *m_minute = nullptr;
+};
 
 // "Itt töltött idő: " with the items "+1 óra" to "+4 óra" (objectNames stay1 to stay4). Choosing
 // item n emits chosen(n).

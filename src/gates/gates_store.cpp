@@ -18,12 +18,15 @@ constexpr const char *kRecordPersonnel =
 // --- dirty zone ---
 constexpr const char *kDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
                                     "orszag=:porszag ORDER BY datum DESC";
+// The newest deliveries of an origin, read first while the server sorts the whole list (it sorts
+// every row before it sends the first): from the hundredth newest date on, found on the origin's
+// date index.
+constexpr const char *kLeadDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
+                                        "orszag=:porszag AND datum>=:pdatum ORDER BY datum DESC";
+constexpr const char *kLeadDeliveriesFrom =
+    "SELECT datum FROM beszallitasok WHERE orszag=:porszag ORDER BY datum DESC LIMIT 1 OFFSET 99";
 constexpr const char *kDeliveriesByPeriod = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok "
                                             "WHERE datum like :pdatum AND orszag=:porszag ORDER BY datum DESC";
-constexpr const char *kNewestDelivery = "SELECT MAX(datum) FROM beszallitasok WHERE orszag=:porszag";
-constexpr const char *kOldestDelivery = "SELECT MIN(datum) FROM beszallitasok WHERE orszag=:porszag";
-constexpr const char *kRecentDeliveries = "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
-                                          "orszag=:porszag AND datum>=:ptol ORDER BY datum DESC";
 constexpr const char *kRecordDomestic = "Insert into szennyesbelfold(datum,helyseg,rendszam,erkezes,tavozas) "
                                         "values(:pdatum,:phelyseg,:prendszam,:perkezes,:ptavozas)";
 constexpr const char *kRecordForeign = "Insert into szennyeskulfold(datum,helyseg,rendszam,erkezes,tavozas) "
@@ -42,7 +45,7 @@ constexpr const char *kRecordCleanZone = "Insert into tisztaovezeti(datum,ceg,re
 // row is deleted or completed by its key.
 struct LogStatements {
     const char *table;
-    const char *columns; // as the entry screen shows them, the key last
+    const char *entry; // the whole log, as its entry screen shows it
     const char *search; // a period on the printing screen
     const char *remove;
     const char *departure;
@@ -52,24 +55,27 @@ LogStatements statements(GateLog which)
 {
     switch (which) {
     case GateLog::Personnel:
-        return {"tszemelyek", "datum,nev,erkezes,tavozas,id",
+        return {"tszemelyek", "Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC",
                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek WHERE datum like :pdatum ORDER BY datum DESC, "
                 "erkezes DESC",
                 "DELETE FROM tszemelyek WHERE id=:pid", "UPDATE tszemelyek SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::DirtyDomestic:
-        return {"szennyesbelfold", "datum,helyseg,rendszam,erkezes,tavozas,id",
+        return {"szennyesbelfold",
+                "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold ORDER BY datum DESC, erkezes DESC",
                 "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like :pdatum "
                 "ORDER BY datum DESC, erkezes DESC",
                 "DELETE FROM szennyesbelfold WHERE id=:pid",
                 "UPDATE szennyesbelfold SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::DirtyForeign:
-        return {"szennyeskulfold", "datum,helyseg,rendszam,erkezes,tavozas,id",
+        return {"szennyeskulfold",
+                "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold ORDER BY datum DESC, erkezes DESC",
                 "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold WHERE datum like :pdatum "
                 "ORDER BY datum DESC, erkezes DESC",
                 "DELETE FROM szennyeskulfold WHERE id=:pid",
                 "UPDATE szennyeskulfold SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::CleanZone:
-        return {"tisztaovezeti", "datum,ceg,rendszam,erkezes,tavozas,id",
+        return {"tisztaovezeti",
+                "Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti ORDER BY datum DESC, erkezes DESC",
                 "Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti WHERE datum like :pdatum ORDER BY "
                 "datum DESC, erkezes DESC",
                 "DELETE FROM tisztaovezeti WHERE id=:pid", "UPDATE tisztaovezeti SET tavozas=:ptavozas WHERE id=:pid"};
@@ -77,18 +83,26 @@ LogStatements statements(GateLog which)
     throw Error(QStringLiteral("Ismeretlen kapunapló."));
 }
 
-// A stay without a departure: nothing chosen, or a row stored with neither hour nor minute.
-constexpr const char *kOnSite =
-    "SELECT kapu,datum,megnevezes,erkezes FROM ("
-    " SELECT 'Személyi bejárat' AS kapu,datum,nev AS megnevezes,erkezes,1 AS sorrend FROM tszemelyek"
-    "  WHERE datum IN (:pma,:ptegnap) AND tavozas IN ('',':')"
+// Who may be on site: every stay without a departure (nothing chosen, or a row stored with neither
+// hour nor minute), whatever its day, and the stays of the last days with a departure, which may
+// still lie ahead (a departure set from "Itt töltött idő: " when the vehicle came in).
+constexpr const char *kOnSiteCandidates =
+    "SELECT kapu,datum,megnevezes,erkezes,tavozas FROM ("
+    " SELECT 'Személyi bejárat' AS kapu,datum,nev AS megnevezes,erkezes,tavozas,1 AS sorrend FROM tszemelyek"
+    "  WHERE tavozas IN ('',':') OR datum>=:ptol"
     " UNION ALL"
-    " SELECT 'Szennyes övezet - belföldi',datum,CONCAT(rendszam,' - ',helyseg),erkezes,2 FROM szennyesbelfold"
-    "  WHERE datum IN (:pma,:ptegnap) AND tavozas IN ('',':')"
+    " SELECT 'Szennyes övezet - belföldi',datum,CONCAT(rendszam,' - ',helyseg),erkezes,tavozas,2 FROM szennyesbelfold"
+    "  WHERE tavozas IN ('',':') OR datum>=:ptol"
     " UNION ALL"
-    " SELECT 'Szennyes övezet - külföldi',datum,CONCAT(rendszam,' - ',helyseg),erkezes,3 FROM szennyeskulfold"
-    "  WHERE datum IN (:pma,:ptegnap) AND tavozas IN ('',':')"
+    " SELECT 'Szennyes övezet - külföldi',datum,CONCAT(rendszam,' - ',helyseg),erkezes,tavozas,3 FROM szennyeskulfold"
+    "  WHERE tavozas IN ('',':') OR datum>=:ptol"
+    " UNION ALL"
+    " SELECT 'Tiszta övezeti kapu',datum,CONCAT(rendszam,' - ',ceg),erkezes,tavozas,4 FROM tisztaovezeti"
+    "  WHERE tavozas IN ('',':') OR datum>=:ptol"
     ") jelen ORDER BY sorrend, datum, erkezes";
+// How far back a departure may still lie ahead: the longest stay the screens set is 4 hours from
+// an arrival at 23 (27:xx, the next day); a few days more for typed hours.
+constexpr int kDepartureDaysAhead = 4;
 
 QString sql(const char *text)
 {
@@ -106,16 +120,6 @@ QStringList column(QSqlQuery query)
 QString originCode(Origin origin)
 {
     return origin == Origin::Domestic ? QStringLiteral("B") : QStringLiteral("K");
-}
-
-// The first day of the window ending at the newest stored date (`newest`). When that is no date
-// (a stray text), the window opens at the oldest stored value (`oldest`), so a stray text never hides
-// the list: an empty start would not do, as the server's collation pads the shorter text with blanks
-// and a text led by a tab or a line break sorts before ''.
-QString windowStart(Database &db, const QString &newest, const QString &oldest, const Params &params, int days)
-{
-    const QDate last = dateFromText(db.scalar(newest, params).toString());
-    return last.isValid() ? dateText(last.addDays(-days)) : db.scalar(oldest, params).toString();
 }
 
 } // namespace
@@ -161,22 +165,20 @@ void GatesStore::recordPersonnel(const PersonnelEntry &e)
 
 void GatesStore::deliveries(ResultModel &model, Origin origin, const QString &period)
 {
-    if (period.isEmpty())
-        m_db.fill(model, sql(kDeliveries), {{QStringLiteral("porszag"), originCode(origin)}});
-    else
+    if (period.isEmpty()) {
+        Database::LeadingRows lead;
+        lead.sql = sql(kLeadDeliveries);
+        lead.params = [code = originCode(origin)](Database &db) {
+            // Fewer deliveries than that: the empty text, and the range still begins the list.
+            const Params origin{{QStringLiteral("porszag"), code}};
+            const QVariant from = db.scalar(sql(kLeadDeliveriesFrom), origin);
+            return Params{{QStringLiteral("porszag"), code},
+                          {QStringLiteral("pdatum"), from.isValid() ? from.toString() : QString()}};
+        };
+        m_db.fill(model, sql(kDeliveries), {{QStringLiteral("porszag"), originCode(origin)}}, std::move(lead));
+    } else
         m_db.fill(model, sql(kDeliveriesByPeriod),
                   {{QStringLiteral("pdatum"), periodParam(period)}, {QStringLiteral("porszag"), originCode(origin)}});
-}
-
-void GatesStore::recentDeliveries(ResultModel &model, Origin origin)
-{
-    // The newest date is looked up on the connection that reads the rows (in the background, on
-    // the fill's thread, while the window is still being built).
-    m_db.fill(model, sql(kRecentDeliveries), [code = originCode(origin)](Database &db) {
-        const Params origin{{QStringLiteral("porszag"), code}};
-        const QString from = windowStart(db, sql(kNewestDelivery), sql(kOldestDelivery), origin, recentDays);
-        return Params{{QStringLiteral("porszag"), code}, {QStringLiteral("ptol"), from}};
-    });
 }
 
 void GatesStore::recordVehicle(Origin origin, const VehicleEntry &e)
@@ -219,20 +221,9 @@ void GatesStore::recordCleanZone(const CleanZoneEntry &e)
                {QStringLiteral("ptavozas"), e.tavozas}});
 }
 
-void GatesStore::recentLog(ResultModel &model, GateLog which, const QString &since)
+void GatesStore::entryLog(ResultModel &model, GateLog which)
 {
-    const LogStatements st = statements(which);
-    const QString table = QString::fromLatin1(st.table);
-    m_db.fill(model,
-              QStringLiteral("Select %1 FROM %2 WHERE datum>=:ptol ORDER BY datum DESC, erkezes DESC")
-                  .arg(QString::fromLatin1(st.columns), table),
-              [newest = QStringLiteral("SELECT MAX(datum) FROM %1").arg(table),
-               oldest = QStringLiteral("SELECT MIN(datum) FROM %1").arg(table), since](Database &db) {
-                  QString from = windowStart(db, newest, oldest, {}, recentDays);
-                  if (!since.isEmpty() && since < from)
-                      from = since;
-                  return Params{{QStringLiteral("ptol"), from}};
-              });
+    m_db.fill(model, sql(statements(which).entry));
 }
 
 void GatesStore::searchLog(ResultModel &model, GateLog which, const QString &period)
@@ -255,10 +246,23 @@ int GatesStore::setDeparture(GateLog which, qint64 id, const QString &tavozas, c
     });
 }
 
-void GatesStore::onSite(ResultModel &model, const QDate &today)
+void GatesStore::onSite(ResultModel &model, const QDateTime &now)
 {
-    m_db.fill(model, sql(kOnSite),
-              {{QStringLiteral("pma"), dateText(today)}, {QStringLiteral("ptegnap"), dateText(today.addDays(-1))}});
+    QSqlQuery q = m_db.select(sql(kOnSiteCandidates),
+                              {{QStringLiteral("ptol"), dateText(now.date().addDays(-kDepartureDaysAhead))}});
+    std::vector<QVariant> cells;
+    while (q.next()) {
+        const QString datum = q.value(1).toString(), erkezes = q.value(3).toString(), tavozas = q.value(4).toString();
+        if (!stillOnSite(datum, tavozas, now))
+            continue;
+        for (int c = 0; c < 4; ++c)
+            cells.push_back(q.value(c).toString());
+        cells.push_back(stillOnSite(datum, tavozas, now) && clockMoment(datum, tavozas).isValid() ? tavozas : QString());
+        cells.push_back(insideOverADay(datum, erkezes, now) ? onSiteOverADay : QString());
+    }
+    model.setRows({QStringLiteral("kapu"), QStringLiteral("datum"), QStringLiteral("megnevezes"),
+                   QStringLiteral("erkezes"), QStringLiteral("tavozas"), QStringLiteral("megjegyzes")},
+                  std::move(cells));
 }
 
 } // namespace vz

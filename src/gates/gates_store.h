@@ -5,6 +5,7 @@
 #include "audit/change_history.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@ namespace vz {
 
 class Database;
 class ResultModel;
+
+inline const QString onSiteOverADay = QStringLiteral("több mint egy napja bent");
 
 // The four gate logs.
 enum class GateLog {
@@ -47,9 +50,6 @@ struct CleanZoneEntry {
 
 class GatesStore {
 public:
-    // The window of the dirty-zone screens' lists at opening, in days before the newest row.
-    static constexpr int recentDays = 31;
-
     explicit GatesStore(Database &db) : m_db(db) {}
 
     // --- personnel entrance ---
@@ -64,11 +64,6 @@ public:
     // The deliveries of one origin, newest first: every one when the period is empty, else those
     // whose date starts with the period text.
     void deliveries(ResultModel &model, Origin origin, const QString &period = QString());
-    // What the dirty-zone screen opens with: the deliveries of one origin dated within
-    // recentDays of that origin's newest delivery, newest first (a gate keeper picks the vehicle
-    // arriving now; older deliveries are reached with a period). A store whose newest date is
-    // not a date lists every delivery of the origin.
-    void recentDeliveries(ResultModel &model, Origin origin);
     void recordVehicle(Origin origin, const VehicleEntry &entry);
 
     // --- clean-zone goods gate ---
@@ -80,12 +75,10 @@ public:
     void recordCleanZone(const CleanZoneEntry &entry);
 
     // --- every log ---
-    // The log as its entry screen shows it: the rows dated within recentDays of the log's newest
-    // row (yesterday's vehicles and visitors still inside among them), and every row from `since`
-    // on when that is earlier (an entry stored for an older day stays in sight; older days are
-    // searched on the printing screen). Newest day and latest arrival first; each row keeps its
-    // key (value(row, "id")), which the grids do not show.
-    void recentLog(ResultModel &model, GateLog which, const QString &since = QString());
+    // The whole log as its entry screen shows it, newest day and latest arrival first; each row
+    // keeps its key (value(row, "id")), which the grids do not show. A grid filled in the
+    // background shows the first rows at once and the rest as they come.
+    void entryLog(ResultModel &model, GateLog which);
     // The log rows of a period (the printing screen), newest day and latest arrival first.
     void searchLog(ResultModel &model, GateLog which, const QString &period);
     // Deletes the one row with this key (identical rows are common at a gate: never by values).
@@ -96,11 +89,12 @@ public:
     // history in the same transaction.
     int setDeparture(GateLog which, qint64 id, const QString &tavozas, const ChangeAuthor &by);
 
-    // Who is on site: personnel arrivals and dirty-zone vehicles of `today` or of the day before
-    // (a stay past midnight) that have no departure time yet; columns `kapu`, `datum`,
-    // `megnevezes` (name, or plate and locality), `erkezes`; persons first, then domestic and
-    // foreign vehicles, each by date and arrival.
-    void onSite(ResultModel &model, const QDate &today);
+    // Who is on site at `now`, at every gate: each stay whose departure is empty or still ahead
+    // (stillOnSite), whatever the day it began. Columns `kapu`, `datum`, `megnevezes` (name, or
+    // plate and locality or company), `erkezes`, `tavozas` (a departure still ahead, else empty),
+    // `megjegyzes` (onSiteOverADay for a stay that began more than a day before `now`); persons
+    // first, then domestic and foreign vehicles, then the clean-zone gate, each by date and arrival.
+    void onSite(ResultModel &model, const QDateTime &now);
 
 private:
     Database &m_db;

@@ -27,13 +27,17 @@ Page onSitePage(const ResultModel &rows, const QDateTime &compiledAt)
     page.addHorizontalRule(left, right, y, 1.5);
     y += 6;
 
-    // Columns: gate, date, name or plate, arrival.
-    const double cx[] = {left, left + 180, left + 280, right - 80};
-    const double cw[] = {176, 96, right - 80 - (left + 280) - 4, 80};
-    const QString heads[] = {QStringLiteral("Kapu"), QStringLiteral("Dátum"), QStringLiteral("Név / rendszám"),
-                             QStringLiteral("Érkezés")};
+    // Columns: gate, date, name or plate, arrival, a departure still ahead, the note of a stay
+    // over a day.
+    constexpr int columnCount = 6;
+    const double noteWidth = 130, timeWidth = 50;
+    const double nameLeft = left + 250, noteLeft = right - noteWidth;
+    const double cx[] = {left, left + 160, nameLeft, noteLeft - 2 * timeWidth, noteLeft - timeWidth, noteLeft};
+    const double cw[] = {156, 86, noteLeft - 2 * timeWidth - nameLeft - 4, timeWidth - 4, timeWidth - 4, noteWidth};
+    const QString heads[] = {QStringLiteral("Kapu"),    QStringLiteral("Dátum"),   QStringLiteral("Név / rendszám"),
+                             QStringLiteral("Érkezés"), QStringLiteral("Távozik"), QStringLiteral("Megjegyzés")};
     page.addBand({left, y, width, 20});
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < columnCount; ++c)
         page.addText({cx[c] + 2, y, cw[c], 20}, heads[c],
                      TextStyle{.pointSize = 9, .bold = true}.aligned(HAlign::Left, VAlign::Middle));
     y += 24;
@@ -48,9 +52,9 @@ Page onSitePage(const ResultModel &rows, const QDateTime &compiledAt)
     const double rowHeight = std::min(20.0, (bottom - y) / n);
     // Type about two thirds of the row height, never above 10 points.
     const double points = std::min(10.0, rowHeight * 0.68 * 72.0 / kUnitsPerInch);
-    const char *columns[] = {"kapu", "datum", "megnevezes", "erkezes"};
+    const char *columns[] = {"kapu", "datum", "megnevezes", "erkezes", "tavozas", "megjegyzes"};
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < columnCount; ++c)
             page.addText({cx[c] + 2, y, cw[c], rowHeight}, rows.text(r, QString::fromLatin1(columns[c])),
                          TextStyle{.pointSize = points}.aligned(HAlign::Left, VAlign::Middle));
         y += rowHeight;

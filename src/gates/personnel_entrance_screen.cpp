@@ -42,12 +42,14 @@ void PersonnelEntranceScreen::buildUi()
     m_name->setMinimumContentsLength(28);
     m_day = form::dateEdit(entry, QStringLiteral("arrivalDay"));
     m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_arrivalHour = timeList(entry, QStringLiteral("arrivalHour"), gateHours(), false);
-    m_arrivalMinute = timeList(entry, QStringLiteral("arrivalMinute"), gateMinutes(), false);
+    m_arrivalHour = timeList(entry, QStringLiteral("arrivalHour"), gateHours());
+    m_arrivalMinute = timeList(entry, QStringLiteral("arrivalMinute"), gateMinutes());
     form::uncaptioned(m_arrivalMinute, QStringLiteral("Érkezés perc"));
-    m_departureHour = timeList(entry, QStringLiteral("departureHour"), gateHours(), false, true);
-    m_departureMinute = timeList(entry, QStringLiteral("departureMinute"), gateMinutes(), false, true);
+    m_departureHour = timeList(entry, QStringLiteral("departureHour"), gateHours(), true);
+    m_departureMinute = timeList(entry, QStringLiteral("departureMinute"), gateMinutes(), true);
     form::uncaptioned(m_departureMinute, QStringLiteral("Távozás perc"));
+    m_arrival = ClockFields(m_arrivalHour, m_arrivalMinute);
+    m_departure = ClockFields(m_departureHour, m_departureMinute);
 
     form::addRow(grid, 0, 0, QStringLiteral("Név: "), m_name, 3);
     form::addRow(grid, 1, 0, QStringLiteral("Érkezés napja:"), m_day);
@@ -94,19 +96,21 @@ void PersonnelEntranceScreen::reloadNames(const QString &select)
 
 void PersonnelEntranceScreen::reloadLog()
 {
-    m_store.recentLog(m_log, GateLog::Personnel, m_storedSince);
+    m_store.entryLog(m_log, GateLog::Personnel);
 }
 
 void PersonnelEntranceScreen::save()
 {
+    if (m_arrival.minuteWithoutHour()) {
+        ctx.dialogs.message(this, gatetexts::arrivalHourMissing);
+        return;
+    }
     PersonnelEntry e;
     e.datum = dateText(m_day->date());
     e.nev = m_name->currentText();
-    e.erkezes = clockText(m_arrivalHour->currentText(), m_arrivalMinute->currentText());
-    e.tavozas = clockText(m_departureHour->currentText(), m_departureMinute->currentText());
+    e.erkezes = m_arrival.stored();
+    e.tavozas = m_departure.stored();
     m_store.recordPersonnel(e);
-    if (m_storedSince.isEmpty() || e.datum < m_storedSince)
-        m_storedSince = e.datum;
     reloadLog();
 }
 
@@ -118,9 +122,7 @@ void PersonnelEntranceScreen::recordDeparture()
         ctx.dialogs.message(this, gatetexts::pickLogRow);
         return;
     }
-    m_store.setDeparture(GateLog::Personnel, id,
-                         clockText(m_departureHour->currentText(), m_departureMinute->currentText()),
-                         changeAuthor(ctx));
+    m_store.setDeparture(GateLog::Personnel, id, m_departure.stored(), changeAuthor(ctx));
     reloadLog();
 }
 

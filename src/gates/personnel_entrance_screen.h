@@ -4,6 +4,7 @@
 // which is recorded later on the selected log row ("Távozás rögzítése"). "Új név" adds a name to
 // the list in a small dialog.
 #include "data/result_model.h"
+#include "gates/gate_widgets.h"
 #include "gates/gates_store.h"
 #include "ui/screen.h"
 
@@ -32,7 +33,6 @@ private:
 
     GatesStore m_store;
     ResultModel m_log;
-    QString m_storedSince; // the oldest day stored here, kept in the log's sight
 
     QComboBox *m_name = nullptr;
     QDateEdit *m_day = nullptr;
@@ -40,6 +40,7 @@ private:
     QComboBox *m_arrivalMinute = nullptr;
     QComboBox *m_departureHour = nullptr;
     QComboBox *m_departureMinute = nullptr;
+    ClockFields m_arrival, m_departure;
     DataGrid *m_logGrid = nullptr;
 };
 

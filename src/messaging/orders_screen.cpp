@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
@@ -74,7 +73,6 @@ void OrdersScreen::buildUi()
     form::addRow(headLayout, 0, 0, QStringLiteral("Rendelés dátuma: "), m_date);
     m_shop = form::comboBox(head, QStringLiteral("shopName"), true);
     m_shop->setInsertPolicy(QComboBox::NoInsert);
-    m_shop->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     m_shop->setMinimumWidth(240);
     form::addRow(headLayout, 1, 0, QStringLiteral("Bolt neve:"), m_shop);
     m_newShop = form::button(head, QStringLiteral("Új"), QStringLiteral("newShopButton"));

@@ -1,5 +1,6 @@
 #include "ui/date_range.h"
 #include "data/convert.h"
+#include "ui/date_edit.h"
 #include "ui/form.h"
 
 #include <QHBoxLayout>
@@ -8,7 +9,7 @@ namespace vz {
 
 QDateEdit *makeDatePicker(QWidget *parent, const QDate &date)
 {
-    auto *e = new QDateEdit(date, parent);
+    auto *e = new DateEdit(date, parent);
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("yyyy. MM. dd."));
     return e;

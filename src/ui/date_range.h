@@ -8,7 +8,8 @@
 
 namespace vz {
 
-// A date picker as the screens use it: calendar pop-up, the workstation's short date form.
+// A date picker as the screens use it (a DateEdit, ui/date_edit.h: it takes a typed date):
+// calendar pop-up, the workstation's short date form.
 QDateEdit *makeDatePicker(QWidget *parent, const QDate &date = QDate::currentDate());
 
 class DateRangePicker : public QWidget {

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 #include "ui/data_grid.h"
 #include "ui/date_range.h"
+#include "ui/typed_combo.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -64,6 +65,7 @@ QComboBox *comboBox(QWidget *parent, const QString &objectName, bool editable)
     auto *c = named(new QComboBox(parent), objectName);
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
+    keepTypedText(c);
     return c;
 }
 

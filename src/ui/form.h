@@ -39,7 +39,8 @@ struct Style {
 };
 
 QLineEdit *lineEdit(QWidget *parent, const QString &objectName, Style style = {});
-// Editable by default; typing does not add items to the list.
+// Editable by default; typing does not add items to the list, and what is typed stays as typed
+// (ui/typed_combo.h).
 QComboBox *comboBox(QWidget *parent, const QString &objectName, bool editable = true);
 QSpinBox *spinBox(QWidget *parent, const QString &objectName, int minimum, int maximum);
 // A date picker with a drop-down calendar in the workstation's short date form (as

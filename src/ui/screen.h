@@ -29,6 +29,8 @@ public:
     // Sets the text of the title band; a screen without a band ignores it.
     void setTitleBand(const QString &text);
     QString titleBandText() const;
+    // What the screen was made with (its controls tell the user through its dialogs).
+    ScreenContext &context() const { return ctx; }
     // The standard band text of a caption: " -= caption =- ".
     static QString bandText(const QString &caption);
 

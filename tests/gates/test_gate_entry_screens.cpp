@@ -5,6 +5,7 @@
 #include "gates/dirty_zone_screen.h"
 #include "gates/gate_widgets.h"
 #include "gates/personnel_entrance_screen.h"
+#include "data/convert.h"
 #include "gates_fixture.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
@@ -299,43 +300,54 @@ private slots:
         QCOMPARE(child<QComboBox>(&screen, "departureHour")->currentText(), QStringLiteral("11"));
     }
 
-    // The screen opens on the recent window of deliveries and log; a delivery before it is
-    // picked through the period filter, and its stored entry shows in the log beside the recent
-    // rows, while older log rows stay out.
-    void dirtyZoneReachesADeliveryBeforeTheWindow()
+    // The screen opens on every delivery of its origin and the whole log: one delivery mistyped
+    // into next month hides none of today's, old ones are there too, and an empty filter lists
+    // the same again.
+    void dirtyZoneOpensOnEveryDelivery()
     {
-        insertGateDelivery(env->db, {"2024-04-03", "9", "Nagy Ödön", "Túrkeve", "NEW-1", "50", "B"});
-        insertGateDelivery(env->db, {"2024-01-10", "6", "Kovács Béla", "Mezőtúr", "OLD-1", "120", "B"});
+        const QDate today = QDate::currentDate();
+        insertGateDelivery(env->db, {dateText(today.addDays(40)), "9", "Nagy Ödön", "Túrkeve", "MISTYPED", "50", "B"});
+        insertGateDelivery(env->db, {dateText(today), "9", "Nagy Ödön", "Túrkeve", "TODAY-1", "50", "B"});
+        insertGateDelivery(env->db, {dateText(today), "10", "Kiss Béla", "Szolnok", "TODAY-2", "50", "B"});
+        insertGateDelivery(env->db, {"2021-01-10", "6", "Kovács Béla", "Mezőtúr", "OLD-1", "120", "B"});
+        insertGateDelivery(env->db, {dateText(today), "6", "Farm SRL", "Arad", "FOREIGN", "120", "K"});
+        // More than the newest hundred, which are read first while the server sorts the rest.
+        for (int i = 0; i < 120; ++i)
+            insertGateDelivery(env->db, {dateText(QDate(2022, 1, 1).addDays(i)), "8", "Régi Rozália", "Túrkeve",
+                                         QStringLiteral("R-%1").arg(i, 3, 10, QLatin1Char('0')), "10", "B"});
         env->db.exec("INSERT INTO szennyesbelfold (datum, helyseg, rendszam, erkezes, tavozas) VALUES "
-                     "('2023-12-01', 'Mezőtúr', 'LOG-OLD', '07:00', '09:00'), "
-                     "('2024-04-02', 'Túrkeve', 'LOG-NEW', '08:00', '10:00')");
+                     "('2021-12-01', 'Mezőtúr', 'LOG-OLD', '07:00', '09:00'), (:pd, 'Túrkeve', 'LOG-NEW', "
+                     "'08:00', '10:00'), (:pf, 'Túrkeve', 'LOG-MISTYPED', '08:00', '')",
+                     {{"pd", dateText(today)}, {"pf", dateText(today.addDays(40))}});
         DirtyZoneScreen screen(env->ctx, Origin::Domestic);
         show(&screen);
-        DataGrid *deliveries = completeGrid(&screen, "deliveryGrid");
-        QCOMPARE(deliveries->model()->rowCount(), 1);
-        QCOMPARE(cell(deliveries, 0, "rendszam"), QStringLiteral("NEW-1"));
-        DataGrid *log = completeGrid(&screen, "logGrid");
-        QCOMPARE(log->model()->rowCount(), 1);
-        QCOMPARE(cell(log, 0, "rendszam"), QStringLiteral("LOG-NEW"));
+        const auto plates = [&](const char *grid) {
+            DataGrid *g = completeGrid(&screen, grid);
+            QStringList values;
+            for (int r = 0; r < g->model()->rowCount(); ++r)
+                values << cell(g, r, "rendszam");
+            return values;
+        };
+        QCOMPARE(plates("deliveryGrid").mid(0, 1), QStringList{"MISTYPED"});
+        QStringList listed = plates("deliveryGrid");
+        QCOMPARE(listed.size(), 124);
+        QCOMPARE(listed.last(), QStringLiteral("OLD-1"));
+        QStringList todays = listed.mid(1, 2);
+        todays.sort(); // one day: in any order
+        QCOMPARE(todays, (QStringList{"TODAY-1", "TODAY-2"}));
+        QCOMPARE(plates("logGrid"), (QStringList{"LOG-MISTYPED", "LOG-NEW", "LOG-OLD"}));
 
-        replaceText(child<QLineEdit>(&screen, "periodEdit"), "2024-01");
+        replaceText(child<QLineEdit>(&screen, "periodEdit"), "2021");
         QTest::keyClick(child<QLineEdit>(&screen, "periodEdit"), Qt::Key_Return);
-        deliveries = completeGrid(&screen, "deliveryGrid");
-        QCOMPARE(deliveries->model()->rowCount(), 1);
-        clickRow(deliveries, 0);
-        QCOMPARE(child<QLineEdit>(&screen, "dateEdit")->text(), QStringLiteral("2024-01-10"));
-        QTest::mouseClick(buttonByCaption(&screen, "Rögzít"), Qt::LeftButton);
+        QCOMPARE(plates("deliveryGrid"), QStringList{"OLD-1"});
+        replaceText(child<QLineEdit>(&screen, "periodEdit"), "");
+        QTest::mouseClick(buttonByCaption(&screen, "Mehet"), Qt::LeftButton);
+        QCOMPARE(plates("deliveryGrid").size(), 124);
         QCOMPARE(env->dialogs.errors, QStringList{});
-        log = completeGrid(&screen, "logGrid");
-        QStringList plates;
-        for (int r = 0; r < log->model()->rowCount(); ++r)
-            plates << cell(log, r, "rendszam");
-        QCOMPARE(plates, (QStringList{"LOG-NEW", "OLD-1"}));
     }
 
-    // The personnel entrance and clean-zone logs open on the recent window too: a row stored for
-    // an older day shows beside it, older rows stay out (the printing screen searches them).
-    void entryLogsOpenOnTheRecentWindow()
+    // The personnel entrance and clean-zone logs open on every row too, old and mistyped ones.
+    void entryLogsListEveryRow()
     {
         const auto names = [](DataGrid *log, const char *column) {
             QStringList values;
@@ -345,27 +357,103 @@ private slots:
         };
         env->db.exec("INSERT INTO tszemelyeknev (nev) VALUES ('Nagy Éva')");
         env->db.exec("INSERT INTO tszemelyek (datum, nev, erkezes, tavozas) VALUES "
-                     "('2023-12-01', 'Régi Ákos', '07:00', '09:00'), ('2024-04-20', 'Új Anna', '08:00', '')");
+                     "('2021-12-01', 'Régi Ákos', '07:00', '09:00'), ('2024-04-20', 'Új Anna', '08:00', ''), "
+                     "('2099-04-20', 'Elírt Elek', '08:00', '')");
         {
             PersonnelEntranceScreen screen(env->ctx);
             show(&screen);
-            QCOMPARE(names(completeGrid(&screen, "logGrid"), "nev"), QStringList{"Új Anna"});
-            choose(child<QComboBox>(&screen, "nameCombo"), "Nagy Éva");
-            child<QDateEdit>(&screen, "arrivalDay")->setDate(QDate(2024, 3, 5));
-            QTest::mouseClick(buttonByCaption(&screen, "Rögzít"), Qt::LeftButton);
-            QCOMPARE(names(completeGrid(&screen, "logGrid"), "nev"), (QStringList{"Új Anna", "Nagy Éva"}));
+            QCOMPARE(names(completeGrid(&screen, "logGrid"), "nev"),
+                     (QStringList{"Elírt Elek", "Új Anna", "Régi Ákos"}));
         }
-        env->db.exec("INSERT INTO tceg (ceg) VALUES ('Zala Hús Kft.')");
-        env->db.exec("INSERT INTO trendszam (rendszam) VALUES ('ZAL-002')");
         env->db.exec("INSERT INTO tisztaovezeti (datum, ceg, rendszam, erkezes, tavozas) VALUES "
-                     "('2023-12-01', 'Régi Kft.', 'OLD-1', '07:00', '09:00'), "
+                     "('2021-12-01', 'Régi Kft.', 'OLD-1', '07:00', '09:00'), "
                      "('2024-04-20', 'Új Kft.', 'NEW-1', '08:00', '')");
         CleanZoneGateScreen screen(env->ctx);
         show(&screen);
-        QCOMPARE(names(completeGrid(&screen, "logGrid"), "rendszam"), QStringList{"NEW-1"});
-        child<QDateEdit>(&screen, "arrivalDay")->setDate(QDate(2024, 3, 5));
-        QTest::mouseClick(buttonByCaption(&screen, "Rögzít"), Qt::LeftButton);
-        QCOMPARE(names(completeGrid(&screen, "logGrid"), "rendszam"), (QStringList{"NEW-1", "ZAL-002"}));
+        QCOMPARE(names(completeGrid(&screen, "logGrid"), "rendszam"), (QStringList{"NEW-1", "OLD-1"}));
+        QCOMPARE(env->dialogs.errors, QStringList{});
+    }
+
+    // Times typed into the hour and minute lists of every gate screen, with real keys and Tab:
+    // nothing is completed from the list ("5" is no "50", "1" no "10"), one digit is zero-filled,
+    // an hour without a minute is the full hour, and an arrival minute without its hour is
+    // refused with the message, nothing stored.
+    void typedTimesAreKept_data()
+    {
+        QTest::addColumn<QString>("screenKind");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("personnel entrance") << "personnel" << "tszemelyek";
+        QTest::newRow("dirty zone") << "dirty" << "szennyesbelfold";
+        QTest::newRow("clean zone") << "clean" << "tisztaovezeti";
+    }
+    void typedTimesAreKept()
+    {
+        QFETCH(QString, screenKind);
+        QFETCH(QString, table);
+        env->db.exec("INSERT INTO tszemelyeknev (nev) VALUES ('Nagy Éva')");
+        env->db.exec("INSERT INTO tceg (ceg) VALUES ('Zala Hús Kft.')");
+        env->db.exec("INSERT INTO trendszam (rendszam) VALUES ('ZAL-002')");
+        insertGateDelivery(env->db, {"2024-03-05", "", "Kovács Béla", "Mezőtúr", "ABC-123", "120", "B"});
+        std::unique_ptr<QWidget> screen;
+        if (screenKind == "personnel")
+            screen = std::make_unique<PersonnelEntranceScreen>(env->ctx);
+        else if (screenKind == "dirty")
+            screen = std::make_unique<DirtyZoneScreen>(env->ctx, Origin::Domestic);
+        else
+            screen = std::make_unique<CleanZoneGateScreen>(env->ctx);
+        show(screen.get());
+        if (screenKind == "dirty") {
+            clickRow(completeGrid(screen.get(), "deliveryGrid"), 0); // its hour is empty
+        } else {
+            // The day typed over the date picker, in the form the office writes it.
+            auto *day = child<QDateEdit>(screen.get(), "arrivalDay");
+            clickIntoText(day->findChild<QLineEdit *>(), 1);
+            QTest::keyClick(day, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(day, "2024.03.05");
+            QTest::keyClick(day, Qt::Key_Tab);
+            QCOMPARE(day->date(), QDate(2024, 3, 5));
+        }
+        QWidget *arrivalHour = screenKind == "dirty" ? static_cast<QWidget *>(child<QLineEdit>(screen.get(), "arrivalHour"))
+                                                     : child<QComboBox>(screen.get(), "arrivalHour");
+        const auto typeInto = [](QWidget *field, const QString &text) {
+            field->setFocus();
+            QLineEdit *edit = qobject_cast<QLineEdit *>(field);
+            if (!edit)
+                edit = qobject_cast<QComboBox *>(field)->lineEdit();
+            edit->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, text);
+            QCOMPARE(edit->text(), text); // nothing completed while typing
+            QTest::keyClick(field, Qt::Key_Tab);
+            QVERIFY(!field->hasFocus());
+        };
+        auto *arrivalMinute = child<QComboBox>(screen.get(), "arrivalMinute");
+        auto *departureHour = child<QComboBox>(screen.get(), "departureHour");
+        auto *departureMinute = child<QComboBox>(screen.get(), "departureMinute");
+
+        // A minute without its hour: the message, nothing stored, the fields as they were.
+        typeInto(arrivalHour, "");
+        typeInto(arrivalMinute, "5");
+        QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
+        QCOMPARE(env->dialogs.messages, QStringList{gatetexts::arrivalHourMissing});
+        QCOMPARE(tableRows(env->db, table, "erkezes").size(), 0);
+        QCOMPARE(arrivalMinute->currentText(), QStringLiteral("05"));
+
+        typeInto(arrivalHour, "9");
+        typeInto(arrivalMinute, "5");
+        typeInto(departureHour, "1");
+        typeInto(departureMinute, "2");
+        QCOMPARE(arrivalMinute->currentText(), QStringLiteral("05"));
+        QCOMPARE(departureHour->currentText(), QStringLiteral("01"));
+        QCOMPARE(departureMinute->currentText(), QStringLiteral("02"));
+        QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
+        // The departure's hour alone.
+        typeInto(departureHour, "16");
+        typeInto(departureMinute, "");
+        QTest::mouseClick(buttonByCaption(screen.get(), "Rögzít"), Qt::LeftButton);
+        QCOMPARE(tableRows(env->db, table, "datum,erkezes,tavozas"),
+                 (QStringList{"2024-03-05|09:05|01:02", "2024-03-05|09:05|16:00"}));
+        QCOMPARE(env->dialogs.messages.size(), 1);
         QCOMPARE(env->dialogs.errors, QStringList{});
     }
 

@@ -199,29 +199,40 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kapu.xls"});
     }
 
-    // Who is on site: today's arrivals without a departure, a stay from yesterday past midnight,
-    // and dirty-zone vehicles without a departure; re-read when the window becomes active; one
+    // Who is on site: everyone without a departure whatever the day they came (a stay over a day
+    // flagged), a departure still ahead, every gate; re-read when the window becomes active; one
     // printed page even for a long list.
     void onSiteListAndItsPage()
     {
         GatesStore store(env->db);
         const QDate today = QDate::currentDate();
         store.recordPersonnel({dateText(today), "Kiss Béla", "08:20", ""});
-        store.recordPersonnel({dateText(today), "Nagy Éva", "07:30", "15:40"});
-        store.recordPersonnel({dateText(today.addDays(-1)), "Éjjeliőr Ede", "22:00", ""});
+        store.recordPersonnel({dateText(today.addDays(-1)), "Nagy Éva", "07:30", "15:40"}); // left
+        // In since 22 hours (whatever the time the test runs at): inside, not yet over a day.
+        const QDateTime night = QDateTime::currentDateTime().addSecs(-22 * 3600);
+        store.recordPersonnel({dateText(night.date()), "Éjjeliőr Ede", night.toString("HH:mm"), ""});
         store.recordPersonnel({dateText(today.addDays(-2)), "Régi Rita", "22:00", ""});
         store.recordVehicle(Origin::Foreign, {dateText(today), "Arad", "AR-01-XYZ", "09:10", ""});
+        store.recordCleanZone({dateText(today), "Frigo-Trans Kft.", "FRI-001", "06:40", "99:00"}); // ahead
         open();
-        QCOMPARE(gridColumn("megnevezes", "onSiteGrid"),
-                 (QStringList{"Éjjeliőr Ede", "Kiss Béla", "AR-01-XYZ - Arad"}));
+        const auto sorted = [](QStringList l) {
+            l.sort();
+            return l;
+        };
+        QCOMPARE(sorted(gridColumn("megnevezes", "onSiteGrid")),
+                 sorted({"Régi Rita", "Éjjeliőr Ede", "Kiss Béla", "AR-01-XYZ - Arad", "FRI-001 - Frigo-Trans Kft."}));
+        const QStringList names = gridColumn("megnevezes", "onSiteGrid"), notes = gridColumn("megjegyzes", "onSiteGrid");
+        for (int r = 0; r < names.size(); ++r)
+            QCOMPARE(notes.at(r), names.at(r) == "Régi Rita" ? onSiteOverADay : QString());
 
         // Someone arrives while the window is in the background.
         store.recordVehicle(Origin::Domestic, {dateText(today), "Mezőtúr", "ABC-123", "10:00", ""});
         QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(screen.get(), &deactivate);
         QCoreApplication::sendEvent(screen.get(), &activate);
-        QCOMPARE(gridColumn("megnevezes", "onSiteGrid"),
-                 (QStringList{"Éjjeliőr Ede", "Kiss Béla", "ABC-123 - Mezőtúr", "AR-01-XYZ - Arad"}));
+        QCOMPARE(sorted(gridColumn("megnevezes", "onSiteGrid")),
+                 sorted({"Régi Rita", "Éjjeliőr Ede", "Kiss Béla", "ABC-123 - Mezőtúr", "AR-01-XYZ - Arad",
+                         "FRI-001 - Frigo-Trans Kft."}));
 
         for (int i = 0; i < 120; ++i)
             store.recordPersonnel(
@@ -234,10 +245,12 @@ private slots:
         QCOMPARE(files.size(), 1);
         QCOMPARE(pdfPageCount(files.first()), 1);
         const QString text = squeezed(pdfText(files.first()));
-        for (const char *expected : {"Jelenleg a telephelyen tartózkodók", "Összesen: 124", "Éjjeliőr Ede",
-                                     "Látogató 000", "Látogató 119", "ABC-123 - Mezőtúr", "AR-01-XYZ - Arad"})
+        for (const char *expected :
+             {"Jelenleg a telephelyen tartózkodók", "Összesen: 126", "Éjjeliőr Ede", "Látogató 000", "Látogató 119",
+              "ABC-123 - Mezőtúr", "AR-01-XYZ - Arad", "Régi Rita", "több mint egy napja bent",
+              "FRI-001 - Frigo-Trans Kft."})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
-        QVERIFY(!text.contains("Régi Rita") && !text.contains("Nagy Éva"));
+        QVERIFY(!text.contains("Nagy Éva"));
     }
 };
 

@@ -73,7 +73,10 @@ private slots:
                                              << "";
         QTest::newRow("hour without minute") << "7"
                                              << ""
-                                             << "07:";
+                                             << "07:00";
+        QTest::newRow("hour without minute, listed") << "16"
+                                                     << ""
+                                                     << "16:00";
         QTest::newRow("text kept as typed") << "du"
                                             << "30"
                                             << "du:30";
@@ -84,6 +87,67 @@ private slots:
         QFETCH(QString, minute);
         QFETCH(QString, stored);
         QCOMPARE(clockText(hour, minute), stored);
+    }
+
+    void minuteWithoutHourAndTypedParts()
+    {
+        QVERIFY(minuteWithoutHour("", "30"));
+        QVERIFY(minuteWithoutHour(" ", "5"));
+        QVERIFY(!minuteWithoutHour("7", ""));
+        QVERIFY(!minuteWithoutHour("", ""));
+        QVERIFY(!minuteWithoutHour("16", "40"));
+        QCOMPARE(clockPart("5"), QStringLiteral("05"));
+        QCOMPARE(clockPart(" 9 "), QStringLiteral("09"));
+        QCOMPARE(clockPart("50"), QStringLiteral("50"));
+        QCOMPARE(clockPart("26"), QStringLiteral("26"));
+        QCOMPARE(clockPart(""), QString());
+        QCOMPARE(clockPart("du"), QStringLiteral("du"));
+    }
+
+    // Whether a stay goes on at 2024-03-05 08:30, and whether it has lasted over a day.
+    void stillOnSite_data()
+    {
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QString>("erkezes");
+        QTest::addColumn<QString>("tavozas");
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<bool>("overADay");
+        QTest::newRow("no departure") << "2024-03-05" << "08:00" << "" << true << false;
+        QTest::newRow("stored without a time") << "2024-03-05" << "08:00" << ":" << true << false;
+        QTest::newRow("left") << "2024-03-05" << "07:00" << "08:10" << false << false;
+        QTest::newRow("leaves at the minute") << "2024-03-05" << "07:00" << "08:30" << false << false;
+        QTest::newRow("departure ahead") << "2024-03-05" << "07:00" << "09:00" << true << false;
+        QTest::newRow("hour stored without minute ahead") << "2024-03-05" << "07:00" << "16:" << true << false;
+        QTest::newRow("past midnight, left") << "2024-03-04" << "22:00" << "26:00" << false << false;
+        QTest::newRow("past midnight, ahead") << "2024-03-04" << "23:00" << "33:00" << true << false;
+        QTest::newRow("two days ago, never left") << "2024-03-03" << "08:00" << "" << true << true;
+        QTest::newRow("just over a day") << "2024-03-04" << "08:29" << "" << true << true;
+        QTest::newRow("just under a day") << "2024-03-04" << "08:31" << "" << true << false;
+        QTest::newRow("unreadable departure") << "2024-03-05" << "07:00" << "du" << true << false;
+        QTest::newRow("arrival time unreadable") << "2024-03-03" << "reggel" << "" << true << true;
+        QTest::newRow("no date") << "ismeretlen" << "08:00" << "" << true << false;
+        QTest::newRow("future day") << "2024-03-06" << "08:00" << "" << true << false;
+    }
+    void stillOnSite()
+    {
+        QFETCH(QString, datum);
+        QFETCH(QString, erkezes);
+        QFETCH(QString, tavozas);
+        QFETCH(bool, inside);
+        QFETCH(bool, overADay);
+        const QDateTime now(QDate(2024, 3, 5), QTime(8, 30));
+        QCOMPARE(vz::stillOnSite(datum, tavozas, now), inside);
+        QCOMPARE(insideOverADay(datum, erkezes, now), overADay);
+    }
+
+    void clockMomentRunsIntoTheNextDay()
+    {
+        QCOMPARE(clockMoment("2024-03-04", "26:30"), QDateTime(QDate(2024, 3, 5), QTime(2, 30)));
+        QCOMPARE(clockMoment("2024-03-04", "7:05"), QDateTime(QDate(2024, 3, 4), QTime(7, 5)));
+        QCOMPARE(clockMoment("2024-03-04", "16:"), QDateTime(QDate(2024, 3, 4), QTime(16, 0)));
+        QVERIFY(!clockMoment("2024-03-04", "").isValid());
+        QVERIFY(!clockMoment("2024-03-04", "07:75").isValid());
+        QVERIFY(!clockMoment("2024.03.04", "07:00").isValid());
     }
 
     // Stored times sort as times: a typed 7:30 comes before 10:00.

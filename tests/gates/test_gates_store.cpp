@@ -85,7 +85,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             record(log, "2024-03-05", "ABC-123", "08:20", "");
         ResultModel m;
-        store->recentLog(m, log);
+        store->entryLog(m, log);
         QCOMPARE(m.rowCount(), 3);
         QCOMPARE(m.columnCount(), int(m.columns().size()) - 1); // the key is read but not shown
         const qint64 first = m.value(0, "id").toLongLong(), second = m.value(1, "id").toLongLong();
@@ -155,57 +155,43 @@ private slots:
         QCOMPARE(m.columns(), (QStringList{"datum", "ora", "tenyeszet", "cim", "rendszam", "db", "orszag"}));
     }
 
-    // The dirty-zone screens open on the recent window: each origin's deliveries dated within
-    // recentDays of that origin's own newest one (31 days before it is in, 32 out), the older ones
-    // still reached with a period; a newest text that is no date lists them all.
-    void recentDeliveriesOfEachOrigin()
+    // The dirty-zone screens open on every delivery of their origin, newest first, and an empty
+    // period lists the same: one delivery mistyped into next month hides none of today's, and
+    // old ones are listed too; a period still narrows the list.
+    void openingListsEveryDeliveryOfTheOrigin()
     {
-        QCOMPARE(GatesStore::recentDays, 31);
-        insertGateDelivery(env->db, {"2024-04-03", "10", "Nagy Ödön", "Túrkeve", "B-NEW", "50", "B"});
-        insertGateDelivery(env->db, {"2024-03-03", "8", "Kovács Béla", "Mezőtúr", "B-EDGE", "120", "B"});
-        insertGateDelivery(env->db, {"2024-03-02", "7", "Kovács Béla", "Mezőtúr", "B-OLD", "120", "B"});
+        insertGateDelivery(env->db, {"2024-05-03", "10", "Nagy Ödön", "Túrkeve", "B-MISTYPED", "50", "B"});
+        insertGateDelivery(env->db, {"2024-04-03", "10", "Nagy Ödön", "Túrkeve", "B-TODAY", "50", "B"});
+        insertGateDelivery(env->db, {"2021-03-02", "7", "Kovács Béla", "Mezőtúr", "B-OLD", "120", "B"});
         insertGateDelivery(env->db, {"2024-06-01", "9", "Hof GmbH", "Wien", "K-NEW", "80", "K"});
-        insertGateDelivery(env->db, {"2024-05-01", "9", "Farm SRL", "Arad", "K-EDGE", "200", "K"});
-        insertGateDelivery(env->db, {"2024-04-30", "9", "Farm SRL", "Arad", "K-OLD", "200", "K"});
-        ResultModel m;
-        store->recentDeliveries(m, Origin::Domestic);
-        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"B-NEW", "B-EDGE"}));
-        QCOMPARE(m.columns(), (QStringList{"datum", "ora", "tenyeszet", "cim", "rendszam", "db", "orszag"}));
-        store->recentDeliveries(m, Origin::Foreign);
-        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"K-NEW", "K-EDGE"}));
-        store->deliveries(m, Origin::Domestic, "2024-03-02");
-        QCOMPARE(modelColumn(m, "rendszam"), QStringList{"B-OLD"});
-
-        // A text led by a tab sorts before '' on the server (blank-padded comparison): it is listed too.
+        insertGateDelivery(env->db, {"2019-04-30", "9", "Farm SRL", "Arad", "K-OLD", "200", "K"});
         insertGateDelivery(env->db, {"ismeretlen", "", "Hof GmbH", "Wien", "K-ODD", "1", "K"});
-        insertGateDelivery(env->db, {"\tmúlt héten\n", "", "Hof GmbH", "Wien", "K-TAB", "1", "K"});
-        store->recentDeliveries(m, Origin::Foreign);
-        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"K-ODD", "K-NEW", "K-EDGE", "K-OLD", "K-TAB"}));
-        env->reset();
-        store->recentDeliveries(m, Origin::Domestic);
-        QCOMPARE(m.rowCount(), 0);
+        ResultModel m;
+        store->deliveries(m, Origin::Domestic);
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"B-MISTYPED", "B-TODAY", "B-OLD"}));
+        QCOMPARE(m.columns(), (QStringList{"datum", "ora", "tenyeszet", "cim", "rendszam", "db", "orszag"}));
+        store->deliveries(m, Origin::Domestic, QString());
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"B-MISTYPED", "B-TODAY", "B-OLD"}));
+        store->deliveries(m, Origin::Foreign);
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"K-ODD", "K-NEW", "K-OLD"}));
+        store->deliveries(m, Origin::Domestic, "2024-04");
+        QCOMPARE(modelColumn(m, "rendszam"), QStringList{"B-TODAY"});
     }
 
-    // The dirty-zone log opens on the rows within recentDays of its newest row, latest arrival
-    // first; an earlier `since` (an entry stored for an older delivery) widens it, a later one
-    // never narrows it.
-    void recentLogWindow()
+    // Each entry screen's log is the whole log, latest day and arrival first, a mistyped future
+    // day included.
+    void entryLogListsEveryRow()
     {
+        record(GateLog::DirtyDomestic, "2024-05-03", "MISTYPED", "06:00", "");
         record(GateLog::DirtyDomestic, "2024-04-03", "NEW-1", "06:00", "");
         record(GateLog::DirtyDomestic, "2024-04-03", "NEW-2", "09:30", "11:30");
-        record(GateLog::DirtyDomestic, "2024-03-03", "EDGE", "07:00", "09:00");
-        record(GateLog::DirtyDomestic, "2024-03-02", "OLD", "07:00", "09:00");
-        record(GateLog::DirtyDomestic, "2023-12-24", "OLDER", "07:00", "09:00");
+        record(GateLog::DirtyDomestic, "2021-12-24", "OLDER", "07:00", "09:00");
         record(GateLog::DirtyForeign, "2024-09-01", "FOREIGN", "07:00", "09:00");
         ResultModel m;
-        store->recentLog(m, GateLog::DirtyDomestic);
-        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"NEW-2", "NEW-1", "EDGE"}));
+        store->entryLog(m, GateLog::DirtyDomestic);
+        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"MISTYPED", "NEW-2", "NEW-1", "OLDER"}));
         QCOMPARE(m.columns(), (QStringList{"datum", "helyseg", "rendszam", "erkezes", "tavozas", "id"}));
-        store->recentLog(m, GateLog::DirtyDomestic, "2024-03-10");
-        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"NEW-2", "NEW-1", "EDGE"}));
-        store->recentLog(m, GateLog::DirtyDomestic, "2024-03-02");
-        QCOMPARE(modelColumn(m, "rendszam"), (QStringList{"NEW-2", "NEW-1", "EDGE", "OLD"}));
-        store->recentLog(m, GateLog::DirtyForeign);
+        store->entryLog(m, GateLog::DirtyForeign);
         QCOMPARE(modelColumn(m, "rendszam"), QStringList{"FOREIGN"});
     }
 
@@ -227,39 +213,52 @@ private slots:
         QCOMPARE(store->plates(), (QStringList{"ABC-123", "XYZ-999"}));
     }
 
-    // Persons and dirty-zone vehicles without a departure, arrived today or yesterday (a stay
-    // past midnight); the clean-zone gate, departed ones and older rows are not listed.
-    void onSiteListsStaysWithoutDeparture()
+    // Everyone whose departure is empty or still ahead, at every gate and whatever the day they
+    // came; those inside for more than a day are flagged.
+    void onSiteListsEveryoneStillInside()
     {
-        const QDate today(2024, 3, 5);
+        const QDateTime now(QDate(2024, 3, 5), QTime(8, 30));
         store->recordPersonnel({"2024-03-05", "Kiss Béla", "08:20", ""});
-        store->recordPersonnel({"2024-03-05", "Nagy Éva", "07:30", "15:40"}); // left
+        store->recordPersonnel({"2024-03-05", "Nagy Éva", "07:30", "08:10"}); // left
+        store->recordPersonnel({"2024-03-05", "Bent Bea", "07:30", "15:40"}); // leaves later
         store->recordPersonnel({"2024-03-04", "Éjjeliőr Ede", "22:00", ""}); // past midnight
-        store->recordPersonnel({"2024-03-03", "Régi Rita", "08:00", ""}); // two days ago
-        store->recordPersonnel({"2024-03-06", "Holnapi Hugó", "08:00", ""}); // tomorrow
+        store->recordPersonnel({"2024-03-03", "Régi Rita", "08:00", ""}); // two days ago, never left
+        store->recordPersonnel({"2023-11-20", "Elfelejtett Elek", "08:00", ""}); // never checked out
         store->recordPersonnel({"2024-03-05", "Korai Kata", "06:10", ":"}); // stored without a time
         store->recordVehicle(Origin::Domestic, {"2024-03-05", "Mezőtúr", "ABC-123", "09:00", ""});
-        store->recordVehicle(Origin::Domestic, {"2024-03-05", "Túrkeve", "DEF-456", "07:00", "09:00"});
-        store->recordVehicle(Origin::Foreign, {"2024-03-04", "Arad", "AR-01-XYZ", "23:10", ""});
+        store->recordVehicle(Origin::Domestic, {"2024-03-05", "Túrkeve", "DEF-456", "07:00", "09:00"}); // ahead
+        store->recordVehicle(Origin::Domestic, {"2024-03-05", "Szolnok", "GHI-789", "06:00", "08:00"}); // left
+        store->recordVehicle(Origin::Foreign, {"2024-03-04", "Arad", "AR-01-XYZ", "23:10", "26:10"}); // 02:10
+        store->recordVehicle(Origin::Foreign, {"2024-03-04", "Wien", "W-22", "22:00", "26:40"}); // 02:40 today
         store->recordCleanZone({"2024-03-05", "Frigo-Trans Kft.", "FRI-001", "06:40", ""});
+        store->recordCleanZone({"2024-03-05", "Zala Hús Kft.", "ZAL-002", "06:40", "07:40"}); // left
         ResultModel m;
-        store->onSite(m, today);
-        QCOMPARE(m.columns(), (QStringList{"kapu", "datum", "megnevezes", "erkezes"}));
+        store->onSite(m, now);
+        QCOMPARE(m.columns(),
+                 (QStringList{"kapu", "datum", "megnevezes", "erkezes", "tavozas", "megjegyzes"}));
         QStringList rows;
-        for (int r = 0; r < m.rowCount(); ++r)
-            rows << QStringList{m.text(r, 0), m.text(r, 1), m.text(r, 2), m.text(r, 3)}.join('|');
+        for (int r = 0; r < m.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m.columnCount(); ++c)
+                cells << m.text(r, c);
+            rows << cells.join('|');
+        }
         QCOMPARE(rows,
                  (QStringList{
-                     "Személyi bejárat|2024-03-04|Éjjeliőr Ede|22:00",
-                     "Személyi bejárat|2024-03-05|Korai Kata|06:10",
-                     "Személyi bejárat|2024-03-05|Kiss Béla|08:20",
-                     "Szennyes övezet - belföldi|2024-03-05|ABC-123 - Mezőtúr|09:00",
-                     "Szennyes övezet - külföldi|2024-03-04|AR-01-XYZ - Arad|23:10",
+                     "Személyi bejárat|2023-11-20|Elfelejtett Elek|08:00||" + onSiteOverADay,
+                     "Személyi bejárat|2024-03-03|Régi Rita|08:00||" + onSiteOverADay,
+                     "Személyi bejárat|2024-03-04|Éjjeliőr Ede|22:00||",
+                     "Személyi bejárat|2024-03-05|Korai Kata|06:10||",
+                     "Személyi bejárat|2024-03-05|Bent Bea|07:30|15:40|",
+                     "Személyi bejárat|2024-03-05|Kiss Béla|08:20||",
+                     "Szennyes övezet - belföldi|2024-03-05|DEF-456 - Túrkeve|07:00|09:00|",
+                     "Szennyes övezet - belföldi|2024-03-05|ABC-123 - Mezőtúr|09:00||",
+                     "Tiszta övezeti kapu|2024-03-05|FRI-001 - Frigo-Trans Kft.|06:40||",
                  }));
-        // The next day the stay from the 4th is no longer counted as a stay past midnight.
-        store->onSite(m, today.addDays(1));
-        QCOMPARE(modelColumn(m, "megnevezes"),
-                 (QStringList{"Korai Kata", "Kiss Béla", "Holnapi Hugó", "ABC-123 - Mezőtúr"}));
+        // At 02:20 the vehicle leaving at 26:40 of the day before is still inside.
+        store->onSite(m, QDateTime(QDate(2024, 3, 5), QTime(2, 20)));
+        QVERIFY(modelColumn(m, "megnevezes").contains("W-22 - Wien"));
+        QVERIFY(!modelColumn(m, "megnevezes").contains("AR-01-XYZ - Arad"));
     }
 };
 

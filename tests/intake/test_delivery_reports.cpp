@@ -13,11 +13,13 @@
 #include "spreadsheet/sheet_reader.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -681,6 +683,62 @@ private slots:
         const QStringList csv = libreOfficeCsv(path);
         QVERIFY2(csv.value(1).startsWith(R"("0012345","BEJELENTES","SK",,"INTRAEU123","0098765","2024.05.16",80,)"),
                  qPrintable(csv.join('\n')));
+    }
+
+    // The report's range typed as the user found it: a click into the year and "2024" typed, and
+    // whole dates typed over the fields, are the range searched; a date that cannot be read is
+    // refused with the message and the range stays as it was (never another date in its place).
+    void authorityReportRangeIsTyped()
+    {
+        for (const char *day : {"2024-04-30", "2024-05-01", "2024-05-15", "2024-05-31", "2024-06-01", "2027-05-01"})
+            addDelivery({{"datum", day}, {"sorsz_intra", QString::fromLatin1(day).right(5)}, {"db", "1"}});
+        std::unique_ptr<QWidget> w(registry.create("intake.authority", env->ctx, {}));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *range = child<DateRangePicker>(w.get(), "dateRange");
+        QDateEdit *from = range->fromEdit(), *to = range->toEdit();
+        QLineEdit *fromText = from->findChild<QLineEdit *>(), *toText = to->findChild<QLineEdit *>();
+        auto *grid = child<DataGrid>(w.get(), "notificationGrid");
+        const auto search = [&] {
+            click(buttonByCaption(w.get(), "Keresés"));
+            QVERIFY(grid->waitUntilComplete());
+        };
+
+        // The year of both fields: click into it, type.
+        from->setDate(QDate(2027, 5, 1));
+        to->setDate(QDate(2027, 5, 31));
+        clickIntoText(fromText, 1);
+        QTest::keyClicks(from, "2024");
+        clickIntoText(toText, 2);
+        QTest::keyClicks(to, "2024");
+        search();
+        QCOMPARE(range->fromText(), QStringLiteral("2024-05-01"));
+        QCOMPARE(range->toText(), QStringLiteral("2024-05-31"));
+        QCOMPARE(rowsOf(*grid->model(), {"bedatum"}), (QStringList{"2024.05.31", "2024.05.15", "2024.05.01"}));
+
+        // Whole dates typed over the fields, in the forms users type.
+        clickIntoText(fromText, 1);
+        QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(from, "2024.05.02");
+        clickIntoText(toText, 1);
+        QTest::keyClick(to, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(to, "2024-06-01");
+        search();
+        QCOMPARE(rowsOf(*grid->model(), {"bedatum"}), (QStringList{"2024.06.01", "2024.05.31", "2024.05.15"}));
+        clickIntoText(fromText, 1);
+        QTest::keyClicks(from, "2024. 04. 30.");
+        search();
+        QCOMPARE(range->fromText(), QStringLiteral("2024-04-30"));
+        QCOMPARE(env->dialogs.messages, QStringList{});
+
+        // Garbage: the message, the date kept, the same rows.
+        clickIntoText(toText, 1);
+        QTest::keyClick(to, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(to, "2024.13.01");
+        search();
+        QCOMPARE(env->dialogs.messages, QStringList{typedDateTexts::unreadable.arg("2024.13.01")});
+        QCOMPARE(range->toText(), QStringLiteral("2024-06-01"));
+        QCOMPARE(rowsOf(*grid->model(), {"bedatum"}).size(), 5);
     }
 
     // --- Traceability ----------------------------------------------------------------------------

@@ -231,7 +231,7 @@ Reading onlyItem(const QStringList &list)
 Reading gateLog(Stores &s, GateLog which, const QStringList &columns)
 {
     ResultModel m;
-    s.gates.recentLog(m, which);
+    s.gates.entryLog(m, which);
     return onlyRow(m, columns);
 }
 
@@ -571,7 +571,7 @@ std::vector<WritePath> writePaths()
                      },
                      [](E &, S &s, const QString &t) {
                          ResultModel m;
-                         s.gates.recentLog(m, GateLog::Personnel);
+                         s.gates.entryLog(m, GateLog::Personnel);
                          QCOMPARE(s.gates.setDeparture(GateLog::Personnel, m.value(0, "id").toLongLong(), t,
                                                        ChangeAuthor{QStringLiteral("kapus"), QStringLiteral("kapu-1")}),
                                   1);

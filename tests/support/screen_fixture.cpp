@@ -47,6 +47,18 @@ void replaceText(QLineEdit *edit, const QString &text)
     typeText(edit, text);
 }
 
+void clickIntoText(QLineEdit *edit, int index)
+{
+    const int y = edit->height() / 2;
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, y)) == index + 1) {
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x - 2, y));
+            return;
+        }
+    }
+    qFatal("no character %d in the field", index);
+}
+
 void click(QAbstractButton *button)
 {
     if (button->inherits("QCheckBox") || button->inherits("QRadioButton"))

@@ -33,6 +33,10 @@ void typeText(QWidget *w, const QString &text);
 // Replaces the text of an edit as a user would: focus, select all, delete, type.
 void replaceText(QLineEdit *edit, const QString &text);
 
+// Clicks inside the character at `index` of an edit's text (a date picker's line edit: the click
+// selects the section under it).
+void clickIntoText(QLineEdit *edit, int index);
+
 // Clicks a button; check boxes and radio buttons on their indicator (their middle may lie beyond
 // the caption, where a click does nothing).
 void click(QAbstractButton *button);

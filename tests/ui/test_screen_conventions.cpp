@@ -9,6 +9,7 @@
 #include "maintenance/fault_actions_screen.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
+#include "ui/date_edit.h"
 #include "ui/form.h"
 #include "ui/screen.h"
 #include "ui/screen_keys.h"
@@ -18,6 +19,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
@@ -309,6 +311,28 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(alone)->text(QAccessible::Name), QStringLiteral("2712"));
         QCOMPARE(QAccessible::queryAccessibleInterface(alone)->text(QAccessible::Description),
                  QStringLiteral("Sorszám"));
+    }
+
+    // Every screen's date pickers take typed dates (ui/date_edit.h), and no editable drop-down
+    // completes or re-spells what is typed (ui/typed_combo.h).
+    void everyScreenKeepsWhatIsTyped_data() { everyScreenNamesAndLabelsItsInputs_data(); }
+    void everyScreenKeepsWhatIsTyped()
+    {
+        QFETCH(QString, key);
+        std::unique_ptr<QWidget> screen(registry.create(key, env->ctx, {}));
+        QVERIFY(screen);
+        QStringList faults;
+        for (QDateEdit *d : screen->findChildren<QDateEdit *>())
+            if (!qobject_cast<DateEdit *>(d))
+                faults << d->objectName() + QStringLiteral(": a date picker that does not take typed dates");
+        for (QComboBox *c : screen->findChildren<QComboBox *>()) {
+            const QCompleter *completer = c->isEditable() ? c->completer() : nullptr;
+            if (completer &&
+                (completer->completionMode() == QCompleter::InlineCompletion ||
+                 completer->caseSensitivity() != Qt::CaseSensitive))
+                faults << c->objectName() + QStringLiteral(": a drop-down that completes or re-spells typed text");
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The form builder gives each input what the conventions ask.
