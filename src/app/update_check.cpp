@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace vz {
@@ -68,7 +69,8 @@ UpdateSettings updateSettings(const Config &config)
     if (!config.iniPath.isEmpty())
         s.caFile = IniFile(config.iniPath).value(QStringLiteral("update"), QStringLiteral("ca_file"));
     if (!s.caFile.isEmpty() && QDir::isRelativePath(s.caFile))
-        s.caFile = QDir(config.programDir).filePath(s.caFile);
+        s.caFile = QDir(config.install.packaged ? QFileInfo(config.iniPath).absolutePath() : config.programDir)
+                       .filePath(s.caFile); // packaged: beside the site's config.ini
     s.programDir = config.programDir;
     s.packaged = config.install.packaged;
     s.cacheDir = config.install.cacheDir;
