@@ -25,7 +25,9 @@ PrintSettings printSettings(const Config &config)
 {
     PrintSettings s;
     const QString dir = config.printPdfDir.trimmed();
-    if (!dir.isEmpty())
+    if (config.install.packaged)
+        s.pdfDir = config.install.pdfDir(dir);
+    else if (!dir.isEmpty())
         s.pdfDir = QDir::isAbsolutePath(dir) ? QDir::cleanPath(dir) : QDir(config.programDir).filePath(dir);
     return s;
 }
@@ -39,6 +41,14 @@ AppContext::AppContext(Config &cfg, Database &database, Dialogs &dialogBoxes, Sc
 void AppContext::applyConfig()
 {
     programDir = config.programDir;
+    if (config.install.packaged) {
+        programDir = config.install.dataDir;
+        listDir = config.install.listDir;
+        documentsDir = config.install.pdfDir(config.printPdfDir);
+        if (documentsDir.isEmpty())
+            documentsDir = config.install.documentsDir;
+        userSettingsFile = config.install.userSettings;
+    }
     print = printSettings(config);
     closingStaff = config.closingStaff;
     try {

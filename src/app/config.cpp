@@ -8,7 +8,12 @@ namespace vz {
 
 Config Config::load(const QString &programDir)
 {
-    return loadFile(QDir(programDir).filePath(QStringLiteral("config.ini")), programDir);
+    const InstallLayout layout = installLayout(currentInstallEnvironment(programDir));
+    Config c = loadFile(layout.siteConfig, programDir);
+    c.install = layout;
+    if (layout.userSettings != layout.siteConfig)
+        c.chatUsername = IniFile(layout.userSettings).value(QStringLiteral("CHAT"), QStringLiteral("username"), c.chatUsername);
+    return c;
 }
 
 Config Config::loadFile(const QString &iniPath, const QString &programDir)
@@ -16,6 +21,9 @@ Config Config::loadFile(const QString &iniPath, const QString &programDir)
     Config c;
     c.iniPath = iniPath;
     c.programDir = programDir;
+    InstallEnvironment env = currentInstallEnvironment(programDir);
+    env.configBesideProgram = true;
+    c.install = installLayout(env);
     const IniFile ini(iniPath);
     const auto db = QStringLiteral("db");
     const auto up = QStringLiteral("update");
@@ -68,7 +76,7 @@ ConnectionSettings connectionSettings(const Config &c)
     s.password = c.sqlPassword;
     s.unixSocket = c.sqlSocket;
     if (!c.sqlLib.isEmpty())
-        s.clientLibrary = QDir(c.programDir).filePath(c.sqlLib);
+        s.clientLibrary = QDir(c.install.libDir.isEmpty() ? c.programDir : c.install.libDir).filePath(c.sqlLib);
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // config.ini beside the program: every key is text, a missing file, section or key is the empty
 // text (a few later settings have documented defaults). Read once at start-up.
+#include "app/install_layout.h"
 #include "data/database.h"
 
 #include <QString>
@@ -34,11 +35,14 @@ struct Config {
 
     QString iniPath; // the file it was read from
     QString programDir; // the directory of the executable
+    InstallLayout install; // where the program's files are and where it writes
 
-    // Reads `programDir/config.ini` in the start-up order: sql_host, sql_port, sql_db, sql_lib,
+
+    // Reads the site's config.ini (beside the program, or /etc/vezerlopult/config.ini when
+    // packaged) and the workstation user's messenger name over it, in the start-up order: sql_host, sql_port, sql_db, sql_lib,
     // host, appver, appsetup, platform, username, sql_user, sql_password, then the later settings.
     static Config load(const QString &programDir);
-    static Config loadFile(const QString &iniPath, const QString &programDir);
+    static Config loadFile(const QString &iniPath, const QString &programDir); // a portable layout
 
     int mailPortNumber() const; // 465 when empty; throws ConversionError when not a number
 };

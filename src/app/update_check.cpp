@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace vz {
@@ -29,7 +30,7 @@ QString readSmallFile(const QString &path)
 
 QString UpdateSettings::updateDir() const
 {
-    return QDir(programDir).filePath(QStringLiteral("Update"));
+    return packaged ? cacheDir : QDir(programDir).filePath(QStringLiteral("Update"));
 }
 
 QString UpdateSettings::versionFile() const
@@ -68,8 +69,11 @@ UpdateSettings updateSettings(const Config &config)
     if (!config.iniPath.isEmpty())
         s.caFile = IniFile(config.iniPath).value(QStringLiteral("update"), QStringLiteral("ca_file"));
     if (!s.caFile.isEmpty() && QDir::isRelativePath(s.caFile))
-        s.caFile = QDir(config.programDir).filePath(s.caFile);
+        s.caFile = QDir(config.install.packaged ? QFileInfo(config.iniPath).absolutePath() : config.programDir)
+                       .filePath(s.caFile); // packaged: beside the site's config.ini
     s.programDir = config.programDir;
+    s.packaged = config.install.packaged;
+    s.cacheDir = config.install.cacheDir;
     s.installed = QString::fromUtf8(version::installed);
     s.buildLabel = QString::fromUtf8(version::buildLabel);
     return s;
@@ -109,6 +113,8 @@ void SelfUpdate::checkAtStartup(std::function<void(const QString &)> offeredVers
     // Without an update location there is nothing to check.
     if (m_settings.host.trimmed().isEmpty() || m_settings.appVer.isEmpty())
         return;
+    if (m_settings.packaged)
+        QDir().mkpath(m_settings.updateDir());
     removeOldCopies();
     m_running = true;
     m_worker = std::thread([this] {
@@ -159,6 +165,12 @@ void SelfUpdate::runCheck(Outcome &out)
     }
     if (!newer)
         return;
+    if (s.packaged) {
+        out.notice = QStringLiteral("Új verzió érhető el: %1 (telepített verzió: %2). A program új verziója a "
+                                    "rendszer frissítéseivel érkezik: a rendszer frissítéskezelője telepíti.")
+                         .arg(out.offered, s.installed);
+        return;
+    }
 
     // Downloaded code is run only with a valid signature: without a usable key nothing is fetched.
     const auto key = update::fromHex(s.signingKey, update::publicKeyBytes);
@@ -226,6 +238,8 @@ void SelfUpdate::finishCheck(const Outcome &outcome)
     m_ready = outcome.ready;
     if (!outcome.problem.isEmpty())
         m_dialogs.error(nullptr, outcome.problem);
+    if (!outcome.notice.isEmpty())
+        m_dialogs.message(nullptr, outcome.notice);
     if (m_ready)
         m_window->fill(m_settings.installed, m_offered, m_settings.buildLabel, m_settings.notesFile());
     if (m_ready && m_loggedIn)

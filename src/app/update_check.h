@@ -29,6 +29,10 @@ struct UpdateSettings {
     QString signingKey; // hex Ed25519 public key of the publisher
     QString caFile; // PEM file of a site's own CA for an https location
     QString programDir; // the update folder is "Update" in it; the installer installs here
+    // A packaged install is updated by the package manager: the version file is fetched into the
+    // user's cache, and a newer version is only told, never downloaded or installed.
+    bool packaged = false;
+    QString cacheDir;
     QString installed; // the installed version
     QString buildLabel;
 
@@ -71,6 +75,7 @@ private:
         QString offered;
         bool ready = false;
         QString problem; // told to the user once
+        QString notice; // a newer version that comes through the system's updates
     };
     void runCheck(Outcome &out); // on the worker thread
     void finishCheck(const Outcome &outcome);

@@ -199,8 +199,9 @@ void BatchTraceScreen::savePack()
     trace(); // the pack tells what the database holds now (a batch may have been unlocked since)
     QString name = QStringLiteral("visszahivas_") + m_chain.batch.sorszam;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString folder = ctx.documentsDir.isEmpty() ? ctx.workDir() : ctx.documentsDir;
     const QString chosen = ctx.dialogs.saveFileName(this, QStringLiteral("Visszahívási csomag mentése"),
-                                                    QDir(ctx.workDir()).filePath(name), QStringLiteral("PDF (*.pdf)"),
+                                                    QDir(folder).filePath(name), QStringLiteral("PDF (*.pdf)"),
                                                     QStringLiteral("pdf"));
     if (chosen.isEmpty())
         return;

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,7 +53,7 @@ MessengerScreen::MessengerScreen(ScreenContext &context, QWidget *parent) :
     m_timer->setObjectName(QStringLiteral("refreshTimer"));
     onEvent(m_timer, &QTimer::timeout, [this] { tick(); });
 
-    const IniFile ini(ctx.programFile(QStringLiteral("config.ini")));
+    const IniFile ini(chatNameFile());
     const QString name = ini.value(kSection, kKey, lastChatName());
     lastChatName() = name;
     applyRegisteredName(name);
@@ -125,9 +127,17 @@ void MessengerScreen::applyRegisteredName(const QString &name)
         m_recipient->clear();
 }
 
+QString MessengerScreen::chatNameFile() const
+{
+    return ctx.userSettingsFile.isEmpty() ? ctx.programFile(QStringLiteral("config.ini")) : ctx.userSettingsFile;
+}
+
 void MessengerScreen::writeChatName(const QString &name)
 {
-    IniFile ini(ctx.programFile(QStringLiteral("config.ini")));
+    // A packaged install writes the user's own settings file, never the site's.
+    const QString file = chatNameFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    IniFile ini(file);
     ini.setValue(kSection, kKey, name);
     ini.save();
     lastChatName() = name;

@@ -42,6 +42,7 @@ private:
     void refresh();
     void refreshMessages();
     void restartTimer();
+    QString chatNameFile() const; // where the messenger name is kept
     void writeChatName(const QString &name);
 
     MessengerStore m_store;

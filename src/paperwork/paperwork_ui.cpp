@@ -12,7 +12,7 @@ namespace vz::paperwork {
 
 QString pdfFolder(const ScreenContext &ctx)
 {
-    return ctx.workFile(QStringLiteral("PDF"));
+    return ctx.documentsDir.isEmpty() ? ctx.workFile(QStringLiteral("PDF")) : ctx.documentsDir;
 }
 
 void forceUpperCase(QLineEdit *edit)

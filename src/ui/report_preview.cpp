@@ -218,7 +218,8 @@ QString ReportView::savePdf()
 {
     if (!m_source)
         return QString();
-    QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"), m_ctx.programDir,
+    const QString start = m_ctx.documentsDir.isEmpty() ? m_ctx.programDir : m_ctx.documentsDir;
+    QString path = m_ctx.dialogs.saveFileName(this, QStringLiteral("Mentés PDF-be"), start,
                                               QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty())
         return QString();

@@ -6,7 +6,7 @@ namespace vz {
 
 QString ScreenContext::workDir() const
 {
-    return QDir::currentPath();
+    return listDir.isEmpty() ? QDir::currentPath() : listDir;
 }
 
 QString ScreenContext::programFile(const QString &relative) const

@@ -21,6 +21,11 @@ struct ScreenContext {
     ScreenRegistry *screens = nullptr; // the program's screens (start-up instances), when running
 
     QString programDir = QString(); // templates, config.ini, Update, PDF
+    // A packaged install writes elsewhere than beside the program (see app/install_layout.h);
+    // empty: the portable places (the working directory, its "PDF" folder, programDir/config.ini).
+    QString listDir = QString(); // the list files
+    QString documentsDir = QString(); // PDFs the user saves
+    QString userSettingsFile = QString(); // the workstation user's messenger name
     PrintSettings print = {};
     net::MailSettings mail = {};
     QStringList closingStaff = {}; // [maintenance] closing_staff: who may close a fault ticket

@@ -448,6 +448,47 @@ private slots:
         QVERIFY(!service->window()->isVisible());
     }
 
+    // A packaged install (the .deb) is updated by the package manager: the version file goes into
+    // the user's cache folder (made when missing), a newer version is only told, and nothing is
+    // downloaded into the program's folder or started.
+    void packagedInstallOnlyTellsOfANewerVersion()
+    {
+        publish("12");
+        QVERIFY(QDir(updateDir()).removeRecursively());
+        QVERIFY2(startServer(), qPrintable(server->error()));
+        UpdateSettings s = settings();
+        s.packaged = true;
+        s.cacheDir = QDir(program->path()).filePath("cache/vezerlopult");
+        startAndWait(s);
+        QVERIFY2(fx->env.dialogs.errors.isEmpty(), qPrintable(fx->env.dialogs.shown()));
+        QCOMPARE(fx->env.dialogs.messages,
+                 QStringList{QStringLiteral("Új verzió érhető el: 12 (telepített verzió: 11). A program új verziója a "
+                                            "rendszer frissítéseivel érkezik: a rendszer frissítéskezelője telepíti.")});
+        QCOMPARE(requests(), QStringList{"GET /version.ini"});
+        QCOMPARE(QDir(s.cacheDir).entryList(QDir::Files), QStringList{"version.ini"});
+        QVERIFY(!QFileInfo::exists(updateDir()));
+        QVERIFY(!service->ready());
+        fx->login(QStringLiteral("Admin Anna"), QStringLiteral("anna0"));
+        QVERIFY(fx->main().isEnabled());
+        QVERIFY(!service->window()->isVisible());
+        service->startInstaller(); // the version panel's button: there is no installer to start
+        QCOMPARE(quits, 0);
+        QVERIFY(!QFile::exists(marker()));
+    }
+
+    void packagedInstallSaysNothingWithoutANewerVersion()
+    {
+        publish("11");
+        QVERIFY2(startServer(), qPrintable(server->error()));
+        UpdateSettings s = settings();
+        s.packaged = true;
+        s.cacheDir = QDir(program->path()).filePath("cache");
+        startAndWait(s);
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+        QCOMPARE(QDir(s.cacheDir).entryList(QDir::Files), QStringList{"version.ini"});
+        QCOMPARE(updateFolder(), QStringList{});
+    }
+
     void missingUpdateFolderIsReported()
     {
         publish("12");

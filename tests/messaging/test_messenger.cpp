@@ -405,6 +405,34 @@ private slots:
         QCOMPARE(child<DataGrid>(screen.get(), "messageGrid")->model()->rowCount(), 1);
         QCOMPARE(env->dialogs.errors.size(), 1);
     }
+
+    // Installed from the .deb the site's config.ini is read-only: the name goes into the user's own
+    // settings file (its folder made when missing), and the site's file stays as it was.
+    void packagedInstallWritesTheNameIntoTheUsersOwnSettings()
+    {
+        const QString own = dir.filePath("home/.config/vezerlopult/config.ini");
+        open(); // the name held so far in this run: none
+        env->ctx.userSettingsFile = own;
+        open();
+        replaceText(edit("registrationName"), "Porta");
+        press("Regisztrál");
+        QCOMPARE(env->dialogs.messages, QStringList{"Porta felhasználó regisztrálva..."});
+        QCOMPARE(registrations(), QStringList{"[Porta]N"});
+        QCOMPARE(readConfig(), configWith(""));
+        QFile f(own);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[CHAT]\nusername=Porta\n"));
+        f.close();
+
+        open(); // a new window starts registered, from the user's file
+        QCOMPARE(screen->registeredName(), QStringLiteral("Porta"));
+        env->dialogs.clear();
+        press("Töröl");
+        QCOMPARE(readConfig(), configWith(""));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("[CHAT]\nusername=\n"));
+        env->ctx.userSettingsFile.clear();
+    }
 };
 
 QTEST_MAIN(MessengerTest)

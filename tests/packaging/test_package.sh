@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The packages as a site gets them: scripts/package builds the .deb and the self-extracting
-# installer from the finished build; the .deb holds the program's files under /opt/vezerlopult;
+# installer from the finished build; the .deb holds the program's files in Debian's layout (the
+# install itself is tried by scripts/package-check, as root);
 # the installer installs into a temporary folder without root rights, and the installed program,
 # pointed at the private test database, comes up to its login window on a virtual display.
 set -euo pipefail
@@ -22,18 +23,28 @@ grep -q '^ Version: 11$' <<<"$info" || fail "version: $info"
 grep -q '^ Depends: .*libqt6sql6-mysql' <<<"$info" || fail "driver dependency: $info"
 grep -q '^ Depends: .*libqt6widgets6' <<<"$info" || fail "shared library dependencies: $info"
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for f in ./opt/vezerlopult/vezerlopult ./opt/vezerlopult/vezerlopult-admin ./opt/vezerlopult/schema.sql \
-  ./opt/vezerlopult/templates/napivagas.lrf ./opt/vezerlopult/Update/ \
-  ./opt/vezerlopult/examples/config.ini.example ./opt/vezerlopult/share/applications/vezerlopult.desktop \
-  ./opt/vezerlopult/share/icons/hicolor/scalable/apps/vezerlopult.svg; do
+for f in ./usr/bin/vezerlopult ./usr/lib/vezerlopult/vezerlopult-admin ./usr/share/vezerlopult/schema.sql \
+  ./usr/share/vezerlopult/templates/napivagas.lrf ./usr/share/vezerlopult/examples/config.ini.example \
+  ./usr/share/vezerlopult/examples/mellektermek.txt ./usr/share/vezerlopult/examples/csomagoloanyag.txt \
+  ./usr/share/applications/vezerlopult.desktop ./usr/share/icons/hicolor/scalable/apps/vezerlopult.svg \
+  ./usr/share/doc/vezerlopult/copyright ./usr/share/doc/vezerlopult/changelog.gz \
+  ./usr/share/man/man1/vezerlopult.1.gz ./etc/vezerlopult/config.ini; do
   grep -qxF "$f" <<<"$contents" || fail "$f missing from the .deb"
 done
-# Nothing outside the one prefix, and never a config.ini that would overwrite a site's own.
-outside=$(grep -v '^\./$' <<<"$contents" | grep -v '^\./opt/$' | grep -v '^\./opt/vezerlopult' || true)
-[ -z "$outside" ] || fail "files outside /opt/vezerlopult: $outside"
-! grep -q '/config\.ini$' <<<"$contents" || fail "the .deb carries a config.ini"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./opt/vezerlopult/share/applications/vezerlopult.desktop >"$work/desktop"
-grep -qxF 'Exec=/opt/vezerlopult/vezerlopult' "$work/desktop" || fail "desktop entry: $(cat "$work/desktop")"
+# Only /usr and the site's settings; nothing a running program writes (no Update folder, no lists).
+outside=$(grep -v '^\./$' <<<"$contents" | grep -v '^\./usr/' | grep -v '^\./etc/\(vezerlopult/\(config\.ini\)\?\)\?$' || true)
+[ -z "$outside" ] || fail "files outside /usr and /etc/vezerlopult: $outside"
+! grep -q 'Update/$\|\./var/' <<<"$contents" || fail "the .deb carries a folder the program writes"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qxF /etc/vezerlopult/config.ini || fail "config.ini is no conffile"
+perm=$(dpkg-deb --contents "$deb" | awk '$6 == "./etc/vezerlopult/config.ini" {print $1}')
+[ "$perm" = "-rw-r-----" ] || fail "config.ini readable by others: $perm"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/vezerlopult.desktop >"$work/desktop"
+grep -qxF 'Exec=vezerlopult' "$work/desktop" || fail "desktop entry: $(cat "$work/desktop")"
+grep -qxF 'Icon=vezerlopult' "$work/desktop" || fail "desktop entry icon: $(cat "$work/desktop")"
+if command -v lintian >/dev/null; then
+  lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'root privileges' || true)
+  ! grep -q '^[EW]:' <<<"$lint" || fail "lintian: $lint"
+fi
 
 # The self-extracting installer into a folder of our own.
 prefix="$work/telepitve"
@@ -44,6 +55,7 @@ for f in vezerlopult vezerlopult-admin templates/napivagas.lrf examples/config.i
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
 [ -d "$prefix/Update" ] || fail "Update folder not installed"
+[ ! -e "$prefix/usr" ] && [ ! -e "$prefix/etc" ] || fail "the portable installer carries the Debian layout"
 [ -x "$prefix/vezerlopult" ] || fail "program not executable"
 
 # The installed program against a fresh database of the private test server.

@@ -1,6 +1,7 @@
 // vezerlopult-admin: creates the schema, manages login users and writes demo data, on the
 // database that a config.ini names.
 #include "app/config.h"
+#include "app/install_layout.h"
 #include "app/update_signature.h"
 #include "data/database.h"
 #include "data/errors.h"
@@ -115,7 +116,8 @@ int updateSign(QStringList args)
 
 int run(QStringList args)
 {
-    QString configPath = QCoreApplication::applicationDirPath() + QStringLiteral("/config.ini");
+    // The site's config.ini: beside the tool, or /etc/vezerlopult/config.ini when packaged.
+    QString configPath = installLayout(currentInstallEnvironment(QCoreApplication::applicationDirPath())).siteConfig;
     if (args.size() >= 2 && args[0] == QLatin1String("--config")) {
         configPath = args[1];
         args = args.mid(2);
