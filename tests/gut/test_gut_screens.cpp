@@ -58,6 +58,42 @@ QString decodeLabelQr(const Page &page, const QString &dir)
     return text;
 }
 
+// The slaughter days as the label prints them, in reading order (line by line, left to right):
+// the words under "Dátum:" and above the serial cell, read back from the PDF, with the commas
+// between them taken off.
+QStringList labelDays(const QString &pdf)
+{
+    const std::vector<PdfWord> words = pdfWords(pdf);
+    double top = -1, bottom = -1;
+    for (const PdfWord &w : words) {
+        if (w.text == QStringLiteral("Dátum:"))
+            top = w.box.top();
+        if (w.text == QStringLiteral("Sorszám") || w.text == QStringLiteral("Mennyiség:"))
+            bottom = bottom < 0 ? w.box.top() : qMin(bottom, w.box.top());
+    }
+    if (top < 0 || bottom < 0)
+        return {QStringLiteral("<no Dátum: or Sorszám>")};
+    std::vector<PdfWord> found;
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2},?$"));
+    for (const PdfWord &w : words) {
+        if (!day.match(w.text).hasMatch() || w.box.top() < top - 2)
+            continue;
+        // A day printed under the cells below the days text would be hidden by them.
+        if (w.box.bottom() > bottom)
+            return {QStringLiteral("<%1 under the serial cell>").arg(w.text)};
+        found.push_back(w);
+    }
+    std::sort(found.begin(), found.end(), [](const PdfWord &a, const PdfWord &b) {
+        if (qAbs(a.box.top() - b.box.top()) > 1)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList days;
+    for (const PdfWord &w : found)
+        days << (w.text.endsWith(',') ? w.text.chopped(1) : w.text);
+    return days;
+}
+
 // A click delivered to the widget's window as the window system delivers it (where Qt drops
 // clicks on windows a modal window blocks).
 void userClick(QWidget *widget)
@@ -431,42 +467,6 @@ private slots:
         QCOMPARE(batchValue(db(), "16/23", "lezarva"), QString());
         QCOMPARE(batchValue(db(), "16/23", "db"), QString());
         QVERIFY(!screen->lastLabel());
-    }
-
-    // The slaughter days as the label prints them, in reading order (line by line, left to right):
-    // the words under "Dátum:" and above the serial cell, read back from the PDF, with the commas
-    // between them taken off.
-    static QStringList labelDays(const QString &pdf)
-    {
-        const std::vector<PdfWord> words = pdfWords(pdf);
-        double top = -1, bottom = -1;
-        for (const PdfWord &w : words) {
-            if (w.text == QStringLiteral("Dátum:"))
-                top = w.box.top();
-            if (w.text == QStringLiteral("Sorszám") || w.text == QStringLiteral("Mennyiség:"))
-                bottom = bottom < 0 ? w.box.top() : qMin(bottom, w.box.top());
-        }
-        if (top < 0 || bottom < 0)
-            return {QStringLiteral("<no Dátum: or Sorszám>")};
-        std::vector<PdfWord> found;
-        static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2},?$"));
-        for (const PdfWord &w : words) {
-            if (!day.match(w.text).hasMatch() || w.box.top() < top - 2)
-                continue;
-            // A day printed under the cells below the days text would be hidden by them.
-            if (w.box.bottom() > bottom)
-                return {QStringLiteral("<%1 under the serial cell>").arg(w.text)};
-            found.push_back(w);
-        }
-        std::sort(found.begin(), found.end(), [](const PdfWord &a, const PdfWord &b) {
-            if (qAbs(a.box.top() - b.box.top()) > 1)
-                return a.box.top() < b.box.top();
-            return a.box.left() < b.box.left();
-        });
-        QStringList days;
-        for (const PdfWord &w : found)
-            days << (w.text.endsWith(',') ? w.text.chopped(1) : w.text);
-        return days;
     }
 
     void labelPrintsEveryDay_data()
