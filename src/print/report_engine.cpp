@@ -151,7 +151,8 @@ struct BandGrowth {
     }
 };
 
-// A line of a wrapped text of a row, in the row's own coordinates.
+// What a page break must not cut through, in a row's own coordinates: a line of a wrapped text, a
+// one-line text, a picture.
 struct RowLine {
     double top;
     double bottom;
@@ -170,6 +171,22 @@ double alignedOffset(const TextStyle &style, double boxHeight, const std::vector
         return spare;
     }
     return 0;
+}
+
+// Where a text that is not broken into lines stands in its grown box in a row that goes on over a
+// page break: at its own height, placed as the box aligns it.
+double ownTop(const ReportElement &e, const QRectF &box)
+{
+    const double spare = box.height() - e.rect.height();
+    switch (e.style.valign) {
+    case VAlign::Top:
+        break;
+    case VAlign::Middle:
+        return box.top() + spare / 2;
+    case VAlign::Bottom:
+        return box.top() + spare;
+    }
+    return box.top();
 }
 
 } // namespace
@@ -203,16 +220,30 @@ struct ReportLayout {
 
     const DataCopy &dataOf(DataSource s) const { return data[s == DataSource::Main ? 0 : 1]; }
 
-    // The lines of every wrapped text of a band's row where they print in the grown row.
+    // The lines of every wrapped text of a band's row where they print in the grown row, and the
+    // texts and pictures that are not broken into lines (each at its own height where its box puts
+    // it).
     std::vector<RowLine> rowLines(int b, int row) const
     {
         std::vector<RowLine> out;
         const CompiledBand &compiled = body[size_t(b)];
         const BandGrowth &g = growth[size_t(b)];
         const double by = growthOf(b, row);
-        for (const size_t i : g.wrapped) {
+        for (size_t i = 0; i < compiled.band.elements.size(); ++i) {
             const ReportElement &e = compiled.band.elements[i];
             const QRectF box = g.grown(e.rect, by);
+            if (e.kind == ReportElement::Kind::Image) {
+                const double top = by > 0 && e.rect.top() >= g.line - 1e-6 ? e.rect.top() + by : e.rect.top();
+                out.push_back(RowLine{top, top + e.rect.height()});
+                continue;
+            }
+            if (e.kind != ReportElement::Kind::Text)
+                continue;
+            if (!e.style.wrap) {
+                const double top = ownTop(e, box);
+                out.push_back(RowLine{top, top + e.rect.height()});
+                continue;
+            }
             const QString text = expand(compiled.texts[i], compiled.band.source, row, QString());
             const std::vector<WrappedLine> lines = wrappedTextLines(text, box.width(), e.style);
             const double top = box.top() + alignedOffset(e.style, box.height(), lines);
@@ -223,8 +254,8 @@ struct ReportLayout {
     }
 
     // Where to break a row that runs past the page: the lowest point at or above `limit` that cuts
-    // none of its lines. The rest keeps at least one line (the row's bottom rule does not go over
-    // alone). `from` or less when not one more line fits.
+    // none of its lines and texts. The rest keeps at least one of them (the row's bottom rule does
+    // not go over alone). `from` or less when not one more line fits.
     double cutOf(int b, int row, double from, double limit) const
     {
         const std::vector<RowLine> lines = rowLines(b, row);
@@ -452,8 +483,10 @@ struct ReportLayout {
                 if (whole) {
                     page.addText(r.translated(origin), text, e.style);
                 } else if (!e.style.wrap) {
-                    if (inSlice(r.top()))
-                        page.addText(clipped(r).translated(origin), text, e.style);
+                    const double at = ownTop(e, r);
+                    if (inSlice(at))
+                        page.addText(QRectF(r.left(), at, r.width(), e.rect.height()).translated(origin), text,
+                                     e.style);
                 } else {
                     // A wrapped text gives this page the lines that start on it.
                     const std::vector<WrappedLine> lines = wrappedTextLines(text, r.width(), e.style);
