@@ -143,6 +143,13 @@ struct BandGrowth {
             r.setHeight(r.height() + by);
         return r;
     }
+    // A picture keeps its size; one below the grow line moves down.
+    QRectF moved(QRectF r, double by) const
+    {
+        if (by > 0 && r.top() >= line - 1e-6)
+            r.translate(0, by);
+        return r;
+    }
     QPointF grown(QPointF p, double by) const
     {
         if (by > 0 && p.y() >= line - 1e-6)
@@ -233,8 +240,8 @@ struct ReportLayout {
             const ReportElement &e = compiled.band.elements[i];
             const QRectF box = g.grown(e.rect, by);
             if (e.kind == ReportElement::Kind::Image) {
-                const double top = by > 0 && e.rect.top() >= g.line - 1e-6 ? e.rect.top() + by : e.rect.top();
-                out.push_back(RowLine{top, top + e.rect.height()});
+                const QRectF picture = g.moved(e.rect, by);
+                out.push_back(RowLine{picture.top(), picture.bottom()});
                 continue;
             }
             if (e.kind != ReportElement::Kind::Text)
@@ -469,8 +476,8 @@ struct ReportLayout {
             const double high = std::min(std::max(y1, y2), slice.to);
             if (high <= low + 1e-6)
                 return false;
-            const QLineF whole = l;
-            const auto at = [&](double y) { return whole.pointAt((y - y1) / (y2 - y1)); };
+            const QLineF full = l;
+            const auto at = [&](double y) { return full.pointAt((y - y1) / (y2 - y1)); };
             l = y1 < y2 ? QLineF(at(low), at(high)) : QLineF(at(high), at(low));
             return true;
         };
@@ -533,10 +540,7 @@ struct ReportLayout {
                 break;
             }
             case ReportElement::Kind::Image: {
-                // A picture keeps its size; one under a growing text moves down with the text.
-                QRectF r = e.rect;
-                if (growth && by > 0 && r.top() >= growth->line - 1e-6)
-                    r.translate(0, by);
+                const QRectF r = growth ? growth->moved(e.rect, by) : e.rect;
                 if (whole || inSlice(r.top()))
                     page.addPicture(r.translated(origin), e.image);
                 break;
