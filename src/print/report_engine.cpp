@@ -262,7 +262,8 @@ struct ReportLayout {
 
     // Where to break a row that runs past the page: the lowest point at or above `limit` that cuts
     // none of its lines and texts. The rest keeps at least one of them (the row's bottom rule does
-    // not go over alone). `from` or less when not one more line fits.
+    // not go over alone). `from` or less when not one more line fits; infinity when nothing after
+    // this page's part would start on another page (the rest is printed here as far as it goes).
     double cutOf(int b, int row, double from, double limit) const
     {
         const std::vector<RowLine> lines = rowLines(b, row);
@@ -278,18 +279,24 @@ struct ReportLayout {
             }
             return cut;
         };
-        double cut = settle(limit);
-        const bool restHasLine =
-            std::any_of(lines.begin(), lines.end(), [&](const RowLine &l) { return l.top >= cut - 1e-6; });
-        if (!restHasLine && !lines.empty()) {
-            double last = lines.front().top;
-            for (const RowLine &l : lines)
-                last = std::max(last, l.top);
-            const double earlier = settle(last);
-            if (earlier > from + 1e-6)
-                cut = earlier;
-        }
-        return cut;
+        const double cut = settle(limit);
+        if (std::any_of(lines.begin(), lines.end(), [&](const RowLine &l) { return l.top >= cut - 1e-6; }))
+            return cut;
+        double last = -std::numeric_limits<double>::infinity();
+        for (const RowLine &l : lines)
+            last = std::max(last, l.top);
+        const double earlier = lines.empty() ? from : settle(last);
+        return earlier > from + 1e-6 ? earlier : std::numeric_limits<double>::infinity();
+    }
+
+    // Where the first line or text of a row that starts at or below `from` ends.
+    double firstEnd(int b, int row, double from) const
+    {
+        double end = std::numeric_limits<double>::infinity();
+        for (const RowLine &l : rowLines(b, row))
+            if (l.top >= from - 1e-6)
+                end = std::min(end, l.bottom);
+        return end;
     }
 
     // Runs the body's placements from the first placement of a page: each band once, a data band
@@ -338,14 +345,17 @@ struct ReportLayout {
                 double done = b == from.band && r == first ? from.offset : 0; // on earlier pages
                 while (y + height - done > bodyBottom + 1e-6) {
                     const double pageRoom = bodyBottom - bodyTop - (header >= 0 && isData ? heightOf(header, -1) : 0);
-                    if (!wraps || (done <= 0 && height <= pageRoom + 1e-6)) {
-                        // Fits on a page of its own (or cannot be broken): moves there whole.
-                        if (y > bodyTop + 1e-6 && !newPage(Cursor{b, row, header, 0}))
+                    const double room = bodyBottom - y;
+                    const bool breaks = wraps && (done > 0 || height > pageRoom + 1e-6);
+                    double cut = breaks ? cutOf(b, row, done, done + room) : std::numeric_limits<double>::infinity();
+                    if (cut >= height) {
+                        // Fits on a page of its own, or cannot be broken: moves to a new page whole
+                        // (unless the page body is still empty, or it goes on from the page before)
+                        // and is printed as far as it goes.
+                        if (done <= 0 && y > bodyTop + 1e-6 && !newPage(Cursor{b, row, header, 0}))
                             return;
                         break;
                     }
-                    const double room = bodyBottom - y;
-                    double cut = cutOf(b, row, done, done + room);
                     if (cut <= done + 1e-6) {
                         if (!fresh) {
                             // Not one more line fits under what the page holds: the row goes on
@@ -354,9 +364,11 @@ struct ReportLayout {
                                 return;
                             continue;
                         }
-                        if (room <= 1)
-                            break; // a page without room under its header: printed as far as it goes
-                        cut = done + room; // a single line taller than the page is cut
+                        // A line taller than the room under the header gets that room and is
+                        // printed as far as it goes.
+                        cut = std::max(done + room, firstEnd(b, row, done));
+                        if (cut >= height)
+                            break;
                     }
                     place(b, row, y, Slice{done, cut});
                     done = cut;
