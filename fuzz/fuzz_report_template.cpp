@@ -70,9 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const vz::PageList pages = vz::buildReport(tpl, input);
     fuzz::note(QStringLiteral("%1 pages").arg(pages.size()));
     fuzz::check(!pages.empty(), "a report without pages");
-    // Three records cannot need more pages than bands run, whatever the heights.
+    // Three records cannot need more pages than bands run, whatever the heights, but for the pages
+    // a band taller than a page goes on over: each of those holds at least one more of its lines,
+    // texts or pictures.
+    size_t printed = 0;
+    for (const vz::Page &page : pages)
+        for (const vz::PageItem &item : page.items())
+            printed += item.kind == vz::PageItem::Kind::Text ? size_t(item.text.count(QLatin1Char('\n'))) + 1
+                : item.kind == vz::PageItem::Kind::Picture   ? 1
+                                                             : 0;
     const size_t bands = tpl.body.size() * 3 + 1;
-    fuzz::check(pages.size() <= bands, "more pages than bands placed", QString::number(pages.size()));
+    fuzz::check(pages.size() <= bands + printed, "more pages than bands and lines placed",
+                QString::number(pages.size()));
     for (const vz::Page &page : pages)
         for (const QString &text : page.texts())
             fuzz::check(!text.contains(QChar(0x01)), "a page-number marker left on the page", text);

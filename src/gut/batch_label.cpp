@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vz::gut {
@@ -13,15 +14,21 @@ namespace vz::gut {
 QImage qrCodeImage(const QString &text, int moduleSize)
 {
     const QByteArray bytes = text.toUtf8();
-    // The bytes are UTF-8 and the code says so (ECI 26): without the marker a reader guesses the
-    // character set, and zbar and many phone scanners take the accented letters for Shift JIS.
-    std::unique_ptr<QRinput, decltype(&QRinput_free)> input(QRinput_new2(0, QR_ECLEVEL_H), &QRinput_free);
-    constexpr unsigned int utf8Eci = 26;
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(nullptr, &QRcode_free);
-    if (input && QRinput_appendECIheader(input.get(), utf8Eci) == 0 &&
-        QRinput_append(input.get(), QR_MODE_8, int(bytes.size()),
-                       reinterpret_cast<const unsigned char *>(bytes.constData())) == 0)
-        code.reset(QRcode_encodeInput(input.get()));
+    // Error-correction level H. A text too long for H (the slaughter days of a batch filled over
+    // many months) gets the highest level that still holds it, rather than no code and no close.
+    for (const QRecLevel level : {QR_ECLEVEL_H, QR_ECLEVEL_Q, QR_ECLEVEL_M, QR_ECLEVEL_L}) {
+        // The bytes are UTF-8 and the code says so (ECI 26): without the marker a reader guesses the
+        // character set, and zbar and many phone scanners take the accented letters for Shift JIS.
+        std::unique_ptr<QRinput, decltype(&QRinput_free)> input(QRinput_new2(0, level), &QRinput_free);
+        constexpr unsigned int utf8Eci = 26;
+        if (input && QRinput_appendECIheader(input.get(), utf8Eci) == 0 &&
+            QRinput_append(input.get(), QR_MODE_8, int(bytes.size()),
+                           reinterpret_cast<const unsigned char *>(bytes.constData())) == 0)
+            code.reset(QRcode_encodeInput(input.get()));
+        if (code)
+            break;
+    }
     if (!code)
         throw Error(QStringLiteral("A QR kód nem készíthető el: a szöveg túl hosszú (%1 bájt).").arg(bytes.size()));
     constexpr int quiet = 4;
@@ -48,7 +55,24 @@ Page batchLabelPage(const BatchLabelData &l, const QImage &qr)
         return s;
     };
 
-    page.addFrame(at(0, 0, 718, 632));
+    // Every slaughter day is printed. The days text grows downwards as far as it needs: the serial
+    // cell, the quantity, the QR code, the footer and the label's bottom edge move down with it. A
+    // text too long even for a label as tall as the page is set smaller until it fits.
+    constexpr double daysWidth = 609, daysHeight = 110, boxHeight = 632;
+    const double maxGrowth = page.sizeUnits().height() - 2 * oy - boxHeight;
+    TextStyle daysStyle = px(13).wrapped();
+    const auto growthFor = [&](const TextStyle &style) {
+        if (l.napok.isEmpty())
+            return 0.0;
+        return std::max(0.0, wrappedTextHeight(l.napok, daysWidth, style) + 2 - daysHeight);
+    };
+    double grow = growthFor(daysStyle);
+    while (grow > maxGrowth && daysStyle.pointSize > 1) {
+        daysStyle.pointSize *= 0.95;
+        grow = growthFor(daysStyle);
+    }
+    grow = std::min(grow, maxGrowth);
+    page.addFrame(at(0, 0, 718, boxHeight + grow));
     // Header band.
     page.addBand(at(1, 1, 716, 80));
     page.addHorizontalRule(ox + 1, ox + 717, oy + 81);
@@ -82,20 +106,20 @@ Page batchLabelPage(const BatchLabelData &l, const QImage &qr)
     page.addText(at(137, 227, 570, 28), QStringLiteral("'Tartalom' részben feltüntetett melléktermékeit!"),
                  px(20, true));
     page.addText(at(17, 301, 80, 28), QStringLiteral("Dátum:"), px(20, true));
-    // The days text grows downwards as needed, up to the serial cell.
-    page.addText(at(97, 305, 609, 110), l.napok, px(13).wrapped());
+    page.addText(at(97, 305, daysWidth, daysHeight + grow), l.napok, daysStyle);
 
-    // Serial cell, quantity and QR code along the bottom.
-    page.addHorizontalRule(ox + 1, ox + 161, oy + 423);
-    page.addVerticalRule(ox + 161, oy + 423, oy + 631);
-    page.addText(at(1 + 32, 423 + 25, 128, 28), QStringLiteral("Sorszám"), px(20, true));
-    page.addText(at(1 + 8, 423 + 105, 152, 50), l.sorszam.isEmpty() ? QStringLiteral("0") : l.sorszam, px(37, true));
-    page.addText(at(297, 423, 250, 28), QStringLiteral("Mennyiség:"), px(20, true));
-    page.addText(at(345, 481, 200, 44), l.db.isEmpty() ? QStringLiteral("-") : l.db, px(33));
-    page.addText(at(305, 553, 240, 26), QStringLiteral("köteg/darab."), px(19));
+    // Serial cell, quantity and QR code along the bottom, under the days.
+    page.addHorizontalRule(ox + 1, ox + 161, oy + 423 + grow);
+    page.addVerticalRule(ox + 161, oy + 423 + grow, oy + 631 + grow);
+    page.addText(at(1 + 32, 423 + 25 + grow, 128, 28), QStringLiteral("Sorszám"), px(20, true));
+    page.addText(at(1 + 8, 423 + 105 + grow, 152, 50), l.sorszam.isEmpty() ? QStringLiteral("0") : l.sorszam,
+                 px(37, true));
+    page.addText(at(297, 423 + grow, 250, 28), QStringLiteral("Mennyiség:"), px(20, true));
+    page.addText(at(345, 481 + grow, 200, 44), l.db.isEmpty() ? QStringLiteral("-") : l.db, px(33));
+    page.addText(at(305, 553 + grow, 240, 26), QStringLiteral("köteg/darab."), px(19));
     if (!qr.isNull())
-        page.addPicture(at(553, 417, 161, 208), qr);
-    page.addText(at(169, 601, 380, 20), QStringLiteral("Készült a Vezérlőpult programmal."), px(13));
+        page.addPicture(at(553, 417 + grow, 161, 208), qr);
+    page.addText(at(169, 601 + grow, 380, 20), QStringLiteral("Készült a Vezérlőpult programmal."), px(13));
     return page;
 }
 

@@ -12,11 +12,12 @@ struct ScreenContext;
 namespace vz::gut {
 
 // The QR code of a text (UTF-8, error-correction level H) as a black-on-white picture with a
-// quiet zone of four modules, `moduleSize` pixels per module. Throws vz::Error when the text is
-// too long for a QR code.
+// quiet zone of four modules, `moduleSize` pixels per module. Level H where the text fits it, else
+// the highest level that holds it. Throws vz::Error when the text is too long for a QR code.
 QImage qrCodeImage(const QString &text, int moduleSize = 4);
 
-// The label page of a batch with its QR picture.
+// The label page of a batch with its QR picture. Every slaughter day is printed: a long days text
+// makes the label taller (the cells under it move down), up to the whole page.
 Page batchLabelPage(const BatchLabelData &label, const QImage &qr);
 
 // Writes the QR picture as "QRcode.bmp" in the program folder when that folder is writable (a

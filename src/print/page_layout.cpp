@@ -6,8 +6,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 
 namespace vz {
 
@@ -218,21 +220,58 @@ QPen penOf(double widthUnits, const QColor &color, double scale)
     return pen;
 }
 
-} // namespace
-
-double wrappedTextHeight(const QString &text, double width, const TextStyle &style)
+// Texts are measured on a device of one pixel per page unit, as the font of the style is made for it.
+const QImage &unitDevice()
 {
-    // Measured on a device of one pixel per page unit, as the font of the style is made for it.
-    static const QImage unitDevice = [] {
+    static const QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
         const int dotsPerMeter = qRound(kUnitsPerInch / 0.0254);
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
     }();
-    const QFont font = fontFor(style, 1.0, unitDevice.logicalDpiY());
-    const QFontMetricsF metrics(font, &unitDevice);
+    return device;
+}
+
+} // namespace
+
+double wrappedTextHeight(const QString &text, double width, const TextStyle &style)
+{
+    const QFont font = fontFor(style, 1.0, unitDevice().logicalDpiY());
+    const QFontMetricsF metrics(font, &unitDevice());
     return metrics.boundingRect(QRectF(0, 0, width, 1e6), alignmentFlags(style) | Qt::TextWordWrap, text).height();
+}
+
+std::vector<WrappedLine> wrappedTextLines(const QString &text, double width, const TextStyle &style)
+{
+    const QFont font = fontFor(style, 1.0, unitDevice().logicalDpiY());
+    const QFontMetricsF metrics(font, &unitDevice());
+    // Broken the way QPainter breaks a word-wrapped text: a line break in the text ends a line, the
+    // lines are the font's leading apart and each starts on a whole pixel.
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font, &unitDevice());
+    QTextOption option(Qt::Alignment(alignmentFlags(style) & Qt::AlignHorizontal_Mask));
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<WrappedLine> lines;
+    const double leading = metrics.leading();
+    double height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        QString part = laid.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        // The line's own height, not QTextLine::height() (rounded up to a whole pixel).
+        const double lineHeight = line.ascent() + line.descent();
+        lines.push_back(WrappedLine{part, height, height + lineHeight});
+        height += lineHeight;
+    }
+    layout.endLayout();
+    return lines;
 }
 
 void PageRenderer::paint(QPainter &painter, const Page &page, double scale)

@@ -173,6 +173,17 @@ QFont fittedToWidth(QFont font, const QString &text, double width, QPaintDevice 
 // word boundaries in `style` (as the renderer breaks it on every device).
 double wrappedTextHeight(const QString &text, double width, const TextStyle &style);
 
+// One line of a text broken as wrappedTextHeight breaks it: the characters of the line (without the
+// blank or line break it ends with) and where it lies below the text's top edge, in page units.
+struct WrappedLine {
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+// The lines `text` breaks into in a box `width` page units wide (a report row that goes on over a
+// page break is cut between two lines). The last line's bottom is the wrappedTextHeight.
+std::vector<WrappedLine> wrappedTextLines(const QString &text, double width, const TextStyle &style);
+
 class PageRenderer {
 public:
     // Paints one page with its top-left paper corner at the painter's origin, one page unit being

@@ -9,6 +9,8 @@
 #include <QTime>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace vz {
 
@@ -104,13 +106,95 @@ struct CompiledBand {
     std::vector<CompiledText> texts; // one per element (used by the text elements)
 };
 
-// Where a page starts in the body: the band placed first on it, the row of a data band, and the
+// Where a page starts in the body: the band placed first on it, the row of a data band, how much of
+// that row earlier pages already hold (a row taller than a page goes on over the break), and the
 // column header in force (repeated at the top when the page starts inside its data band).
 struct Cursor {
     int band = 0;
     int row = 0;
     int header = -1;
+    double offset = 0;
 };
+
+// The part of a band (one row of a data band) that goes on one page, from its top edge: all of it,
+// or the lines between two page breaks of a band taller than a page.
+struct Slice {
+    double from = 0;
+    double to = std::numeric_limits<double>::infinity();
+};
+
+// How the bands of the body grow when a wrapped text needs more lines than its box holds. The band
+// is taller by the growth; it opens at the grow line (the highest bottom edge of a wrapped box): a
+// box that reaches over that line grows, an item below it moves down, so what stood under the text
+// stays under it. In a list row the wrapped cells reach the band's bottom edge: every item that
+// reaches that edge grows with the row, and the rules on it go down with it.
+struct BandGrowth {
+    std::vector<size_t> wrapped; // the band's wrapped text elements
+    double line = 0; // the grow line
+    std::vector<double> rows; // per row of a data band (one entry for other bands)
+
+    QRectF grown(QRectF r, double by) const
+    {
+        if (by <= 0)
+            return r;
+        if (r.top() >= line - 1e-6)
+            r.translate(0, by);
+        else if (r.bottom() >= line - 1e-6)
+            r.setHeight(r.height() + by);
+        return r;
+    }
+    // A picture keeps its size; one below the grow line moves down.
+    QRectF moved(QRectF r, double by) const
+    {
+        if (by > 0 && r.top() >= line - 1e-6)
+            r.translate(0, by);
+        return r;
+    }
+    QPointF grown(QPointF p, double by) const
+    {
+        if (by > 0 && p.y() >= line - 1e-6)
+            p.setY(p.y() + by);
+        return p;
+    }
+};
+
+// What a page break must not cut through, in a row's own coordinates: a line of a wrapped text, a
+// one-line text, a picture.
+struct RowLine {
+    double top;
+    double bottom;
+};
+
+// How far below its box's top edge a wrapped text starts (its vertical alignment in the box).
+double alignedOffset(const TextStyle &style, double boxHeight, const std::vector<WrappedLine> &lines)
+{
+    const double spare = lines.empty() ? 0 : std::max(0.0, boxHeight - lines.back().bottom);
+    switch (style.valign) {
+    case VAlign::Top:
+        break;
+    case VAlign::Middle:
+        return spare / 2;
+    case VAlign::Bottom:
+        return spare;
+    }
+    return 0;
+}
+
+// Where a text that is not broken into lines stands in its grown box in a row that goes on over a
+// page break: at its own height, placed as the box aligns it.
+double ownTop(const ReportElement &e, const QRectF &box)
+{
+    const double spare = box.height() - e.rect.height();
+    switch (e.style.valign) {
+    case VAlign::Top:
+        break;
+    case VAlign::Middle:
+        return box.top() + spare / 2;
+    case VAlign::Bottom:
+        return box.top() + spare;
+    }
+    return box.top();
+}
 
 } // namespace
 
@@ -127,36 +211,121 @@ struct ReportLayout {
     std::array<DataCopy, 2> data;
     std::vector<Cursor> starts; // one per page
     QString pageCountText;
-    // Per body band, per row of a data band: how much taller than the band the row is (a wrapped
-    // text that needs more lines than the band holds); empty for a band whose rows never grow.
-    std::vector<std::vector<double>> growth;
+    std::vector<BandGrowth> growth; // per body band
 
     double growthOf(int b, int row) const
     {
-        if (size_t(b) >= growth.size() || row < 0)
+        if (size_t(b) >= growth.size())
             return 0;
-        const std::vector<double> &g = growth[size_t(b)];
-        return size_t(row) < g.size() ? g[size_t(row)] : 0;
+        const std::vector<double> &g = growth[size_t(b)].rows;
+        const size_t i = row < 0 ? 0 : size_t(row);
+        return i < g.size() ? g[i] : 0;
     }
+
+    // The height of a body band as it prints (one row of a data band).
+    double heightOf(int b, int row) const { return body[size_t(b)].band.height + growthOf(b, row); }
 
     const DataCopy &dataOf(DataSource s) const { return data[s == DataSource::Main ? 0 : 1]; }
 
+    // The lines of every wrapped text of a band's row where they print in the grown row, and the
+    // texts and pictures that are not broken into lines (each at its own height where its box puts
+    // it).
+    std::vector<RowLine> rowLines(int b, int row) const
+    {
+        std::vector<RowLine> out;
+        const CompiledBand &compiled = body[size_t(b)];
+        const BandGrowth &g = growth[size_t(b)];
+        const double by = growthOf(b, row);
+        for (size_t i = 0; i < compiled.band.elements.size(); ++i) {
+            const ReportElement &e = compiled.band.elements[i];
+            const QRectF box = g.grown(e.rect, by);
+            if (e.kind == ReportElement::Kind::Image) {
+                const QRectF picture = g.moved(e.rect, by);
+                out.push_back(RowLine{picture.top(), picture.bottom()});
+                continue;
+            }
+            if (e.kind != ReportElement::Kind::Text)
+                continue;
+            if (!e.style.wrap) {
+                const double top = ownTop(e, box);
+                out.push_back(RowLine{top, top + e.rect.height()});
+                continue;
+            }
+            const QString text = expand(compiled.texts[i], compiled.band.source, row, QString());
+            const std::vector<WrappedLine> lines = wrappedTextLines(text, box.width(), e.style);
+            const double top = box.top() + alignedOffset(e.style, box.height(), lines);
+            for (const WrappedLine &l : lines)
+                out.push_back(RowLine{top + l.top, top + l.bottom});
+        }
+        return out;
+    }
+
+    // Where to break a row that runs past the page: the lowest point at or above `limit` that cuts
+    // none of its lines and texts. The rest keeps at least one of them (the row's bottom rule does
+    // not go over alone). `from` or less when not one more line fits; infinity when nothing after
+    // this page's part would start on another page (the rest is printed here as far as it goes).
+    double cutOf(int b, int row, double from, double limit) const
+    {
+        const std::vector<RowLine> lines = rowLines(b, row);
+        const auto settle = [&](double cut) {
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const RowLine &l : lines) {
+                    if (l.top < cut - 1e-6 && l.bottom > cut + 1e-6) {
+                        cut = l.top;
+                        moved = true;
+                    }
+                }
+            }
+            return cut;
+        };
+        const double cut = settle(limit);
+        if (std::any_of(lines.begin(), lines.end(), [&](const RowLine &l) { return l.top >= cut - 1e-6; }))
+            return cut;
+        double last = -std::numeric_limits<double>::infinity();
+        for (const RowLine &l : lines)
+            last = std::max(last, l.top);
+        const double earlier = lines.empty() ? from : settle(last);
+        return earlier > from + 1e-6 ? earlier : std::numeric_limits<double>::infinity();
+    }
+
+    // Where the first line or text of a row that starts at or below `from` ends.
+    double firstEnd(int b, int row, double from) const
+    {
+        double end = std::numeric_limits<double>::infinity();
+        for (const RowLine &l : rowLines(b, row))
+            if (l.top >= from - 1e-6)
+                end = std::min(end, l.bottom);
+        return end;
+    }
+
     // Runs the body's placements from the first placement of a page: each band once, a data band
-    // once per row. A band that does not fit goes to a new page, unless the page body is still empty
-    // (a band taller than the page is printed as far as it goes rather than looping for ever).
-    // `place(band, row, top)` is called for every band placed on a page (the repeated column
-    // header included); `pageBreak(cursor)` at every page break with the placement that starts the
-    // next page, and returns whether to go on. `from` is a copy: pageBreak may add to the list it
-    // was taken from.
+    // once per row. A band that does not fit on the rest of the page goes to a new page. One that
+    // is taller than a whole page with wrapped text in it (a long work log in a list row) starts
+    // where it stands and goes on over as many pages as it needs, broken between its lines; any
+    // other is moved to a new page unless the page body is still empty, and printed as far as it
+    // goes. `place(band, row, top, slice)` is called for every band placed on a page (the repeated
+    // column header included); `pageBreak(cursor)` at every page break with the placement that
+    // starts the next page, and returns whether to go on. `from` is a copy: pageBreak may add to
+    // the list it was taken from.
     template <typename Place, typename Break> void walk(const Cursor from, Place &&place, Break &&pageBreak) const
     {
         double y = bodyTop;
         int header = from.header;
+        bool fresh = true; // nothing on the page yet but a repeated column header
         const auto repeatHeader = [&](int b) {
             if (header >= 0 && body[size_t(b)].band.type == BandType::Data) {
-                place(header, -1, y);
-                y += body[size_t(header)].band.height;
+                place(header, -1, y, Slice{});
+                y += heightOf(header, -1);
             }
+        };
+        const auto newPage = [&](const Cursor &next) {
+            if (!pageBreak(next))
+                return false;
+            y = bodyTop;
+            repeatHeader(next.band);
+            fresh = true;
+            return true;
         };
         if (from.band < int(body.size()))
             repeatHeader(from.band);
@@ -169,55 +338,83 @@ struct ReportLayout {
                 header = -1;
             const int first = isData && b == from.band ? from.row : 0;
             const int count = isData ? dataOf(band.source).rows : 1;
+            const bool wraps = !growth[size_t(b)].wrapped.empty();
             for (int r = first; r < count; ++r) {
                 const int row = isData ? r : -1;
-                const double height = band.height + growthOf(b, row);
-                if (y + height > bodyBottom + 1e-6 && y > bodyTop + 1e-6) {
-                    if (!pageBreak(Cursor{b, row, header}))
+                const double height = heightOf(b, row);
+                double done = b == from.band && r == first ? from.offset : 0; // on earlier pages
+                while (y + height - done > bodyBottom + 1e-6) {
+                    const double pageRoom = bodyBottom - bodyTop - (header >= 0 && isData ? heightOf(header, -1) : 0);
+                    const double room = bodyBottom - y;
+                    const bool breaks = wraps && (done > 0 || height > pageRoom + 1e-6);
+                    double cut = breaks ? cutOf(b, row, done, done + room) : std::numeric_limits<double>::infinity();
+                    if (cut >= height) {
+                        // Fits on a page of its own, or cannot be broken: moves to a new page whole
+                        // (unless the page body is still empty, or it goes on from the page before)
+                        // and is printed as far as it goes.
+                        if (done <= 0 && y > bodyTop + 1e-6 && !newPage(Cursor{b, row, header, 0}))
+                            return;
+                        break;
+                    }
+                    if (cut <= done + 1e-6) {
+                        if (!fresh) {
+                            // Not one more line fits under what the page holds: the row goes on
+                            // overleaf.
+                            if (!newPage(Cursor{b, row, header, done}))
+                                return;
+                            continue;
+                        }
+                        // A line taller than the room under the header gets that room and is
+                        // printed as far as it goes.
+                        cut = std::max(done + room, firstEnd(b, row, done));
+                        if (cut >= height)
+                            break;
+                    }
+                    place(b, row, y, Slice{done, cut});
+                    done = cut;
+                    if (!newPage(Cursor{b, row, header, done}))
                         return;
-                    y = bodyTop;
-                    repeatHeader(b);
                 }
-                place(b, row, y);
-                y += height;
+                place(b, row, y, Slice{done, height});
+                y += height - done;
+                fresh = false;
             }
             if (isData)
                 header = -1;
         }
     }
 
-    // Rows of a data band grow when one of its wrapped texts needs more room than its box: the
-    // box, everything else that reaches the band's bottom edge, and the rules on that edge go down
-    // with it. Worked out once, for the pagination and for every page.
+    // Wrapped texts that need more room than their box make their band taller (each row of a data
+    // band by its own texts). Worked out once, for the pagination and for every page.
     void measureRows()
     {
         growth.assign(body.size(), {});
         for (size_t b = 0; b < body.size(); ++b) {
             const CompiledBand &compiled = body[b];
-            if (compiled.band.type != BandType::Data)
-                continue;
-            std::vector<size_t> wrapped;
+            BandGrowth &g = growth[b];
             for (size_t i = 0; i < compiled.band.elements.size(); ++i) {
                 const ReportElement &e = compiled.band.elements[i];
-                if (e.kind == ReportElement::Kind::Text && e.style.wrap)
-                    wrapped.push_back(i);
-            }
-            if (wrapped.empty())
-                continue;
-            const int rows = dataOf(compiled.band.source).rows;
-            std::vector<double> g(size_t(std::max(rows, 0)), 0.0);
-            for (int r = 0; r < rows; ++r) {
-                for (const size_t i : wrapped) {
-                    const ReportElement &e = compiled.band.elements[i];
-                    const QString text = expand(compiled.texts[i], compiled.band.source, r, QString());
-                    if (text.isEmpty())
-                        continue;
-                    // A grown row keeps a little room under its last line, above the band's edge.
-                    const double needed = wrappedTextHeight(text, e.rect.width(), e.style) + 2;
-                    g[size_t(r)] = std::max(g[size_t(r)], needed - e.rect.height());
+                if (e.kind == ReportElement::Kind::Text && e.style.wrap) {
+                    g.line = g.wrapped.empty() ? e.rect.bottom() : std::min(g.line, e.rect.bottom());
+                    g.wrapped.push_back(i);
                 }
             }
-            growth[b] = std::move(g);
+            if (g.wrapped.empty())
+                continue;
+            const bool isData = compiled.band.type == BandType::Data;
+            const int rows = isData ? dataOf(compiled.band.source).rows : 1;
+            g.rows.assign(size_t(std::max(rows, 0)), 0.0);
+            for (int r = 0; r < rows; ++r) {
+                for (const size_t i : g.wrapped) {
+                    const ReportElement &e = compiled.band.elements[i];
+                    const QString text = expand(compiled.texts[i], compiled.band.source, isData ? r : -1, QString());
+                    if (text.isEmpty())
+                        continue;
+                    // A grown box keeps a little room under its last line.
+                    const double needed = wrappedTextHeight(text, e.rect.width(), e.style) + 2;
+                    g.rows[size_t(r)] = std::max(g.rows[size_t(r)], needed - e.rect.height());
+                }
+            }
         }
     }
 
@@ -225,7 +422,7 @@ struct ReportLayout {
     {
         starts.assign(1, Cursor{});
         walk(
-            starts.front(), [](int, int, double) {},
+            starts.front(), [](int, int, double, Slice) {},
             [this](const Cursor &next) {
                 starts.push_back(next);
                 return true;
@@ -257,45 +454,109 @@ struct ReportLayout {
         return out;
     }
 
+    // Paints a band (one row of a data band) with its top edge at `top`; or, for a band that goes
+    // on over page breaks, the slice of it that this page holds, the slice's top at `top`. Page
+    // headers and footers never grow (`growth` is null).
     void paintBand(Page &page, const CompiledBand &compiled, int row, double top, const QString &pageNumber,
-                   double grown = 0) const
+                   const BandGrowth *growth = nullptr, double by = 0, Slice slice = {}) const
     {
         const ReportBand &band = compiled.band;
-        const QPointF origin(left, top);
-        const double bottom = band.height - 1e-6;
-        // A box that reaches the band's bottom edge grows with the row; a point on that edge moves.
-        const auto rectOf = [&](QRectF r) {
-            if (grown > 0 && r.bottom() >= bottom)
-                r.setHeight(r.height() + grown);
-            return r.translated(origin);
+        const QPointF origin(left, top - slice.from);
+        const double height = band.height + by;
+        const bool whole = slice.from <= 0 && slice.to >= height - 1e-6;
+        const bool lastSlice = slice.to >= height - 1e-6;
+        const auto rectOf = [&](const QRectF &r) { return growth ? growth->grown(r, by) : r; };
+        const auto pointOf = [&](const QPointF &p) { return growth ? growth->grown(p, by) : p; };
+        // In a slice an item that starts on another page is left out, and a box keeps the part
+        // that lies on this page.
+        const auto inSlice = [&](double y) { return y >= slice.from - 1e-6 && y < slice.to - 1e-6; };
+        const auto clipped = [&](QRectF r) {
+            r.setTop(std::max(r.top(), slice.from));
+            r.setBottom(std::min(r.bottom(), slice.to));
+            return r;
         };
-        const auto pointOf = [&](QPointF p) {
-            if (grown > 0 && p.y() >= bottom)
-                p.setY(p.y() + grown);
-            return p + origin;
+        const auto crosses = [&](const QRectF &r) {
+            return r.bottom() > slice.from + 1e-6 && r.top() < slice.to - 1e-6;
+        };
+        // A rule keeps the part that lies on this page; one across the band stays on the page
+        // where its height is (the rule on the bottom edge on the last page).
+        const auto clipLine = [&](QLineF &l) {
+            const double y1 = l.y1(), y2 = l.y2();
+            if (std::abs(y1 - y2) < 1e-6)
+                return inSlice(y1) || (lastSlice && std::abs(y1 - slice.to) < 1e-6);
+            const double low = std::max(std::min(y1, y2), slice.from);
+            const double high = std::min(std::max(y1, y2), slice.to);
+            if (high <= low + 1e-6)
+                return false;
+            const QLineF full = l;
+            const auto at = [&](double y) { return full.pointAt((y - y1) / (y2 - y1)); };
+            l = y1 < y2 ? QLineF(at(low), at(high)) : QLineF(at(high), at(low));
+            return true;
         };
         for (size_t i = 0; i < band.elements.size(); ++i) {
             const ReportElement &e = band.elements[i];
             switch (e.kind) {
-            case ReportElement::Kind::Text:
-                page.addText(rectOf(e.rect), expand(compiled.texts[i], band.source, row, pageNumber), e.style);
+            case ReportElement::Kind::Text: {
+                const QRectF r = rectOf(e.rect);
+                const QString text = expand(compiled.texts[i], band.source, row, pageNumber);
+                if (whole) {
+                    page.addText(r.translated(origin), text, e.style);
+                } else if (!e.style.wrap) {
+                    const double at = ownTop(e, r);
+                    if (inSlice(at))
+                        page.addText(QRectF(r.left(), at, r.width(), e.rect.height()).translated(origin), text,
+                                     e.style);
+                } else {
+                    // A wrapped text gives this page the lines that start on it.
+                    const std::vector<WrappedLine> lines = wrappedTextLines(text, r.width(), e.style);
+                    const double at = r.top() + alignedOffset(e.style, r.height(), lines);
+                    QStringList here;
+                    double first = 0, last = 0;
+                    for (const WrappedLine &l : lines) {
+                        if (!inSlice(at + l.top))
+                            continue;
+                        if (here.isEmpty())
+                            first = at + l.top;
+                        here << l.text;
+                        last = at + l.bottom;
+                    }
+                    if (here.isEmpty())
+                        break;
+                    TextStyle style = e.style;
+                    style.valign = VAlign::Top;
+                    page.addText(QRectF(r.left(), first, r.width(), last - first + 2).translated(origin),
+                                 here.join(QLatin1Char('\n')), style);
+                }
                 break;
+            }
             case ReportElement::Kind::Frame: {
-                PageItem &item = page.addFrame(rectOf(e.rect), e.lineWidth);
+                const QRectF r = rectOf(e.rect);
+                if (!whole && !crosses(r))
+                    break;
+                PageItem &item = page.addFrame((whole ? r : clipped(r)).translated(origin), e.lineWidth);
                 item.lineColor = e.color;
                 break;
             }
-            case ReportElement::Kind::Fill:
-                page.addBand(rectOf(e.rect), e.color);
+            case ReportElement::Kind::Fill: {
+                const QRectF r = rectOf(e.rect);
+                if (whole || crosses(r))
+                    page.addBand((whole ? r : clipped(r)).translated(origin), e.color);
                 break;
+            }
             case ReportElement::Kind::Rule: {
-                PageItem &item = page.addRule(QLineF(pointOf(e.line.p1()), pointOf(e.line.p2())), e.lineWidth);
+                QLineF l(pointOf(e.line.p1()), pointOf(e.line.p2()));
+                if (!whole && !clipLine(l))
+                    break;
+                PageItem &item = page.addRule(l.translated(origin), e.lineWidth);
                 item.lineColor = e.color;
                 break;
             }
-            case ReportElement::Kind::Image:
-                page.addPicture(e.rect.translated(origin), e.image);
+            case ReportElement::Kind::Image: {
+                const QRectF r = growth ? growth->moved(e.rect, by) : e.rect;
+                if (whole || inSlice(r.top()))
+                    page.addPicture(r.translated(origin), e.image);
                 break;
+            }
             }
         }
     }
@@ -311,8 +572,9 @@ struct ReportLayout {
         }
         walk(
             starts[size_t(index)],
-            [&](int band, int row, double top) {
-                paintBand(page, body[size_t(band)], row, top, number, growthOf(band, row));
+            [&](int band, int row, double top, Slice slice) {
+                paintBand(page, body[size_t(band)], row, top, number, &growth[size_t(band)], growthOf(band, row),
+                          slice);
             },
             [](const Cursor &) { return false; });
         y = bodyBottom;

@@ -5,6 +5,7 @@
 #include "data/convert.h"
 #include "data/database.h"
 #include "gut/batch_closing_screen.h"
+#include "gut/batch_label.h"
 #include "gut/batch_serial_screen.h"
 #include "gut/batch_trace_screen.h"
 #include "gut/daily_items_screen.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 
 using namespace vz;
 using namespace vz::gut;
@@ -41,19 +43,56 @@ using namespace vz::test;
 
 namespace {
 
-// The QR code on a label page, read back: the page written as PDF, rasterised by pdftoppm and
-// decoded by zbarimg (which adds one trailing newline).
+// The QR code on a label page, read back: the page written as PDF, rasterised by pdftoppm as a
+// 300 dpi printer prints it (a code with many slaughter days has small modules) and decoded by
+// zbarimg (which adds one trailing newline).
 QString decodeLabelQr(const Page &page, const QString &dir)
 {
     const QString pdf = dir + "/label.pdf";
     PrintOutput::savePdf({page}, pdf);
-    runTool("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, dir + "/label"});
+    runTool("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir + "/label"});
     // Read as a reader without hints does: the code's UTF-8 marker (ECI) must tell the character
     // set, or the accented letters come back as a guessed Far-East set.
     QString text = runTool("zbarimg", {"--raw", "-q", dir + "/label.png"});
     if (text.endsWith('\n'))
         text.chop(1);
     return text;
+}
+
+// The slaughter days as the label prints them, in reading order (line by line, left to right):
+// the words under "Dátum:" and above the serial cell, read back from the PDF, with the commas
+// between them taken off.
+QStringList labelDays(const QString &pdf)
+{
+    const std::vector<PdfWord> words = pdfWords(pdf);
+    double top = -1, bottom = -1;
+    for (const PdfWord &w : words) {
+        if (w.text == QStringLiteral("Dátum:"))
+            top = w.box.top();
+        if (w.text == QStringLiteral("Sorszám") || w.text == QStringLiteral("Mennyiség:"))
+            bottom = bottom < 0 ? w.box.top() : qMin(bottom, w.box.top());
+    }
+    if (top < 0 || bottom < 0)
+        return {QStringLiteral("<no Dátum: or Sorszám>")};
+    std::vector<PdfWord> found;
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2},?$"));
+    for (const PdfWord &w : words) {
+        if (!day.match(w.text).hasMatch() || w.box.top() < top - 2)
+            continue;
+        // A day printed under the cells below the days text would be hidden by them.
+        if (w.box.bottom() > bottom)
+            return {QStringLiteral("<%1 under the serial cell>").arg(w.text)};
+        found.push_back(w);
+    }
+    std::sort(found.begin(), found.end(), [](const PdfWord &a, const PdfWord &b) {
+        if (qAbs(a.box.top() - b.box.top()) > 1)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList days;
+    for (const PdfWord &w : found)
+        days << (w.text.endsWith(',') ? w.text.chopped(1) : w.text);
+    return days;
 }
 
 // A click delivered to the widget's window as the window system delivers it (where Qt drops
@@ -497,6 +536,65 @@ private slots:
         QCOMPARE(batchValue(db(), "16/23", "lezarva"), QString());
         QCOMPARE(batchValue(db(), "16/23", "db"), QString());
         QVERIFY(!screen->lastLabel());
+    }
+
+    void labelPrintsEveryDay_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one day") << 1;
+        QTest::newRow("65 days, more than the old box held") << 65;
+        QTest::newRow("120 days") << 120;
+        QTest::newRow("400 days, more than a QR code holds") << 400;
+    }
+    // Every slaughter day is on the label, in order, however many there are; the label stays on its
+    // page, and its QR code (where the text fits one) still decodes.
+    void labelPrintsEveryDay()
+    {
+        QFETCH(int, count);
+        QStringList days;
+        for (int i = 0; i < count; ++i)
+            days << QDate(2023, 1, 2).addDays(i).toString("yyyy-MM-dd");
+        const BatchLabelData label{"18/23",      "vékonybél",  "hordó",         "2023-01-02",
+                                   "2024-02-10", "2025-02-10", days.join(", "), "35"};
+        const bool fitsQr = count <= 120;
+        const QImage qr = qrCodeImage(fitsQr ? qrText(label) : QStringLiteral("18/23"));
+        QTemporaryDir dir;
+        const Page page = batchLabelPage(label, qr);
+        const QString decoded = decodeLabelQr(page, dir.path());
+        if (fitsQr)
+            QCOMPARE(decoded, qrText(label));
+        QCOMPARE(labelDays(dir.path() + "/label.pdf"), days);
+        QCOMPARE(pdfPageCount(dir.path() + "/label.pdf"), 1);
+        for (const PageItem &item : page.items())
+            QVERIFY(item.rect.bottom() <= page.sizeUnits().height() - 38 + 0.01 &&
+                    item.line.y2() <= page.sizeUnits().height() - 38 + 0.01);
+        const QString text = squeezed(pdfText(dir.path() + "/label.pdf"));
+        for (const char *expected : {"Sorszám", "18/23", "Mennyiség:", "35", "köteg/darab.", "Vezérlőpult"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + text));
+    }
+
+    // Closing a batch filled on 120 slaughter days, as the user does it: the close is stored, the
+    // label shows every day and the QR code keeps them all.
+    void closeBatchOfManyDays()
+    {
+        insertBatch(db(), {.sorszam = "17/23", .kdatum = "2023-01-02", .tartalom = "vékonybél", .tarolo = "hordó"});
+        QStringList days;
+        for (int i = 0; i < 120; ++i)
+            days << QDate(2023, 1, 2).addDays(i).toString("yyyy-MM-dd");
+        for (int i = int(days.size()) - 1; i >= 0; --i)
+            insertDay(db(), "17/23", days[i]);
+        auto screen = open<BatchClosingScreen>();
+        clickRow(child<DataGrid>(screen.get(), "openGrid"), 0);
+        typeText(child<QLineEdit>(screen.get(), "quantityEdit"), "35");
+        click(child<QPushButton>(screen.get(), "closeButton"));
+        QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
+        QCOMPARE(batchValue(db(), "17/23", "db"), QString("35"));
+        QVERIFY(!batchValue(db(), "17/23", "lezarva").isEmpty());
+        QVERIFY(screen->lastLabel());
+        QTemporaryDir dir;
+        const QString decoded = decodeLabelQr(*screen->lastLabel(), dir.path());
+        QVERIFY2(decoded.contains("\r\nVagasi napok: " + days.join(", ") + "\r\nMennyiség: 35"), qPrintable(decoded));
+        QCOMPARE(labelDays(dir.path() + "/label.pdf"), days);
     }
 
     void deliverAndStock()

@@ -516,6 +516,296 @@ private slots:
         QVERIFY(ReportDocument(ReportTemplate::parse(tpl, QStringLiteral("javitas.lrf")), input).pageCount() > 1);
     }
 
+    // A row taller than a whole page goes on over the page breaks: every line of it is printed once,
+    // in order, inside the page bodies; the rows around it keep their places; its boxes continue on
+    // each page and its bottom rule follows its last line. A row that fits on a fresh page still
+    // moves there whole.
+    void rowTallerThanAPageGoesOn()
+    {
+        const char *tpl = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Javítások">
+  <page size="A4" orientation="portrait" margin="38"/>
+  <band type="pageHeader" height="40">
+    <text x="0" y="0" width="718" height="30" size="14" bold="true">Javítások</text>
+  </band>
+  <band type="columnHeader" height="24">
+    <text x="0" y="0" width="100" height="24" bold="true">Kód</text>
+    <text x="100" y="0" width="400" height="24" bold="true">Művelet</text>
+  </band>
+  <band type="data" height="20">
+    <frame x="0" y="0" width="500" height="20" line-width="0.5"/>
+    <text x="2" y="0" width="96" height="20" valign="top">[kod]</text>
+    <text x="100" y="0" width="400" height="20" valign="top" wrap="true">[muvelet]</text>
+    <rule x1="0" y1="20" x2="718" y2="20" line-width="0.5" color="#b0b0b0"/>
+  </band>
+  <band type="summary" height="30">
+    <text x="0" y="4" width="718" height="20">Vége: [COUNT()] sor</text>
+  </band>
+  <band type="pageFooter" height="24">
+    <text x="0" y="0" width="718" height="24" align="right">[PAGE]. oldal / [PAGES]</text>
+  </band>
+</report>
+)";
+        const auto lines = [](const QString &prefix, int count) {
+            QStringList out;
+            for (int i = 1; i <= count; ++i)
+                out << QStringLiteral("%1s%2 bejegyzés").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+            return out.join(QLatin1Char('\n'));
+        };
+        // 40 short rows fill most of page one; a 40-line row fits a page of its own; a 150-line row
+        // does not fit any page; a short row closes the list.
+        QStandardItemModel model(0, 2);
+        model.setHorizontalHeaderLabels({QStringLiteral("kod"), QStringLiteral("muvelet")});
+        for (int i = 1; i <= 40; ++i)
+            model.appendRow(
+                {new QStandardItem(QStringLiteral("K%1").arg(i)), new QStandardItem(QStringLiteral("rövid"))});
+        model.appendRow({new QStandardItem(QStringLiteral("K41")), new QStandardItem(lines(QStringLiteral("a"), 40))});
+        model.appendRow({new QStandardItem(QStringLiteral("K42")), new QStandardItem(lines(QStringLiteral("b"), 150))});
+        model.appendRow({new QStandardItem(QStringLiteral("K43")), new QStandardItem(QStringLiteral("utolsó"))});
+        ReportInput input;
+        input.main = &model;
+        const ReportDocument document(ReportTemplate::parse(tpl, QStringLiteral("hosszu.lrf")), input);
+        QVERIFY(document.pageCount() >= 4);
+
+        // Page by page: which lines of the long rows each holds, its frames and bottom rules.
+        QStringList seen;
+        int rules = 0;
+        for (int p = 0; p < document.pageCount(); ++p) {
+            const std::shared_ptr<const Page> page = document.page(p);
+            QStringList here;
+            int frames = 0, kods = 0;
+            for (const PageItem &item : page->items()) {
+                if (item.kind == PageItem::Kind::Text) {
+                    for (const QString &line : item.text.split(QLatin1Char('\n')))
+                        if (QRegularExpression(QStringLiteral("^[ab]s\\d{3} ")).match(line).hasMatch())
+                            here << line.left(5);
+                    // Every item lies inside the page body (under the header, above the footer).
+                    if (item.text.contains(QStringLiteral("bejegyzés"))) {
+                        QVERIFY2(item.rect.top() >= 38 + 40 - 0.01, qPrintable(item.text.left(20)));
+                        QVERIFY2(item.rect.bottom() <= 1122.52 - 38 - 24 + 0.01,
+                                 qPrintable(QStringLiteral("page %1: %2 ends at %3")
+                                                .arg(p + 1)
+                                                .arg(item.text.left(20))
+                                                .arg(item.rect.bottom())));
+                    }
+                    if (QRegularExpression(QStringLiteral("^K\\d+$")).match(item.text).hasMatch())
+                        ++kods;
+                }
+                if (item.kind == PageItem::Kind::Frame) {
+                    ++frames;
+                    QVERIFY(item.rect.bottom() <= 1122.52 - 38 - 24 + 0.01);
+                }
+                if (item.kind == PageItem::Kind::Rule && item.lineColor == QColor(0xb0, 0xb0, 0xb0))
+                    ++rules;
+            }
+            // The row that fits a page of its own is not split: page one holds none of it.
+            if (p == 0) {
+                QVERIFY2(here.isEmpty(), qPrintable(here.join(QLatin1Char(' '))));
+                QCOMPARE(kods, 40);
+            }
+            // A box on every page a row reaches, also where the row only goes on.
+            QVERIFY2(frames >= kods && frames > 0, qPrintable(QStringLiteral("page %1").arg(p + 1)));
+            seen << here;
+        }
+        QStringList wanted;
+        for (int i = 1; i <= 40; ++i)
+            wanted << QStringLiteral("as%1").arg(i, 3, 10, QLatin1Char('0'));
+        for (int i = 1; i <= 150; ++i)
+            wanted << QStringLiteral("bs%1").arg(i, 3, 10, QLatin1Char('0'));
+        // The lines a long text is broken into are where the renderer puts them.
+        TextStyle style;
+        style.wrap = true;
+        const std::vector<WrappedLine> broken = wrappedTextLines(lines(QStringLiteral("b"), 150), 400, style);
+        QCOMPARE(int(broken.size()), 150);
+        QCOMPARE(broken[41].text, QStringLiteral("bs042 bejegyzés"));
+        QVERIFY(qAbs(broken.back().bottom - wrappedTextHeight(lines(QStringLiteral("b"), 150), 400, style)) < 0.01);
+        QCOMPARE(seen, wanted);
+        QCOMPARE(rules, 43); // each row's bottom rule once, under its last line
+        // The 40-line row stands whole on page two; the 150-line row starts under it.
+        const QStringList second = document.page(1)->texts();
+        QVERIFY(second.contains(QStringLiteral("K41")) && second.contains(QStringLiteral("K42")));
+
+        // Read back from the PDF: every line in order, the last row and the total after them.
+        const QString pdf = tempFile("hosszu-sor.pdf");
+        PrintOutput::savePdf(document, pdf, QStringLiteral("hosszu"));
+        QCOMPARE(pdfPageCount(pdf), document.pageCount());
+        QStringList read;
+        int after = -1;
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (QRegularExpression(QStringLiteral("^[ab]s\\d{3}$")).match(words[i].text).hasMatch())
+                read << words[i].text;
+            if (words[i].text == QLatin1String("K43"))
+                after = int(read.size());
+        }
+        QCOMPARE(read, wanted);
+        QCOMPARE(after, int(wanted.size()));
+        QVERIFY(squeezed(pdfText(pdf, pdfPageCount(pdf))).contains(QStringLiteral("Vége: 43 sor")));
+    }
+
+    // Every shipped template whose body has a wrapping text, fed a 90-line text there (a long work
+    // log, a long list of slaughter days): all 90 lines come back from the PDF once each, in order,
+    // inside the page bodies, no word printed over another, the rows around it in their places.
+    void longWrappedTextOnShippedTemplates_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QDir dir(QDir(TestServer::buildDir()).filePath(QStringLiteral("templates")));
+        QStringList names;
+        for (const QString &f : dir.entryList({QStringLiteral("*.lrf")}, QDir::Files, QDir::Name)) {
+            const ReportTemplate tpl = ReportTemplate::load(dir.filePath(f));
+            bool wraps = false;
+            for (const ReportBand &band : tpl.body)
+                for (const ReportElement &e : band.elements)
+                    wraps = wraps || (e.kind == ReportElement::Kind::Text && e.style.wrap);
+            if (wraps)
+                names << f;
+        }
+        for (const char *expected : {"karbantartoelvegzett.lrf", "karbantartohibalista.lrf", "eszkozhibalista.lrf"})
+            QVERIFY2(names.contains(QString::fromLatin1(expected)), qPrintable(names.join(QLatin1Char(' '))));
+        for (const QString &f : names)
+            QTest::newRow(qPrintable(f)) << f;
+    }
+
+    void longWrappedTextOnShippedTemplates()
+    {
+        QFETCH(QString, name);
+        env.config.programDir = TestServer::buildDir();
+        env.ctx.applyConfig();
+        const ReportTemplate tpl = loadReportTemplate(env.ctx, name);
+
+        // The names each text asks for: the columns of each data set, and the variables; those in
+        // wrapping texts get the long text.
+        static const QRegularExpression bracket(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+        static const QStringList builtIn{QStringLiteral("PAGE"), QStringLiteral("PAGES"), QStringLiteral("DATE"),
+                                         QStringLiteral("TIME")};
+        std::array<QStringList, 2> columns;
+        std::array<QStringList, 2> wrappedColumns;
+        QStringList wrappedVariables;
+        for (const ReportBand &band : tpl.body) {
+            const int set = band.source == DataSource::Main ? 0 : 1;
+            for (const ReportElement &e : band.elements) {
+                if (e.kind != ReportElement::Kind::Text)
+                    continue;
+                for (auto it = bracket.globalMatch(e.text); it.hasNext();) {
+                    const QString n = it.next().captured(1).trimmed();
+                    if (builtIn.contains(n) || n.contains(QLatin1Char('(')))
+                        continue;
+                    if (band.type == BandType::Data) {
+                        if (!columns[size_t(set)].contains(n))
+                            columns[size_t(set)] << n;
+                        if (e.style.wrap && !wrappedColumns[size_t(set)].contains(n))
+                            wrappedColumns[size_t(set)] << n;
+                    } else if (e.style.wrap && !wrappedVariables.contains(n)) {
+                        wrappedVariables << n;
+                    }
+                }
+            }
+        }
+        // Each long text has its own marker: f<field>s<line>; every seventh line is long enough to
+        // wrap in its box as well.
+        int fields = 0;
+        const auto longText = [&] {
+            ++fields;
+            QStringList out;
+            for (int i = 1; i <= 90; ++i)
+                out << QStringLiteral("f%1s%2 %3")
+                           .arg(fields)
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .arg(i % 7 == 0 ? QStringLiteral("szivattyú szétszedve, tömítés és csapágy cserélve, "
+                                                            "próbaüzem rendben lezajlott")
+                                           : QStringLiteral("ellenőrizve"));
+            return out.join(QLatin1Char('\n'));
+        };
+        std::array<QStandardItemModel, 2> models;
+        for (size_t set = 0; set < 2; ++set) {
+            models[set].setColumnCount(int(columns[set].size()));
+            models[set].setHorizontalHeaderLabels(columns[set]);
+            for (int r = 1; r <= 3; ++r) {
+                QList<QStandardItem *> cells;
+                for (const QString &c : columns[set])
+                    cells << new QStandardItem(r == 2 && wrappedColumns[set].contains(c)
+                                                   ? longText()
+                                                   : QStringLiteral("R%1x%2").arg(r).arg(set));
+                models[set].appendRow(cells);
+            }
+        }
+        QHash<QString, QString> variables;
+        for (const QString &v : wrappedVariables)
+            variables.insert(v, longText());
+        QVERIFY2(fields > 0, qPrintable(name));
+
+        const QString pdf = tempFile(QStringLiteral("hosszu-") + name + QStringLiteral(".pdf"));
+        saveReportPdf(
+            env.ctx, name, models[0],
+            [&](const QString &n) -> std::optional<QString> { return variables.value(n, QStringLiteral("V")); }, pdf,
+            &models[1]);
+        QVERIFY(pdfPageCount(pdf) > 1);
+
+        // The page body in points.
+        const double paper = Page(tpl.orientation, tpl.pageSize).sizeUnits().height();
+        double headers = 0, footers = 0;
+        for (const ReportBand &b : tpl.pageHeaders)
+            headers += b.height;
+        for (const ReportBand &b : tpl.pageFooters)
+            footers += b.height;
+        const double bodyTop = (tpl.margins.top() + headers) * 0.75;
+        const double bodyBottom = (paper - tpl.margins.bottom() - footers) * 0.75;
+
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        static const QRegularExpression marker(QStringLiteral("^f(\\d+)s(\\d\\d)$"));
+        std::vector<QStringList> read(size_t(fields) + 1);
+        std::array<int, 2> firstRow{-1, -1}, lastRow{-1, -1}; // where rows R1 and R3 are read
+        std::vector<std::pair<int, int>> markerSpan(size_t(fields) + 1, {-1, -1});
+        for (size_t i = 0; i < words.size(); ++i) {
+            const PdfWord &w = words[i];
+            const QRegularExpressionMatch m = marker.match(w.text);
+            if (m.hasMatch()) {
+                const int f = m.captured(1).toInt();
+                QVERIFY(f >= 1 && f <= fields);
+                read[size_t(f)] << m.captured(2);
+                if (markerSpan[size_t(f)].first < 0)
+                    markerSpan[size_t(f)].first = int(i);
+                markerSpan[size_t(f)].second = int(i);
+                QVERIFY2(w.box.top() >= bodyTop - 0.5 && w.box.bottom() <= bodyBottom + 0.5,
+                         qPrintable(QStringLiteral("%1 on page %2 at %3-%4 outside the body %5-%6")
+                                        .arg(w.text)
+                                        .arg(w.page)
+                                        .arg(w.box.top())
+                                        .arg(w.box.bottom())
+                                        .arg(bodyTop)
+                                        .arg(bodyBottom)));
+            }
+            for (int set = 0; set < 2; ++set) {
+                if (w.text.startsWith(QStringLiteral("R1x%1").arg(set)) && firstRow[size_t(set)] < 0)
+                    firstRow[size_t(set)] = int(i);
+                if (w.text.startsWith(QStringLiteral("R3x%1").arg(set)))
+                    lastRow[size_t(set)] = int(i);
+            }
+            // No word is printed over another.
+            for (size_t j = i + 1; j < words.size() && words[j].page == w.page; ++j) {
+                const QRectF overlap = w.box.intersected(words[j].box);
+                QVERIFY2(
+                    overlap.width() < 0.5 || overlap.height() < 0.5,
+                    qPrintable(QStringLiteral("page %1: \"%2\" over \"%3\"").arg(w.page).arg(w.text, words[j].text)));
+            }
+        }
+        QStringList all;
+        for (int i = 1; i <= 90; ++i)
+            all << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        for (int f = 1; f <= fields; ++f)
+            QCOMPARE(read[size_t(f)], all);
+        // A long work log's row stands between the rows before and after it.
+        int f = int(wrappedVariables.size());
+        for (int set = 0; set < 2; ++set) {
+            for (int c = 0; c < wrappedColumns[size_t(set)].size(); ++c) {
+                ++f;
+                QVERIFY2(firstRow[size_t(set)] >= 0 && firstRow[size_t(set)] < markerSpan[size_t(f)].first,
+                         qPrintable(name));
+                QVERIFY2(lastRow[size_t(set)] > markerSpan[size_t(f)].second, qPrintable(name));
+            }
+        }
+    }
+
     void totalsOfDecimalsAndPrintDate()
     {
         QStandardItemModel model(0, 2);
