@@ -20,9 +20,25 @@ QString TrackedTableModel::keyColumn() const
     return key.fieldName(0);
 }
 
+void revertUntouchedNewRows(QSqlTableModel &model)
+{
+    for (int row = model.rowCount() - 1; row >= 0; --row) {
+        if (model.headerData(row, Qt::Vertical).toString() != QLatin1String("*")) // not a new row
+            continue;
+        // A new row starts with empty texts (GridNavigator::insert): one still empty is untouched.
+        const QSqlRecord values = model.record(row);
+        bool typed = false;
+        for (int c = 0; c < values.count() && !typed; ++c)
+            typed = values.isGenerated(c) && !values.value(c).toString().isEmpty();
+        if (!typed)
+            model.revertRow(row);
+    }
+}
+
 bool TrackedTableModel::select()
 {
     emit aboutToWrite();
+    revertUntouchedNewRows(*this);
     // With manual submits submitAll() ends by calling select() itself, with nothing pending.
     if (isDirty() && !submitAll())
         return false;

@@ -12,6 +12,10 @@
 
 namespace vz {
 
+// Drops the rows inserted into the model whose every value is still empty (a reload or a closing
+// window would otherwise store them as blank rows).
+void revertUntouchedNewRows(QSqlTableModel &model);
+
 class Database;
 
 class TrackedTableModel : public QSqlTableModel {

@@ -80,6 +80,8 @@ bool TypedEditKeeper::mayClose()
 {
     QString refusal;
     try {
+        commitOpenEditor();
+        revertUntouchedNewRows(*m_model);
         write();
         return true;
     } catch (const Error &e) {

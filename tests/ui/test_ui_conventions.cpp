@@ -225,6 +225,46 @@ private slots:
         QCOMPARE(stored(), QStringLiteral("227"));
         QCOMPARE(historyRows(env->db).size(), 3);
     }
+
+    // A row added with "+" that nothing was typed into is no record: a reload or a closing window
+    // drops it rather than storing a blank row; one typed into is stored.
+    void anUntouchedNewRowIsNotStored()
+    {
+        env->ctx.loginUser = QStringLiteral("Minőség Mária");
+        QWidget screen;
+        auto *grid = new QTableView(&screen);
+        QSqlTableModel *model = makeEditableTable(env->ctx, "kabito", &screen);
+        grid->setModel(model);
+        auto *nav = new GridNavigator(env->ctx, grid, model, &screen);
+        auto *lay = new QVBoxLayout(&screen);
+        lay->addWidget(grid);
+        lay->addWidget(nav);
+        screen.resize(700, 300);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        const auto rows = [&] { return env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(); };
+        const auto insert = [&] { QTest::mouseClick(nav->findChild<QToolButton *>("navInsert"), Qt::LeftButton); };
+
+        insert();
+        QTest::mouseClick(nav->findChild<QToolButton *>("navRefresh"), Qt::LeftButton);
+        QCOMPARE(rows(), 0);
+        insert();
+        QVERIFY(model->select());
+        QCOMPARE(rows(), 0);
+        insert();
+        screen.close();
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(rows(), 0);
+
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        insert();
+        QVERIFY(typeIntoCell(grid, model->rowCount() - 1, model->fieldIndex("feszultseg"), "231"));
+        screen.close();
+        QCOMPARE(rows(), 1);
+        QCOMPARE(env->db.scalar("SELECT feszultseg FROM kabito").toString(), QStringLiteral("231"));
+        QVERIFY2(env->dialogs.errors.isEmpty() && env->dialogs.questions.isEmpty(), qPrintable(env->dialogs.shown()));
+    }
 };
 
 QTEST_MAIN(UiConventionsTest)
