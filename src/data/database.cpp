@@ -530,13 +530,21 @@ bool serverAnswered(const DbError &e)
 
 template <typename Body> auto Database::withReconnect(const QString &sql, Body &&body) -> decltype(body())
 {
-    try {
-        auto result = reconnecting(sql, std::forward<Body>(body));
-        m_state->report(true);
-        return result;
-    } catch (const DbError &e) {
-        m_state->report(m_configured && serverAnswered(e));
-        throw;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            auto result = reconnecting(sql, body);
+            m_state->report(true);
+            return result;
+        } catch (const DbError &e) {
+            m_state->report(m_configured && serverAnswered(e));
+            // A statement of its own (outside a transaction) that met a conflict was rolled back
+            // whole: it runs again. Inside a transaction the whole transaction does.
+            if (!isConflict(e) || m_inTransaction)
+                throw;
+            if (attempt == conflictAttempts)
+                throw conflictError(e);
+            pauseAfterConflict(attempt);
+        }
     }
 }
 
@@ -852,17 +860,32 @@ void Database::transaction(const std::function<void()> &body)
             transactionOnce(body);
             return;
         } catch (const DbError &e) {
-            if (e.nativeCode() != QLatin1String("1213"))
+            if (!isConflict(e))
                 throw;
             if (attempt == conflictAttempts)
-                throw DbError(QStringLiteral("A művelet többször is ütközött egy másik munkaállomás egyidejű "
-                                             "változtatásával, ezért nem történt meg. Kérjük, próbálja újra."),
-                              e.nativeCode());
-            // The other side's transaction is finishing: a short, growing pause, never in step
-            // with another workstation doing the same.
-            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20) * attempt));
+                throw conflictError(e);
+            pauseAfterConflict(attempt);
         }
     }
+}
+
+bool Database::isConflict(const DbError &e)
+{
+    return e.nativeCode() == QLatin1String("1213"); // ER_LOCK_DEADLOCK, also a cluster's conflict
+}
+
+DbError Database::conflictError(const DbError &e)
+{
+    return DbError(QStringLiteral("A művelet többször is ütközött egy másik munkaállomás egyidejű "
+                                  "változtatásával, ezért nem történt meg. Kérjük, próbálja újra."),
+                   e.nativeCode());
+}
+
+void Database::pauseAfterConflict(int attempt)
+{
+    // The other side's change is finishing: a short, growing pause, never in step with another
+    // workstation doing the same.
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 40) * attempt));
 }
 
 void Database::transactionOnce(const std::function<void()> &body)

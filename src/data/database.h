@@ -172,7 +172,8 @@ public:
     // accumulate, what it hands back. Only when every attempt conflicts does the user hear of it.
     void transaction(const std::function<void()> &body);
     bool inTransaction() const { return m_inTransaction; }
-    static constexpr int conflictAttempts = 5;
+    // A statement of its own (outside a transaction) that meets a conflict is run again the same way.
+    static constexpr int conflictAttempts = 10;
     // Inside a transaction: writes the named claim row (table `foglalas`). Two transactions that
     // claim the same name never both commit: on one server the second waits for the first, on a
     // cluster the second fails at its commit and is run again. A rule that reads, then writes
@@ -250,6 +251,9 @@ private:
     // Connects to the first of `servers` that answers and is ready; returns the address taken.
     void connectTo(const QList<ServerAddress> &servers);
     void transactionOnce(const std::function<void()> &body);
+    static bool isConflict(const DbError &e);
+    static DbError conflictError(const DbError &e);
+    static void pauseAfterConflict(int attempt);
     // Whether the server is ready for statements (a cluster node in the working majority);
     // `name` gets the name it is shown by (the node's name, or host and port).
     bool serverReady(QString *name);

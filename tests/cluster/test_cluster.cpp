@@ -206,7 +206,8 @@ private slots:
             QVERIFY2(e.text().contains(QStringLiteral("másik munkaállomás")), qPrintable(e.text()));
         }
         QCOMPARE(tries, Database::conflictAttempts);
-        QVERIFY(waitFor([&] { return a.scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID = 1")) == "26"; }, 10));
+        const QString after = QString::number(21 + Database::conflictAttempts); // node 2's changes only
+        QVERIFY(waitFor([&] { return a.scalar(QStringLiteral("SELECT sor FROM belsor WHERE ID = 1")) == after; }, 10));
     }
 
     // Two workstations on two nodes, each step at the same moment: the read-then-write rules
