@@ -15,6 +15,15 @@
 
 namespace vz {
 
+bool configUsable(const Config &config, Dialogs &dialogs)
+{
+    const QString problem = configProblem(config);
+    if (problem.isEmpty())
+        return true;
+    dialogs.error(nullptr, problem);
+    return false;
+}
+
 int runApplication(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -29,8 +38,10 @@ int runApplication(int argc, char **argv)
         QApplication::installTranslator(&qtTranslator);
 
     Config config = Config::load(QApplication::applicationDirPath());
-    Database db;
     WidgetDialogs dialogs;
+    if (!configUsable(config, dialogs))
+        return 1;
+    Database db;
     ScreenRegistry screens;
     registerAllScreens(screens);
     AppContext ctx{config, db, dialogs, &screens};

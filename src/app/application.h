@@ -1,5 +1,10 @@
 #pragma once
 namespace vz {
+struct Config;
+class Dialogs;
+// Tells the one problem of config.ini that keeps the program from working (configProblem()) in
+// one message box; false then, and the program ends without opening any other window.
+bool configUsable(const Config &config, Dialogs &dialogs);
 // Sets up Qt (title, Hungarian translations, "." decimal separator), reads config.ini, opens the
 // database and runs the control panel until it is closed.
 int runApplication(int argc, char **argv);

@@ -43,6 +43,12 @@ struct Config {
     int mailPortNumber() const; // 465 when empty; throws ConversionError when not a number
 };
 
+// What keeps the program from working with this config.ini, as one message for the user: the
+// file's whole path, the section and key, and what to do. Empty when the file can be used: it
+// exists, can be read, and [db] names a database (sql_db), an account (sql_user) and a server
+// (a whole-number sql_port, and sql_host unless sql_socket is given).
+QString configProblem(const Config &config);
+
 // The database connection of config.ini; sql_lib is taken relative to the program directory.
 ConnectionSettings connectionSettings(const Config &config);
 

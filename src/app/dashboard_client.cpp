@@ -3,7 +3,10 @@
 #include "data/errors.h"
 #include "net/http.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace vz {
@@ -42,6 +45,30 @@ QImage DashboardClient::fetchPicture(const QString &fileName) const
         throw Error(QStringLiteral("A letöltött tartalom nem kép: %1").arg(url));
     }
     return image;
+}
+
+void DashboardClient::fetchPictureLater(const QString &fileName, QObject *receiver, PictureDone done) const
+{
+    if (!configured())
+        return;
+    QPointer<QObject> target(receiver);
+    // The global pool is waited for when the application ends, so no fetch outlives the program.
+    QThreadPool::globalInstance()->start([client = *this, fileName, target, done = std::move(done)] {
+        QImage picture;
+        QString error;
+        try {
+            picture = client.fetchPicture(fileName);
+        } catch (const Error &e) {
+            error = e.text();
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, done, picture, error] {
+                if (target)
+                    done(picture, error);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 int DashboardClient::randomBackgroundNumber()
