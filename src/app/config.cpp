@@ -57,6 +57,7 @@ Config Config::loadFile(const QString &iniPath, const QString &programDir)
         if (!n.trimmed().isEmpty())
             c.closingStaff << n.trimmed();
     c.printPdfDir = ini.value(QStringLiteral("print"), QStringLiteral("pdf_dir"));
+    c.printPrinter = ini.value(QStringLiteral("print"), QStringLiteral("printer"));
     return c;
 }
 

@@ -31,6 +31,7 @@ struct Config {
     QStringList closingStaff; // first names of the staff who close fault tickets, comma-separated
     // [print]
     QString printPdfDir; // when set, every print is written as PDF files into this folder
+    QString printPrinter; // the CUPS printer of this workstation; empty: the CUPS default
 
     QString iniPath; // the file it was read from
     QString programDir; // the directory of the executable
