@@ -9,6 +9,8 @@
 #include "ui/screen_registry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -22,6 +24,23 @@ bool configUsable(const Config &config, Dialogs &dialogs)
         return true;
     dialogs.error(nullptr, problem);
     return false;
+}
+
+bool databaseReachable(const Config &config, Database &db, Dialogs &dialogs)
+{
+    try {
+        db.open(connectionSettings(config));
+        return true;
+    } catch (const Error &e) {
+        const QString path = QDir::toNativeSeparators(QFileInfo(config.iniPath).absoluteFilePath());
+        dialogs.error(nullptr,
+                      QStringLiteral("Az adatbázis nem érhető el: %1\nA(z) %2 beállítófájl [db] szakasza szerint: "
+                                     "sql_host=%3, sql_port=%4, sql_db=%5, sql_user=%6.\nEllenőrizze, hogy fut-e az "
+                                     "adatbázis-kiszolgáló, és hogy ezek az adatok (és az sql_password) helyesek-e, "
+                                     "majd indítsa újra a programot.")
+                          .arg(e.text(), path, config.sqlHost, config.sqlPort, config.sqlDb, config.sqlUser));
+        return false;
+    }
 }
 
 int runApplication(int argc, char **argv)
@@ -42,6 +61,9 @@ int runApplication(int argc, char **argv)
     if (!configUsable(config, dialogs))
         return 1;
     Database db;
+    // Without the database no window could do anything but report the same failure again.
+    if (!databaseReachable(config, db, dialogs))
+        return 1;
     ScreenRegistry screens;
     registerAllScreens(screens);
     AppContext ctx{config, db, dialogs, &screens};

@@ -255,7 +255,8 @@ private slots:
         QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
     }
 
-    // A config.ini the program cannot work with is told in one box, and nothing else starts.
+    // A config.ini the program cannot work with, or a database it names that does not answer, is
+    // told in one box, and nothing else starts.
     void unusableConfigIsOneMessage()
     {
         QTemporaryDir dir;
@@ -271,8 +272,30 @@ private slots:
                       .arg(fx->env.config.sqlPort, fx->env.config.sqlSocket, fx->env.config.sqlDb)
                       .toUtf8());
         ini.close();
-        QVERIFY(configUsable(Config::load(dir.path()), fx->env.dialogs));
+        const Config good = Config::load(dir.path());
+        QVERIFY(configUsable(good, fx->env.dialogs));
         QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+        Database db(QStringLiteral("startup_probe"));
+        QVERIFY(databaseReachable(good, db, fx->env.dialogs));
+        QVERIFY(db.isOpen());
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+
+        // A complete file naming a server that does not answer: one message, with the file and its values.
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write(QStringLiteral("[db]\nsql_host=127.0.0.1\nsql_port=%1\nsql_db=vezerlopult\nsql_user=iroda\n")
+                      .arg(PeerProcess::freePort())
+                      .toUtf8());
+        ini.close();
+        const Config deadServer = Config::load(dir.path());
+        QVERIFY(configUsable(deadServer, fx->env.dialogs));
+        Database closed(QStringLiteral("startup_probe_dead"));
+        QVERIFY(!databaseReachable(deadServer, closed, fx->env.dialogs));
+        QCOMPARE(fx->env.dialogs.errors.size() + fx->env.dialogs.messages.size(), 1);
+        const QString told = fx->env.dialogs.errors.first();
+        QVERIFY2(told.startsWith("Az adatbázis nem érhető el: ") &&
+                     told.contains(QDir::toNativeSeparators(dir.filePath("config.ini"))) &&
+                     told.contains("sql_port=" + deadServer.sqlPort),
+                 qPrintable(told));
     }
 
     void bodyThatIsNotAPicture()
