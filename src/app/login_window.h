@@ -47,6 +47,8 @@ protected:
 
 private:
     void buildUi();
+    // A photo fetch has ended; only the latest one counts.
+    void photoFetched(int request, const QImage &picture, const QString &error);
 
     AppContext &ctx;
     LoginRow m_held;

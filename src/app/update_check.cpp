@@ -139,8 +139,9 @@ void SelfUpdate::runCheck(Outcome &out)
     if (!version.saved) {
         // No version file, no offer: said once, with the reason, and the next start tries again.
         if (!m_cancel)
-            out.problem = QStringLiteral("A frissítési hely nem érhető el: %1 (%2)")
-                              .arg(s.host + s.appVer, version.reason.isEmpty() ? QStringLiteral("megszakadt") : version.reason);
+            out.problem =
+                QStringLiteral("A frissítési hely nem érhető el: %1 (%2)")
+                    .arg(s.host + s.appVer, version.reason.isEmpty() ? QStringLiteral("megszakadt") : version.reason);
         return;
     }
     update::keepDownload(s.versionFile());

@@ -100,8 +100,7 @@ QByteArray signFile(const QString &path, const QString &version, const QByteArra
     return signature;
 }
 
-bool verifyFile(const QString &path, const QString &version, const QByteArray &signature,
-                const QByteArray &publicKey)
+bool verifyFile(const QString &path, const QString &version, const QByteArray &signature, const QByteArray &publicKey)
 {
     ensureSodium();
     if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)

@@ -40,7 +40,6 @@ QByteArray signFile(const QString &path, const QString &version, const QByteArra
 
 // True only when the file can be read and the signature was made over exactly its bytes and this
 // version with the secret half of publicKey.
-bool verifyFile(const QString &path, const QString &version, const QByteArray &signature,
-                const QByteArray &publicKey);
+bool verifyFile(const QString &path, const QString &version, const QByteArray &signature, const QByteArray &publicKey);
 
 } // namespace vz::update

@@ -373,8 +373,8 @@ private slots:
     {
         const QString database = QStringLiteral("t_admin_demo_today");
         TestServer::recreateDatabase(database);
-        const RunResult r = AdminTool(database).run(
-            {QStringLiteral("demo-data"), QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--seed"), "1"});
+        const RunResult r = AdminTool(database).run({QStringLiteral("demo-data"), QStringLiteral("--years"),
+                                                     QStringLiteral("1"), QStringLiteral("--seed"), "1"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
         Reader today(database);
         QDate lastWorkingDay = QDate::currentDate();
@@ -389,8 +389,8 @@ private slots:
         // A date that is not one is refused.
         const QString other = QStringLiteral("t_admin_demo_bad_until");
         TestServer::recreateDatabase(other);
-        const RunResult bad = AdminTool(other).run(
-            {QStringLiteral("demo-data"), QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--until"), "2026-13-40"});
+        const RunResult bad = AdminTool(other).run({QStringLiteral("demo-data"), QStringLiteral("--years"),
+                                                    QStringLiteral("1"), QStringLiteral("--until"), "2026-13-40"});
         QCOMPARE(bad.exitCode, 1);
         QVERIFY2(bad.err.contains(QStringLiteral("ÉÉÉÉ-HH-NN")), qPrintable(bad.err));
     }

@@ -343,9 +343,9 @@ private slots:
             writeFile(servedFile("setup_linux.exe.sig"),
                       update::signFile(servedFile("whatsnew.txt"), "12", keys.secretKey).toHex() + "\n");
         if (fault == "other key")
-            writeFile(servedFile("setup_linux.exe.sig"),
-                      update::signFile(servedFile("setup_linux.exe"), "12", update::generateSigningKeys().secretKey)
-                          .toHex());
+            writeFile(
+                servedFile("setup_linux.exe.sig"),
+                update::signFile(servedFile("setup_linux.exe"), "12", update::generateSigningKeys().secretKey).toHex());
         // An older installer, rightly signed as 11.5, served as version 12: a downgrade.
         if (fault == "older version")
             writeFile(servedFile("setup_linux.exe.sig"),

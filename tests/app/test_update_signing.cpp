@@ -140,8 +140,8 @@ private slots:
         const Run noKey = admin({"update-sign", home.filePath("a.exe"), "--uver", "12"}, home.path());
         QCOMPARE(noKey.exitCode, 1);
         writeFile(home.filePath("bad.key"), "abcdef\n");
-        const Run badKey =
-            admin({"update-sign", home.filePath("a.exe"), "--uver", "12", "--key", home.filePath("bad.key")}, home.path());
+        const Run badKey = admin(
+            {"update-sign", home.filePath("a.exe"), "--uver", "12", "--key", home.filePath("bad.key")}, home.path());
         QCOMPARE(badKey.exitCode, 1);
         QVERIFY(!QFile::exists(home.filePath("a.exe.sig")));
         const Run good = admin({"update-sign", home.filePath("a.exe"), "--key", keyFile, "--uver", "12"}, home.path());

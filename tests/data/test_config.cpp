@@ -36,13 +36,14 @@ private slots:
         const QByteArray good = "[db]\nsql_host=10.0.0.5\nsql_port=3306\nsql_db=vezerlopult\nsql_user=iroda\n";
         QTest::newRow("no file") << QByteArray("<none>")
                                  << QStringList{"A beállítófájl nem található: ", "[db]", "sql_port", "indítsa újra"};
-        QTest::newRow("not a readable file") << QByteArray("<dir>")
-                                             << QStringList{"A beállítófájl nem olvasható: ", "olvasási jogot"};
+        QTest::newRow("not a readable file")
+            << QByteArray("<dir>") << QStringList{"A beállítófájl nem olvasható: ", "olvasási jogot"};
         QTest::newRow("empty file") << QByteArray() << QStringList{"[db] szakaszából hiányzik", "sql_host kulcs"};
         QTest::newRow("no port") << QByteArray(good).replace("sql_port=3306\n", "")
                                  << QStringList{"[db] szakaszából hiányzik", "sql_port kulcs", "sql_port=3306"};
-        QTest::newRow("port not a number") << QByteArray(good).replace("3306", "33x6")
-                                           << QStringList{"[db] szakaszában az sql_port értéke („33x6”) nem egész szám"};
+        QTest::newRow("port not a number")
+            << QByteArray(good).replace("3306", "33x6")
+            << QStringList{"[db] szakaszában az sql_port értéke („33x6”) nem egész szám"};
         QTest::newRow("no database") << QByteArray(good).replace("sql_db=vezerlopult\n", "")
                                      << QStringList{"sql_db kulcs", "sql_db=vezerlopult"};
         QTest::newRow("no account") << QByteArray(good).replace("sql_user=iroda\n", "")
@@ -50,8 +51,8 @@ private slots:
         QTest::newRow("keys in another section") << QByteArray(good).replace("[db]", "[database]")
                                                  << QStringList{"[db] szakaszából hiányzik", "sql_host kulcs"};
         QTest::newRow("complete") << good << QStringList{};
-        QTest::newRow("socket instead of host") << QByteArray(good).replace("sql_host=10.0.0.5", "sql_socket=/run/x.sock")
-                                                << QStringList{};
+        QTest::newRow("socket instead of host")
+            << QByteArray(good).replace("sql_host=10.0.0.5", "sql_socket=/run/x.sock") << QStringList{};
     }
     void problemsAreToldWithFileSectionAndKey()
     {

@@ -175,7 +175,8 @@ private slots:
         const QString job = nextJob(before);
         QVERIFY2(!job.isEmpty(), qPrintable(jobFiles().join(',')));
         QCOMPARE(pdfPageCount(job), 1);
-        QVERIFY2(printedLike(squeezed(pdfText(job)), QStringLiteral("Párbeszédből nyomtatott lap")), qPrintable(pdfText(job)));
+        QVERIFY2(printedLike(squeezed(pdfText(job)), QStringLiteral("Párbeszédből nyomtatott lap")),
+                 qPrintable(pdfText(job)));
     }
 
     // The livestock tag goes out with its copy count: one page per copy, each the whole tag.
@@ -199,7 +200,8 @@ private slots:
             const QString text = squeezed(pdfText(job, p));
             for (const QString &part : {QStringLiteral("Árvíztűrő Sertéstelep Kft."), QStringLiteral("2027/0042"),
                                         QStringLiteral("ABC-123 / XYZ-987"), QStringLiteral("118")})
-                QVERIFY2(printedLike(text, part), qPrintable(QStringLiteral("page %1 misses %2:\n%3").arg(p).arg(part, text)));
+                QVERIFY2(printedLike(text, part),
+                         qPrintable(QStringLiteral("page %1 misses %2:\n%3").arg(p).arg(part, text)));
         }
     }
 
@@ -224,7 +226,8 @@ private slots:
         const QString first = squeezed(pdfText(job, 1)), second = squeezed(pdfText(job, 2));
         QVERIFY2(first.contains(QStringLiteral("Beszállító 01 3")) && first.contains(QStringLiteral("1. oldal / 2")),
                  qPrintable(first));
-        QVERIFY2(second.contains(QStringLiteral("Beszállító 40 120")) && second.contains(QStringLiteral("2. oldal / 2")),
+        QVERIFY2(second.contains(QStringLiteral("Beszállító 40 120")) &&
+                     second.contains(QStringLiteral("2. oldal / 2")),
                  qPrintable(second));
         QCOMPARE((first + second).count(QStringLiteral("Beszállító ")), 40);
     }
@@ -272,7 +275,8 @@ private slots:
             PrintOutput(named).print({livestockTagPage(sampleTag())}, QStringLiteral("barca"), 1);
             QFAIL("printed on an unknown printer");
         } catch (const Error &e) {
-            QVERIFY2(e.text().contains(QStringLiteral("„nincs-ilyen-nyomtato” nyomtató nem található")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QStringLiteral("„nincs-ilyen-nyomtato” nyomtató nem található")),
+                     qPrintable(e.text()));
             QVERIFY2(e.text().contains(printer), qPrintable(e.text()));
         }
         QTest::qWait(500);

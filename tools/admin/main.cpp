@@ -28,7 +28,8 @@ QTextStream err(stderr);
 // The usage text: on standard output when asked for (--help), else on standard error with exit 2.
 int usage(bool asked = false)
 {
-    (asked ? out : err) << "Használat: vezerlopult-admin [--config FÁJL] PARANCS\n"
+    (asked ? out : err)
+        << "Használat: vezerlopult-admin [--config FÁJL] PARANCS\n"
            "  init-db                          a táblák létrehozása (a meglévők maradnak)\n"
            "  add-user NÉV SZINT               új felhasználó; a jelszót a szabványos bemenetről olvassa\n"
            "  passwd NÉV                       jelszócsere; az új jelszót a szabványos bemenetről olvassa\n"
