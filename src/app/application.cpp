@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/config.h"
 #include "app/control_panel.h"
+#include "app/control_panel_store.h"
 #include "app/update_check.h"
 #include "data/database.h"
 #include "ui/dialogs.h"
@@ -28,11 +29,19 @@ bool configUsable(const Config &config, Dialogs &dialogs)
 
 bool databaseReachable(const Config &config, Database &db, Dialogs &dialogs)
 {
+    const QString path = QDir::toNativeSeparators(QFileInfo(config.iniPath).absoluteFilePath());
     try {
         db.open(connectionSettings(config));
-        return true;
+        const QStringList missing = ControlPanelStore(db).missingTables();
+        if (missing.isEmpty())
+            return true;
+        dialogs.error(nullptr,
+                      QStringLiteral("A(z) „%1” adatbázisban nincsenek meg a program táblái (hiányzik: %2).\nHozza "
+                                     "létre őket: vezerlopult-admin --config %3 init-db, majd indítsa újra a "
+                                     "programot.")
+                          .arg(config.sqlDb, missing.join(QStringLiteral(", ")), path));
+        return false;
     } catch (const Error &e) {
-        const QString path = QDir::toNativeSeparators(QFileInfo(config.iniPath).absoluteFilePath());
         dialogs.error(nullptr,
                       QStringLiteral("Az adatbázis nem érhető el: %1\nA(z) %2 beállítófájl [db] szakasza szerint: "
                                      "sql_host=%3, sql_port=%4, sql_db=%5, sql_user=%6.\nEllenőrizze, hogy fut-e az "

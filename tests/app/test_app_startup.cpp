@@ -296,6 +296,26 @@ private slots:
                      told.contains(QDir::toNativeSeparators(dir.filePath("config.ini"))) &&
                      told.contains("sql_port=" + deadServer.sqlPort),
                  qPrintable(told));
+
+        // A reachable server whose database lacks tables of the program (init-db not run).
+        fx->env.reset();
+        const QString empty = QStringLiteral("vz_app_startup_empty");
+        TestServer::recreateDatabase(empty);
+        {
+            Database admin(QStringLiteral("startup_probe_drop"));
+            admin.open(TestServer::settings(empty));
+            admin.exec(QStringLiteral("DROP TABLE atev, login"));
+        }
+        Config emptyDb = good;
+        emptyDb.sqlDb = empty;
+        Database bare(QStringLiteral("startup_probe_empty"));
+        QVERIFY(!databaseReachable(emptyDb, bare, fx->env.dialogs));
+        QCOMPARE(fx->env.dialogs.errors.size() + fx->env.dialogs.messages.size(), 1);
+        const QString noTables = fx->env.dialogs.errors.first();
+        QVERIFY2(noTables.contains("„vz_app_startup_empty” adatbázisban nincsenek meg a program táblái") &&
+                     noTables.contains("atev") && noTables.contains("login") && noTables.contains("init-db"),
+                 qPrintable(noTables));
+        QVERIFY2(!noTables.contains("Unable"), qPrintable(noTables));
     }
 
     void bodyThatIsNotAPicture()
