@@ -13,7 +13,20 @@ namespace vz {
 
 namespace {
 constexpr int kDashboardPort = 8079;
+
+// The picture fetches' own threads: a server that never answers must not hold the application's
+// shared pool, and the background and a few photos may wait at once. Owned by the application,
+// which waits for the fetches still running when it ends.
+QThreadPool &fetchPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(8);
+        return p;
+    }();
+    return *pool;
 }
+} // namespace
 
 DashboardClient::DashboardClient(const Config &config) :
     m_host(config.dashboardHost.trimmed()), m_timeoutMs(config.dashboardTimeoutMs)
@@ -52,8 +65,8 @@ void DashboardClient::fetchPictureLater(const QString &fileName, QObject *receiv
     if (!configured())
         return;
     QPointer<QObject> target(receiver);
-    // The global pool is waited for when the application ends, so no fetch outlives the program.
-    QThreadPool::globalInstance()->start([client = *this, fileName, target, done = std::move(done)] {
+    QThreadPool &pool = fetchPool();
+    pool.start([client = *this, fileName, target, done = std::move(done), &pool] {
         QImage picture;
         QString error;
         try {
@@ -61,8 +74,9 @@ void DashboardClient::fetchPictureLater(const QString &fileName, QObject *receiv
         } catch (const Error &e) {
             error = e.text();
         }
+        // Handed over through the pool, which lives on the user-interface thread until the end.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &pool,
             [target, done, picture, error] {
                 if (target)
                     done(picture, error);
