@@ -405,6 +405,11 @@ private slots:
         QTest::newRow("-h after a command") << QStringList{"init-db", "-h"} << 0 << "demo-data";
         QTest::newRow("unknown word") << QStringList{"torol-mindent"} << 2 << "Használat: vezerlopult-admin";
         QTest::newRow("no command") << QStringList{} << 2 << "Használat: vezerlopult-admin";
+        QTest::newRow("unknown option, no config.ini")
+            << QStringList{"--config", "<dir>/config.ini", "demo-data", "--evek", "3"} << 2
+            << "Használat: vezerlopult-admin";
+        QTest::newRow("extra word") << QStringList{"--config", "<dir>/config.ini", "init-db", "most"} << 2
+                                    << "Használat: vezerlopult-admin";
         QTest::newRow("--config without file") << QStringList{"--config"} << 2 << "Használat: vezerlopult-admin";
         QTest::newRow("missing config.ini") << QStringList{"--config", "<dir>/config.ini", "init-db"} << 1
                                             << "Hiba: A beállítófájl nem található: <dir>/config.ini";

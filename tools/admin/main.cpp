@@ -141,8 +141,15 @@ bool databaseCommandWellFormed(const QString &cmd, const QStringList &args)
         return args.size() == 2;
     if (cmd == QLatin1String("passwd"))
         return args.size() == 1;
-    if (cmd == QLatin1String("demo-data"))
-        return args.size() % 2 == 0;
+    if (cmd == QLatin1String("demo-data")) {
+        if (args.size() % 2 != 0)
+            return false;
+        for (int i = 0; i < args.size(); i += 2)
+            if (args[i] != QLatin1String("--years") && args[i] != QLatin1String("--seed") &&
+                args[i] != QLatin1String("--until"))
+                return false;
+        return true;
+    }
     return false;
 }
 
