@@ -31,6 +31,7 @@ inline void prepareDemoDatabase(const QString &database, int years, bool reuse, 
     t.start();
     DemoDataOptions demo;
     demo.years = years;
+    demo.until = kBenchDemoUntil;
     out << generateDemoData(db, demo) << "\n";
     db.exec(QStringLiteral("ANALYZE TABLE beszallitasok, vagas"));
     out << "data loaded in " << t.elapsed() / 1000.0 << " s\n";

@@ -151,6 +151,7 @@ int main(int argc, char **argv)
         DemoDataOptions demo;
         demo.years = o.years;
         demo.seed = 1;
+        demo.until = kBenchDemoUntil;
         {
             Database admin(QStringLiteral("bench_admin"));
             admin.open(settings(o, QString()));

@@ -24,6 +24,7 @@ net::MailSettings mailSettings(const Config &config)
 PrintSettings printSettings(const Config &config)
 {
     PrintSettings s;
+    s.printer = config.printPrinter.trimmed();
     const QString dir = config.printPdfDir.trimmed();
     if (config.install.packaged)
         s.pdfDir = config.install.pdfDir(dir);

@@ -3,6 +3,8 @@
 #include "data/convert.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace vz {
 
@@ -63,7 +65,51 @@ Config Config::loadFile(const QString &iniPath, const QString &programDir)
         if (!n.trimmed().isEmpty())
             c.closingStaff << n.trimmed();
     c.printPdfDir = ini.value(QStringLiteral("print"), QStringLiteral("pdf_dir"));
+    c.printPrinter = ini.value(QStringLiteral("print"), QStringLiteral("printer"));
     return c;
+}
+
+QString configProblem(const Config &c)
+{
+    const QString path = QDir::toNativeSeparators(QFileInfo(c.iniPath).absoluteFilePath());
+    const QString example = QStringLiteral("A minta a program examples mappájában van (config.ini.example).");
+    if (!QFileInfo::exists(c.iniPath))
+        return QStringLiteral("A beállítófájl nem található: %1\nMásolja ide a mintát, és írja be az adatbázis "
+                              "elérését a [db] szakaszba (sql_host, sql_port, sql_db, sql_user, sql_password), majd "
+                              "indítsa újra a programot.\n%2")
+            .arg(path, example);
+    QFile file(c.iniPath);
+    if (!QFileInfo(c.iniPath).isFile() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("A beállítófájl nem olvasható: %1 (%2)\nAdjon olvasási jogot a fájlra ennek a "
+                              "felhasználónak, majd indítsa újra a programot.")
+            .arg(path, file.errorString());
+    const auto missing = [&](const QString &key, const QString &what) {
+        return QStringLiteral("A(z) %1 beállítófájl [db] szakaszából hiányzik a(z) %2 kulcs értéke.\nÍrja be %3, "
+                              "majd indítsa újra a programot.")
+            .arg(path, key, what);
+    };
+    const bool socket = !c.sqlSocket.trimmed().isEmpty();
+    if (!socket && c.sqlHost.trimmed().isEmpty())
+        return missing(QStringLiteral("sql_host"),
+                       QStringLiteral("az adatbázis-kiszolgáló nevét vagy címét (például sql_host=10.0.0.5)"));
+    if (c.sqlPort.trimmed().isEmpty())
+        return missing(QStringLiteral("sql_port"),
+                       QStringLiteral("az adatbázis-kiszolgáló portját (például sql_port=3306)"));
+    {
+        bool ok = false;
+        c.sqlPort.trimmed().toInt(&ok);
+        if (!ok)
+            return QStringLiteral("A(z) %1 beállítófájl [db] szakaszában az sql_port értéke („%2”) nem egész szám."
+                                  "\nÍrja be az adatbázis-kiszolgáló portját számmal (például sql_port=3306), majd "
+                                  "indítsa újra a programot.")
+                .arg(path, c.sqlPort);
+    }
+    if (c.sqlDb.trimmed().isEmpty())
+        return missing(QStringLiteral("sql_db"), QStringLiteral("az adatbázis nevét (például sql_db=vezerlopult)"));
+    if (c.sqlUser.trimmed().isEmpty())
+        return missing(QStringLiteral("sql_user"),
+                       QStringLiteral("az adatbázis-felhasználó nevét (például sql_user=iroda)"));
+    return QString();
 }
 
 ConnectionSettings connectionSettings(const Config &c)

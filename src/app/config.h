@@ -32,6 +32,7 @@ struct Config {
     QStringList closingStaff; // first names of the staff who close fault tickets, comma-separated
     // [print]
     QString printPdfDir; // when set, every print is written as PDF files into this folder
+    QString printPrinter; // the CUPS printer of this workstation; empty: the CUPS default
 
     QString iniPath; // the file it was read from
     QString programDir; // the directory of the executable
@@ -46,6 +47,12 @@ struct Config {
 
     int mailPortNumber() const; // 465 when empty; throws ConversionError when not a number
 };
+
+// What keeps the program from working with this config.ini, as one message for the user: the
+// file's whole path, the section and key, and what to do. Empty when the file can be used: it
+// exists, can be read, and [db] names a database (sql_db), an account (sql_user) and a server
+// (a whole-number sql_port, and sql_host unless sql_socket is given).
+QString configProblem(const Config &config);
 
 // The database connection of config.ini; sql_lib is taken relative to the program directory.
 ConnectionSettings connectionSettings(const Config &config);

@@ -39,6 +39,7 @@ void ControlPanel::start()
         if (key == loginWindowSlot()) {
             m_login = std::make_unique<LoginWindow>(ctx);
             connect(m_login.get(), &LoginWindow::loggedIn, m_main.get(), &MainWindow::applyLogin);
+            connect(m_login.get(), &LoginWindow::photoArrived, m_main.get(), &MainWindow::setUserPhoto);
             connect(m_login.get(), &LoginWindow::closedByUser, this, [this] { m_quit(); });
         } else if (ctx.screens && ctx.screens->has(key)) {
             if (guard(ctx, nullptr, [&] { ctx.screens->instance(key, ctx); }))
@@ -67,8 +68,8 @@ void ControlPanel::runStartupSteps()
     MainWindow &main = *m_main;
     // 1. The last notified message id.
     main.messagePoll().setLastNotifiedId(1);
-    // 2. A random background picture from the dashboard server (with a short time-out).
-    guard(ctx, nullptr, [&] { main.changeBackground(); });
+    // 2. A random background picture from the dashboard server, shown when it arrives.
+    main.changeBackground();
     // 3.-4. The installed version into the version panel (the update paths belong to step 9).
     main.copyInstalledVersion();
     // 5. The calendar shows today.

@@ -1,5 +1,6 @@
 #include "app/control_panel_store.h"
 #include "data/database.h"
+#include "data/schema.h"
 
 #include <QSqlQuery>
 
@@ -8,6 +9,7 @@ namespace vz {
 namespace {
 constexpr auto kLoginNames = "SELECT user  FROM login ORDER BY user ASC ";
 constexpr auto kLoginRow = "SELECT user, password, level  FROM login WHERE user=:puser";
+constexpr auto kExistingTables = "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()";
 constexpr auto kNewestMessage = "SELECT id,time,sender,delim,receiver,message FROM chatdb  ORDER BY id DESC LIMIT 1";
 } // namespace
 
@@ -18,6 +20,15 @@ QStringList ControlPanelStore::loginNames()
     while (q.next())
         names << q.value(0).toString();
     return names;
+}
+
+QStringList ControlPanelStore::missingTables()
+{
+    QStringList missing = schemaTables();
+    QSqlQuery q = m_db.select(QString::fromLatin1(kExistingTables));
+    while (q.next())
+        missing.removeAll(q.value(0).toString());
+    return missing;
 }
 
 LoginRow ControlPanelStore::loginRow(const QString &user)

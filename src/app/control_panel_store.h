@@ -21,6 +21,8 @@ class ControlPanelStore {
 public:
     explicit ControlPanelStore(Database &db) : m_db(db) {}
 
+    // The program's tables (schemaTables()) the database does not have.
+    QStringList missingTables();
     // Every login name, in ascending order.
     QStringList loginNames();
     // The first row of the chosen name; an empty row when there is none.

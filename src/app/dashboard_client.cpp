@@ -3,14 +3,30 @@
 #include "data/errors.h"
 #include "net/http.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace vz {
 
 namespace {
 constexpr int kDashboardPort = 8079;
+
+// The picture fetches' own threads: a server that never answers must not hold the application's
+// shared pool, and the background and a few photos may wait at once. Owned by the application,
+// which waits for the fetches still running when it ends.
+QThreadPool &fetchPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(8);
+        return p;
+    }();
+    return *pool;
 }
+} // namespace
 
 DashboardClient::DashboardClient(const Config &config) :
     m_host(config.dashboardHost.trimmed()), m_timeoutMs(config.dashboardTimeoutMs)
@@ -42,6 +58,31 @@ QImage DashboardClient::fetchPicture(const QString &fileName) const
         throw Error(QStringLiteral("A letöltött tartalom nem kép: %1").arg(url));
     }
     return image;
+}
+
+void DashboardClient::fetchPictureLater(const QString &fileName, QObject *receiver, PictureDone done) const
+{
+    if (!configured())
+        return;
+    QPointer<QObject> target(receiver);
+    QThreadPool &pool = fetchPool();
+    pool.start([client = *this, fileName, target, done = std::move(done), &pool] {
+        QImage picture;
+        QString error;
+        try {
+            picture = client.fetchPicture(fileName);
+        } catch (const Error &e) {
+            error = e.text();
+        }
+        // Handed over through the pool, which lives on the user-interface thread until the end.
+        QMetaObject::invokeMethod(
+            &pool,
+            [target, done, picture, error] {
+                if (target)
+                    done(picture, error);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 int DashboardClient::randomBackgroundNumber()

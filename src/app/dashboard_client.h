@@ -4,6 +4,9 @@
 // host written with its own port, "name:port", uses that port instead).
 #include <QImage>
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace vz {
 
@@ -23,6 +26,14 @@ public:
         return fetchPicture(QString::number(number) + QStringLiteral(".png"));
     }
     QImage userPhoto(const QString &user) const { return fetchPicture(user + QStringLiteral(".jpg")); }
+
+    // Fetches a picture on a worker thread, so no window waits for the server. `done` runs later on
+    // the user-interface thread, only while `receiver` still exists, with the picture, or with a
+    // null picture and the error's text (the texts fetchPicture() throws). An unset host gives no
+    // fetch and no call: the windows keep their plain background.
+    using PictureDone = std::function<void(const QImage &picture, const QString &error)>;
+    void fetchPictureLater(const QString &fileName, QObject *receiver, PictureDone done) const;
+    bool configured() const { return !m_host.isEmpty(); }
 
     // A whole number from 1 to 9, each equally likely.
     static int randomBackgroundNumber();

@@ -108,8 +108,27 @@ void LoginWindow::chooseName()
     const QString name = m_names->currentText();
     ControlPanelStore store(ctx.db);
     m_held = store.loginRow(name);
-    m_photo->setPixmap(QPixmap::fromImage(DashboardClient(ctx.config).userPhoto(name)));
     m_password->setFocus();
+    // The photo comes when the dashboard server sends it; only the name still chosen gets it.
+    const int request = ++m_photoRequest;
+    DashboardClient(ctx.config)
+        .fetchPictureLater(
+            name + QStringLiteral(".jpg"), this,
+            [this, request](const QImage &picture, const QString &error) { photoFetched(request, picture, error); });
+}
+
+void LoginWindow::photoFetched(int request, const QImage &picture, const QString &error)
+{
+    if (request != m_photoRequest)
+        return;
+    if (!error.isEmpty()) {
+        if (!m_done)
+            ctx.dialogs.error(this, error);
+        return;
+    }
+    m_photo->setPixmap(QPixmap::fromImage(picture));
+    if (m_done)
+        emit photoArrived(m_photo->pixmap());
 }
 
 void LoginWindow::tryLogin(bool viaButton)

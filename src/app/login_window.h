@@ -22,7 +22,8 @@ public:
 
     // Fills the name list (done at creation).
     void loadNames();
-    // Reads the chosen name's row and fetches its photo (every change of the selection).
+    // Reads the chosen name's row and starts fetching its photo (every change of the selection);
+    // the photo is shown when it arrives.
     void chooseName();
     // The login check, as "Belépés" (viaButton) or Enter does it.
     void tryLogin(bool viaButton);
@@ -35,6 +36,8 @@ public:
 
 signals:
     void loggedIn(const QString &user, const QString &level, const QPixmap &photo);
+    // The chosen user's photo came only after the login.
+    void photoArrived(const QPixmap &photo);
     // The user closed the window: the program ends.
     void closedByUser();
 
@@ -44,10 +47,13 @@ protected:
 
 private:
     void buildUi();
+    // A photo fetch has ended; only the latest one counts.
+    void photoFetched(int request, const QImage &picture, const QString &error);
 
     AppContext &ctx;
     LoginRow m_held;
     bool m_done = false;
+    int m_photoRequest = 0; // the latest photo fetch; older answers are dropped
     QComboBox *m_names = nullptr;
     QLineEdit *m_password = nullptr;
     QPushButton *m_login = nullptr;

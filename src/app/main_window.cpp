@@ -367,8 +367,19 @@ QMenu *MainWindow::backgroundMenu() const
 
 void MainWindow::changeBackground()
 {
-    DashboardClient dashboard(ctx.config);
-    setBackground(dashboard.backgroundPicture(DashboardClient::randomBackgroundNumber()));
+    // Fetched in the background: the window never waits for the dashboard server.
+    const QString name = QString::number(DashboardClient::randomBackgroundNumber()) + QStringLiteral(".png");
+    DashboardClient(ctx.config).fetchPictureLater(name, this, [this](const QImage &picture, const QString &error) {
+        if (error.isEmpty())
+            setBackground(picture);
+        else
+            ctx.dialogs.error(this, error);
+    });
+}
+
+void MainWindow::setUserPhoto(const QPixmap &photo)
+{
+    m_userPhoto->setPixmap(photo);
 }
 
 void MainWindow::setBackground(const QImage &picture)

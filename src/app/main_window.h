@@ -32,8 +32,8 @@ public:
     MainWindow(AppContext &ctx, UpdateService &updates, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Fetches a random background picture "1.png" ... "9.png" from the dashboard server.
-    // Throws the fetch's error.
+    // Starts fetching a random background picture "1.png" ... "9.png" from the dashboard server;
+    // it is shown when it arrives, a failure is told then.
     void changeBackground();
     void setBackground(const QImage &picture);
     QImage background() const;
@@ -45,6 +45,7 @@ public:
 
     // A successful login: rights, enabled window, ribbon and panels, user name and photo.
     void applyLogin(const QString &user, const QString &level, const QPixmap &photo);
+    void setUserPhoto(const QPixmap &photo); // a photo that came after the login
     const AccessRights &rights() const { return m_rights; }
     // The access check of the screen registry (set by the control panel): the login's rights.
     bool mayOpenScreen(const QString &key) const { return m_rights.screenAllowed(key); }

@@ -142,8 +142,15 @@ void SelfUpdate::runCheck(Outcome &out)
     const auto version = update::download(s.host + s.appVer, s.versionFile(), small);
     if (!version.fileError.isEmpty())
         throw FileError(version.fileError); // a missing update folder, for one
-    if (version.saved)
-        update::keepDownload(s.versionFile());
+    if (!version.saved) {
+        // No version file, no offer: said once, with the reason, and the next start tries again.
+        if (!m_cancel)
+            out.problem =
+                QStringLiteral("A frissítési hely nem érhető el: %1 (%2)")
+                    .arg(s.host + s.appVer, version.reason.isEmpty() ? QStringLiteral("megszakadt") : version.reason);
+        return;
+    }
+    update::keepDownload(s.versionFile());
     out.offered = offeredVersionIn(s.versionFile());
     QMetaObject::invokeMethod(
         this,
@@ -210,11 +217,11 @@ void SelfUpdate::runCheck(Outcome &out)
     }
     update::keepDownload(s.signatureFile());
     const auto sig = update::fromHex(readSmallFile(s.signatureFile()), update::signatureBytes);
-    if (!sig || !update::verifyFile(installerPart, *sig, *key)) {
+    if (!sig || !update::verifyFile(installerPart, out.offered, *sig, *key)) {
         QFile::remove(installerPart);
         QFile::remove(s.signatureFile());
-        out.problem = QStringLiteral("Az új verzió (%1) telepítőjének aláírása érvénytelen, ezért a letöltött "
-                                     "telepítő törölve lett, és nem indítható.")
+        out.problem = QStringLiteral("Az új verzió (%1) telepítőjének aláírása érvénytelen (vagy nem ehhez a "
+                                     "verzióhoz készült), ezért a letöltött telepítő törölve lett, és nem indítható.")
                           .arg(out.offered);
         return;
     }
@@ -270,7 +277,7 @@ void SelfUpdate::startInstaller()
     // Checked again right before it runs: the file may have been changed since the download.
     const auto key = update::fromHex(m_settings.signingKey, update::publicKeyBytes);
     const auto sig = update::fromHex(readSmallFile(m_settings.signatureFile()), update::signatureBytes);
-    if (!key || !sig || !update::verifyFile(installer, *sig, *key)) {
+    if (!key || !sig || !update::verifyFile(installer, m_offered, *sig, *key)) {
         m_dialogs.error(m_window->isVisible() ? m_window.get() : nullptr,
                         QStringLiteral("A telepítő nem indítható: a(z) „%1” fájl aláírása hiányzik vagy érvénytelen.")
                             .arg(installer));

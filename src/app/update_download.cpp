@@ -94,9 +94,11 @@ DownloadResult download(const QString &url, const QString &target, const Downloa
     QFile::remove(r.partFile);
     if (sink.failed || !flushed)
         r.fileError = QStringLiteral("A(z) „%1” fájl nem írható: %2").arg(r.partFile, file.errorString());
-    else if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK)
-        r.transferError = QStringLiteral("Hiba történt a letöltés közben: %1 (%2)")
-                              .arg(url, QString::fromUtf8(*detail ? detail : curl_easy_strerror(code)));
+    else if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK) {
+        r.reason = QString::fromUtf8(*detail ? detail : curl_easy_strerror(code));
+        r.transferError = QStringLiteral("Hiba történt a letöltés közben: %1 (%2)").arg(url, r.reason);
+    } else if (code == CURLE_OK)
+        r.reason = QStringLiteral("HTTP %1").arg(status);
     return r;
 }
 

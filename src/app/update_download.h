@@ -24,6 +24,7 @@ struct DownloadResult {
     int status = 0; // HTTP status, 0 when no response came
     QString fileError; // the part file could not be created or written (the text names it)
     QString transferError; // the transfer failed or was cut off (the text names the address)
+    QString reason; // why nothing was saved, for the user: the network's own words or "HTTP 404"
     QString partFile;
 };
 

@@ -1,5 +1,6 @@
 #include "app/update_signature.h"
 
+#include "data/convert.h"
 #include "data/errors.h"
 
 #include <QFile>
@@ -34,7 +35,21 @@ bool hashFile(const QString &path, crypto_sign_state &state)
     }
 }
 
+// What is hashed before the file: a fixed prefix, the version and a NUL, so no version text can
+// run on into the file's bytes.
+void hashVersion(const QString &version, crypto_sign_state &state)
+{
+    const QByteArray head = QByteArrayLiteral("vezerlopult-installer\n") + signedVersionText(version) + '\0';
+    crypto_sign_update(&state, reinterpret_cast<const unsigned char *>(head.constData()),
+                       static_cast<unsigned long long>(head.size()));
+}
+
 } // namespace
+
+QByteArray signedVersionText(const QString &version)
+{
+    return QByteArray::number(toDouble(version.trimmed()), 'g', 15);
+}
 
 SigningKeys generateSigningKeys()
 {
@@ -69,13 +84,14 @@ std::optional<QByteArray> fromHex(const QString &text, int bytes)
     return QByteArray::fromHex(t);
 }
 
-QByteArray signFile(const QString &path, const QByteArray &secretKey)
+QByteArray signFile(const QString &path, const QString &version, const QByteArray &secretKey)
 {
     ensureSodium();
     if (secretKey.size() != crypto_sign_SECRETKEYBYTES)
         throw Error(QStringLiteral("Hibás titkos kulcs."));
     crypto_sign_state state;
     crypto_sign_init(&state);
+    hashVersion(version, state);
     if (!hashFile(path, state))
         throw FileError(QStringLiteral("A(z) „%1” fájl nem olvasható.").arg(path));
     QByteArray signature(crypto_sign_BYTES, Qt::Uninitialized);
@@ -84,13 +100,18 @@ QByteArray signFile(const QString &path, const QByteArray &secretKey)
     return signature;
 }
 
-bool verifyFile(const QString &path, const QByteArray &signature, const QByteArray &publicKey)
+bool verifyFile(const QString &path, const QString &version, const QByteArray &signature, const QByteArray &publicKey)
 {
     ensureSodium();
     if (signature.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
     crypto_sign_state state;
     crypto_sign_init(&state);
+    try {
+        hashVersion(version, state);
+    } catch (const ConversionError &) {
+        return false;
+    }
     if (!hashFile(path, state))
         return false;
     QByteArray sig = signature; // final_verify takes a non-const pointer

@@ -22,12 +22,25 @@ QPageLayout layoutOf(const PageSource &pages)
     return QPageLayout(first->pageSize(), first->orientation(), QMarginsF(0, 0, 0, 0));
 }
 
-void requireInstalledPrinter()
+// The printer a print goes to: the one named in the settings, else the default. Throws when
+// there is none, so nothing is painted for nowhere.
+QPrinterInfo workstationPrinter(const QString &name)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty())
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
         throw Error(QStringLiteral("Nincs telepített nyomtató."));
-    if (QPrinterInfo::defaultPrinter().isNull())
-        throw Error(QStringLiteral("Nincs alapértelmezett nyomtató beállítva."));
+    if (!name.isEmpty()) {
+        const QPrinterInfo named = QPrinterInfo::printerInfo(name);
+        if (named.isNull())
+            throw Error(QStringLiteral("A config.ini [print] printer beállításában megadott „%1” nyomtató nem "
+                                       "található. Elérhető nyomtatók: %2")
+                            .arg(name, QPrinterInfo::availablePrinterNames().join(QStringLiteral(", "))));
+        return named;
+    }
+    const QPrinterInfo fallback = QPrinterInfo::defaultPrinter();
+    if (fallback.isNull())
+        throw Error(QStringLiteral("Nincs alapértelmezett nyomtató beállítva (lpoptions -d NÉV), és a config.ini "
+                                   "[print] printer beállítása is üres."));
+    return fallback;
 }
 
 QString safeDocumentName(const QString &name)
@@ -44,7 +57,8 @@ QString safeDocumentName(const QString &name)
 
 } // namespace
 
-PrintOutput::PrintOutput(const PrintSettings &settings) : m_pdfDir(settings.pdfDir.trimmed())
+PrintOutput::PrintOutput(const PrintSettings &settings) :
+    m_pdfDir(settings.pdfDir.trimmed()), m_printer(settings.printer.trimmed())
 {}
 
 bool PrintOutput::redirectsToPdf() const
@@ -98,8 +112,7 @@ QStringList PrintOutput::print(const PageSource &pages, const QString &documentN
     copies = qMax(1, copies);
     if (redirectsToPdf())
         return writeRedirected(pages, documentName, copies);
-    requireInstalledPrinter();
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    QPrinter printer(workstationPrinter(m_printer), QPrinter::HighResolution);
     preparePrinter(printer, pages, documentName);
     printer.setCopyCount(copies);
     paintOnPrinter(printer, pages);
@@ -118,8 +131,7 @@ QStringList PrintOutput::printWithDialog(QWidget *parent, const PageSource &page
     copies = qMax(1, copies);
     if (redirectsToPdf())
         return writeRedirected(pages, documentName, copies);
-    requireInstalledPrinter();
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    QPrinter printer(workstationPrinter(m_printer), QPrinter::HighResolution);
     preparePrinter(printer, pages, documentName);
     printer.setCopyCount(copies);
     QPrintDialog dialog(&printer, parent);

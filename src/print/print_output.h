@@ -1,6 +1,8 @@
 #pragma once
-// Sending pages out: to the default printer without a dialog (with a copy count), through the
-// printer dialog, to a PDF file, or into a preview.
+// Sending pages out: to the workstation's printer without a dialog (with a copy count), through the
+// printer dialog, to a PDF file, or into a preview. Printers are the CUPS queues the machine
+// reaches; the workstation's printer is `[print] printer` (PrintSettings::printer) or, when that
+// is empty, the CUPS default (lpoptions -d).
 //
 // The setting `[print] pdf_dir` (PrintSettings::pdfDir) turns every print into PDF files in that
 // folder instead of paper: one file per printed copy, named
@@ -19,6 +21,7 @@ namespace vz {
 
 struct PrintSettings {
     QString pdfDir; // absolute folder for redirected prints; empty prints on paper
+    QString printer; // the CUPS printer (queue) of this workstation; empty: the CUPS default
 };
 
 class PrintOutput {
@@ -32,14 +35,16 @@ public:
     // Every output takes the pages one at a time from a page source (a page list or a report
     // document built page by page) and paints them in order.
 
-    // Prints on the default printer without a dialog. Returns the PDF files written when
+    // Prints on the workstation's printer without a dialog. Returns the PDF files written when
     // redirected, else an empty list. Throws vz::Error "Nincs telepített nyomtató." when the
-    // machine has no printer (and nothing is printed).
+    // machine has no printer, and an Error naming the printer when the one set is not there
+    // (nothing is printed then).
     QStringList print(const PageSource &pages, const QString &documentName, int copies = 1) const;
     QStringList print(const PageList &pages, const QString &documentName, int copies = 1) const;
 
-    // Shows the printer dialog (copies preset) and prints where the user chose; an empty list and
-    // nothing printed when cancelled. Redirected: writes the PDFs without a dialog.
+    // Shows the printer dialog (every CUPS printer, the workstation's chosen, copies preset) and
+    // prints where the user chose; an empty list and nothing printed when cancelled. Redirected:
+    // writes the PDFs without a dialog.
     QStringList printWithDialog(QWidget *parent, const PageSource &pages, const QString &documentName,
                                 int copies = 1) const;
     QStringList printWithDialog(QWidget *parent, const PageList &pages, const QString &documentName,
@@ -57,6 +62,7 @@ private:
     QStringList writeRedirected(const PageSource &pages, const QString &documentName, int copies) const;
 
     QString m_pdfDir;
+    QString m_printer;
 };
 
 // Sets a printer to paint whole sheets in page units: the pages' paper and orientation, no margins.

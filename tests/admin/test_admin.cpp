@@ -114,7 +114,8 @@ class AdminToolTest : public QObject {
     {
         TestServer::recreateDatabase(database);
         const RunResult r = AdminTool(database).run({QStringLiteral("demo-data"), QStringLiteral("--years"),
-                                                     QStringLiteral("1"), QStringLiteral("--seed"), seed});
+                                                     QStringLiteral("1"), QStringLiteral("--seed"), seed,
+                                                     QStringLiteral("--until"), QStringLiteral("2026-12-15")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
         QVERIFY2(r.out.contains(QStringLiteral("beszallitasok ")), qPrintable(r.out));
         QCOMPARE(r.out.trimmed().count(QLatin1Char('\n')), 0); // one line
@@ -364,6 +365,75 @@ private slots:
             ++i;
         }
         QCOMPARE(i, 6);
+    }
+
+    // Without --until the demo ends today: a newcomer's intake screen, lists and gate logs show
+    // today's rows.
+    void demoDataEndsTodayByDefault()
+    {
+        const QString database = QStringLiteral("t_admin_demo_today");
+        TestServer::recreateDatabase(database);
+        const RunResult r = AdminTool(database).run({QStringLiteral("demo-data"), QStringLiteral("--years"),
+                                                     QStringLiteral("1"), QStringLiteral("--seed"), "1"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+        Reader today(database);
+        QDate lastWorkingDay = QDate::currentDate();
+        while (lastWorkingDay.dayOfWeek() > 5)
+            lastWorkingDay = lastWorkingDay.addDays(-1);
+        const QDate newest = QDate::fromString(
+            today.scalar(QStringLiteral("SELECT MAX(datum) FROM beszallitasok")).toString(), Qt::ISODate);
+        QVERIFY2(newest <= QDate::currentDate() && newest.daysTo(lastWorkingDay) <= 4, // holidays may come between
+                 qPrintable(newest.toString(Qt::ISODate)));
+        QVERIFY(today.count(QStringLiteral("SELECT COUNT(*) FROM tszemelyek WHERE datum >= :pfrom"),
+                            {{QStringLiteral("pfrom"), QDate::currentDate().addDays(-7).toString(Qt::ISODate)}}) > 0);
+        // A date that is not one is refused.
+        const QString other = QStringLiteral("t_admin_demo_bad_until");
+        TestServer::recreateDatabase(other);
+        const RunResult bad = AdminTool(other).run({QStringLiteral("demo-data"), QStringLiteral("--years"),
+                                                    QStringLiteral("1"), QStringLiteral("--until"), "2026-13-40"});
+        QCOMPARE(bad.exitCode, 1);
+        QVERIFY2(bad.err.contains(QStringLiteral("ÉÉÉÉ-HH-NN")), qPrintable(bad.err));
+    }
+
+    // --help and any unknown word print the usage; a missing config.ini is named with its path.
+    void usageAndMissingConfig_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("told"); // on standard output for --help, else on standard error
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Használat: vezerlopult-admin";
+        QTest::newRow("-h after a command") << QStringList{"init-db", "-h"} << 0 << "demo-data";
+        QTest::newRow("unknown word") << QStringList{"torol-mindent"} << 2 << "Használat: vezerlopult-admin";
+        QTest::newRow("no command") << QStringList{} << 2 << "Használat: vezerlopult-admin";
+        QTest::newRow("unknown option, no config.ini")
+            << QStringList{"--config", "<dir>/config.ini", "demo-data", "--evek", "3"} << 2
+            << "Használat: vezerlopult-admin";
+        QTest::newRow("extra word") << QStringList{"--config", "<dir>/config.ini", "init-db", "most"} << 2
+                                    << "Használat: vezerlopult-admin";
+        QTest::newRow("--config without file") << QStringList{"--config"} << 2 << "Használat: vezerlopult-admin";
+        QTest::newRow("missing config.ini") << QStringList{"--config", "<dir>/config.ini", "init-db"} << 1
+                                            << "Hiba: A beállítófájl nem található: <dir>/config.ini";
+        QTest::newRow("incomplete config.ini") << QStringList{"--config", "<dir>/ures.ini", "init-db"} << 1
+                                               << "[db] szakaszából hiányzik a(z) sql_host kulcs";
+    }
+    void usageAndMissingConfig()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        QFile empty(dir.filePath("ures.ini"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        args.replaceInStrings("<dir>", dir.path());
+        told.replace("<dir>", dir.path());
+        QProcess p;
+        p.start(TestServer::buildDir() + QStringLiteral("/vezerlopult-admin"), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString out = QString::fromUtf8(exitCode == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        QVERIFY2(out.contains(told), qPrintable(out));
+        QVERIFY2(!out.contains("QMYSQL") && !out.contains("Unable"), qPrintable(out));
     }
 
     void demoDataRefusesFilledTables()

@@ -158,9 +158,9 @@ private slots:
 
         // The photo's address carries the name encoded; the photo is copied to the user panel.
         fx->login(QStringLiteral("Kovács Éva"), QStringLiteral("c"));
+        QTRY_VERIFY(!fx->main().findChild<QLabel *>("userPhoto")->pixmap().isNull()); // now or when it arrives
         QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
         const QImage photo = fx->main().findChild<QLabel *>("userPhoto")->pixmap().toImage();
-        QVERIFY(!photo.isNull());
         const QColor centre = photo.pixelColor(photo.width() / 2, photo.height() / 2);
         QVERIFY2(centre.red() > 150 && centre.green() < 80, qPrintable(centre.name()));
     }
@@ -170,7 +170,7 @@ private slots:
         fx->addUser(QStringLiteral("Fotó Nélkül"), QStringLiteral("x1"), "4", false, false);
         fx->start();
         fx->chooseName(QStringLiteral("Fotó Nélkül"));
-        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QTRY_COMPARE(fx->env.dialogs.errors.size(), 1);
         QVERIFY2(fx->env.dialogs.errors.first().contains("Fot%C3%B3%20N%C3%A9lk%C3%BCl.jpg"),
                  qPrintable(fx->env.dialogs.errors.first()));
         QCOMPARE(fx->loginWindow().held().level, QStringLiteral("4"));

@@ -67,7 +67,9 @@ private slots:
     void loginAndMainWindow()
     {
         fx->start();
+        QTRY_VERIFY(!fx->main().background().isNull());
         fx->chooseName(QStringLiteral("Kovács Éva"));
+        QTRY_VERIFY(!fx->loginWindow().photo().isNull());
         QTest::keyClicks(fx->loginWindow().passwordField(), "pw");
         savePicture(&fx->loginWindow(), QStringLiteral("login.png"));
 

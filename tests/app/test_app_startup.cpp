@@ -1,4 +1,6 @@
 // Start-up with and without the dashboard server, a failing database step, and the message poll.
+#include "app/application.h"
+#include "app/config.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
 #include "app/message_notifier.h"
@@ -7,17 +9,61 @@
 #include "app_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
 #include <QtTest>
 
 using namespace vz;
 using namespace vz::test;
+
+namespace {
+
+// A dashboard server that accepts every connection and answers only when told to: until then a
+// fetch waits as it would for a server that never answers.
+class HeldDashboard : public QObject {
+public:
+    HeldDashboard()
+    {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection())
+                held << s;
+        });
+    }
+    bool listen() { return server.listen(QHostAddress::LocalHost); }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
+    int waiting() const { return held.size(); }
+    // Answers every waiting request with the file of `dir` it asks for (the path's last segment).
+    void answerAll(const QString &dir)
+    {
+        for (QTcpSocket *s : std::as_const(held)) {
+            while (!s->canReadLine() && s->waitForReadyRead(5000)) {
+            }
+            const QList<QByteArray> line = s->readLine().split(' ');
+            const QString name = QUrl::fromPercentEncoding(line.value(1).split('/').last());
+            QFile f(QDir(dir).filePath(name));
+            const QByteArray body = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            s->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + body);
+            s->disconnectFromHost();
+        }
+        held.clear();
+    }
+
+private:
+    QTcpServer server;
+    QList<QTcpSocket *> held;
+};
+
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -69,11 +115,11 @@ private slots:
     {
         fx->addUser("Kiss Anna", "pw", "1");
         fx->start();
-        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
         MainWindow &main = fx->main();
+        QTRY_COMPARE(main.background().size(), QSize(320, 200)); // shown when it arrives
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
         QCOMPARE(main.windowTitle(), QStringLiteral("Kovarét-ZB Kft. - Vezérlőpult"));
         QVERIFY(main.isMaximized());
-        QCOMPARE(main.background().size(), QSize(320, 200));
         QVERIFY(!main.isEnabled());
         QVERIFY(main.ribbon()->isHidden());
         QVERIFY(fx->loginWindow().isVisible());
@@ -114,15 +160,16 @@ private slots:
         for (QAction *a : main.backgroundMenu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(items, (QStringList{"Háttér módosítás", "-"}));
+        QTRY_VERIFY(!main.background().isNull()); // the start's own picture
         main.setBackground(QImage());
         main.backgroundMenu()->actions().first()->trigger();
+        QTRY_COMPARE(main.background().size(), QSize(320, 200));
         QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
-        QCOMPARE(main.background().size(), QSize(320, 200));
 
         // Server gone: the error is shown, the picture stays.
         fx->env.config.dashboardHost = QStringLiteral("127.0.0.1:%1").arg(PeerProcess::freePort());
         main.backgroundMenu()->actions().first()->trigger();
-        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QTRY_COMPARE(fx->env.dialogs.errors.size(), 1);
         QCOMPARE(main.background().size(), QSize(320, 200));
     }
 
@@ -131,7 +178,7 @@ private slots:
         fx->addUser("Kiss Anna", "pw", "1", false, false);
         fx->env.config.dashboardHost = QStringLiteral("127.0.0.1:%1").arg(PeerProcess::freePort());
         fx->start();
-        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QTRY_COMPARE(fx->env.dialogs.errors.size(), 1);
         QVERIFY2(fx->env.dialogs.errors.first().contains(QRegularExpression("/Dashboard/[1-9]\\.png")),
                  qPrintable(fx->env.dialogs.errors.first()));
         QVERIFY(fx->main().background().isNull());
@@ -150,9 +197,125 @@ private slots:
         fx->env.config.dashboardHost = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
         fx->env.config.dashboardTimeoutMs = 300;
         fx->start();
-        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QVERIFY(fx->loginWindow().isVisible());
+        QTRY_COMPARE(fx->env.dialogs.errors.size(), 1);
         QVERIFY(fx->loginWindow().isVisible());
         QVERIFY(fx->main().messagePoll().isActive());
+    }
+
+    // The windows never wait for the dashboard server: the login window is up, and a name can be
+    // chosen, while the server holds every request; the pictures come with its answer.
+    void windowsComeBeforeTheDashboardAnswers()
+    {
+        fx->addUser("Kiss Anna", "pw", "1");
+        HeldDashboard held;
+        QVERIFY(held.listen());
+        fx->env.config.dashboardHost = held.host();
+        fx->env.config.dashboardTimeoutMs = 60000;
+        fx->start();
+        QVERIFY(fx->loginWindow().isVisible());
+        QCOMPARE(fx->loginWindow().nameList()->count(), 1);
+        QTRY_COMPARE(held.waiting(), 1); // the background's request, not answered
+        QVERIFY(fx->main().background().isNull());
+
+        fx->chooseName("Kiss Anna");
+        QCOMPARE(fx->loginWindow().held().level, QStringLiteral("1"));
+        QVERIFY(QApplication::focusWidget() == static_cast<QWidget *>(fx->loginWindow().passwordField()));
+        QTRY_COMPARE(held.waiting(), 2); // and the photo's
+        QVERIFY(fx->loginWindow().photo().isNull());
+
+        held.answerAll(fx->dashboardDir());
+        QTRY_COMPARE(fx->main().background().size(), QSize(320, 200));
+        QTRY_VERIFY(!fx->loginWindow().photo().isNull());
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+    }
+
+    // A photo that comes after the login goes to the main window's user panel; the answer for a
+    // name chosen before is dropped.
+    void latePhotoReachesTheUserPanel()
+    {
+        fx->addUser("Kiss Anna", "pw", "1");
+        fx->addUser("Nagy Béla", "pw2", "2");
+        fx->addPhoto("Nagy Béla", QColor(200, 30, 30));
+        HeldDashboard held;
+        QVERIFY(held.listen());
+        fx->env.config.dashboardHost = held.host();
+        fx->env.config.dashboardTimeoutMs = 60000;
+        fx->start();
+        fx->chooseName("Kiss Anna");
+        fx->login("Nagy Béla", "pw2");
+        QVERIFY(fx->main().isEnabled());
+        QTRY_COMPARE(held.waiting(), 3); // background, Kiss Anna's photo, Nagy Béla's photo
+        QVERIFY(fx->main().findChild<QLabel *>("userPhoto")->pixmap().isNull());
+        held.answerAll(fx->dashboardDir());
+        QTRY_VERIFY(!fx->main().findChild<QLabel *>("userPhoto")->pixmap().isNull());
+        const QImage photo = fx->main().findChild<QLabel *>("userPhoto")->pixmap().toImage();
+        const QColor centre = photo.pixelColor(photo.width() / 2, photo.height() / 2);
+        QVERIFY2(centre.red() > 150 && centre.green() < 80, qPrintable(centre.name()));
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+    }
+
+    // A config.ini the program cannot work with, or a database it names that does not answer, is
+    // told in one box, and nothing else starts.
+    void unusableConfigIsOneMessage()
+    {
+        QTemporaryDir dir;
+        const Config missing = Config::load(dir.path());
+        QVERIFY(!configUsable(missing, fx->env.dialogs));
+        QCOMPARE(fx->env.dialogs.errors.size() + fx->env.dialogs.messages.size(), 1);
+        QVERIFY2(fx->env.dialogs.errors.first().contains(QDir::toNativeSeparators(dir.filePath("config.ini"))),
+                 qPrintable(fx->env.dialogs.errors.first()));
+        fx->env.reset();
+        QFile ini(dir.filePath("config.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[db]\nsql_host=127.0.0.1\nsql_port=%1\nsql_socket=%2\nsql_db=%3\nsql_user=root\n")
+                      .arg(fx->env.config.sqlPort, fx->env.config.sqlSocket, fx->env.config.sqlDb)
+                      .toUtf8());
+        ini.close();
+        const Config good = Config::load(dir.path());
+        QVERIFY(configUsable(good, fx->env.dialogs));
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+        Database db(QStringLiteral("startup_probe"));
+        QVERIFY(databaseReachable(good, db, fx->env.dialogs));
+        QVERIFY(db.isOpen());
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+
+        // A complete file naming a server that does not answer: one message, with the file and its values.
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write(QStringLiteral("[db]\nsql_host=127.0.0.1\nsql_port=%1\nsql_db=vezerlopult\nsql_user=iroda\n")
+                      .arg(PeerProcess::freePort())
+                      .toUtf8());
+        ini.close();
+        const Config deadServer = Config::load(dir.path());
+        QVERIFY(configUsable(deadServer, fx->env.dialogs));
+        Database closed(QStringLiteral("startup_probe_dead"));
+        QVERIFY(!databaseReachable(deadServer, closed, fx->env.dialogs));
+        QCOMPARE(fx->env.dialogs.errors.size() + fx->env.dialogs.messages.size(), 1);
+        const QString told = fx->env.dialogs.errors.first();
+        QVERIFY2(told.startsWith("Az adatbázis nem érhető el: ") &&
+                     told.contains(QDir::toNativeSeparators(dir.filePath("config.ini"))) &&
+                     told.contains("sql_port=" + deadServer.sqlPort),
+                 qPrintable(told));
+
+        // A reachable server whose database lacks tables of the program (init-db not run).
+        fx->env.reset();
+        const QString empty = QStringLiteral("vz_app_startup_empty");
+        TestServer::recreateDatabase(empty);
+        {
+            Database admin(QStringLiteral("startup_probe_drop"));
+            admin.open(TestServer::settings(empty));
+            admin.exec(QStringLiteral("DROP TABLE atev, login"));
+        }
+        Config emptyDb = good;
+        emptyDb.sqlDb = empty;
+        Database bare(QStringLiteral("startup_probe_empty"));
+        QVERIFY(!databaseReachable(emptyDb, bare, fx->env.dialogs));
+        QCOMPARE(fx->env.dialogs.errors.size() + fx->env.dialogs.messages.size(), 1);
+        const QString noTables = fx->env.dialogs.errors.first();
+        QVERIFY2(noTables.contains("„vz_app_startup_empty” adatbázisban nincsenek meg a program táblái") &&
+                     noTables.contains("atev") && noTables.contains("login") && noTables.contains("init-db"),
+                 qPrintable(noTables));
+        QVERIFY2(!noTables.contains("Unable"), qPrintable(noTables));
     }
 
     void bodyThatIsNotAPicture()
@@ -168,7 +331,7 @@ private slots:
         QVERIFY(server.startHttpServer(other.path()));
         fx->env.config.dashboardHost = QStringLiteral("127.0.0.1:%1").arg(server.port());
         fx->start();
-        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QTRY_COMPARE(fx->env.dialogs.errors.size(), 1);
         QVERIFY2(fx->env.dialogs.errors.first().startsWith("A letöltött tartalom nem kép: http://127.0.0.1:"),
                  qPrintable(fx->env.dialogs.errors.first()));
         QVERIFY(fx->loginWindow().isVisible());

@@ -66,7 +66,7 @@ class UpdateTest : public QObject {
         writeFile(servedFile("version.ini"), "[update]\nuver=" + uver.toUtf8() + "\n");
         writeFile(servedFile("setup_linux.exe"), stubInstaller());
         writeFile(servedFile("setup_linux.exe.sig"),
-                  update::signFile(servedFile("setup_linux.exe"), keys.secretKey).toHex() + "\n");
+                  update::signFile(servedFile("setup_linux.exe"), uver, keys.secretKey).toHex() + "\n");
         writeFile(servedFile("whatsnew.txt"), notes.toUtf8());
     }
 
@@ -321,6 +321,8 @@ private slots:
                                                   << "aláírása érvénytelen" << true;
         QTest::newRow("signature by another key") << "other key"
                                                   << "aláírása érvénytelen" << true;
+        QTest::newRow("installer signed for an older version") << "older version"
+                                                               << "nem ehhez a verzióhoz készült" << true;
         QTest::newRow("signature file not hex") << "garbled"
                                                 << "aláírása érvénytelen" << true;
         QTest::newRow("no signature on the server") << "missing signature"
@@ -339,10 +341,15 @@ private slots:
         UpdateSettings s;
         if (fault == "other bytes")
             writeFile(servedFile("setup_linux.exe.sig"),
-                      update::signFile(servedFile("whatsnew.txt"), keys.secretKey).toHex() + "\n");
+                      update::signFile(servedFile("whatsnew.txt"), "12", keys.secretKey).toHex() + "\n");
         if (fault == "other key")
+            writeFile(
+                servedFile("setup_linux.exe.sig"),
+                update::signFile(servedFile("setup_linux.exe"), "12", update::generateSigningKeys().secretKey).toHex());
+        // An older installer, rightly signed as 11.5, served as version 12: a downgrade.
+        if (fault == "older version")
             writeFile(servedFile("setup_linux.exe.sig"),
-                      update::signFile(servedFile("setup_linux.exe"), update::generateSigningKeys().secretKey).toHex());
+                      update::signFile(servedFile("setup_linux.exe"), "11.5", keys.secretKey).toHex() + "\n");
         if (fault == "garbled")
             writeFile(servedFile("setup_linux.exe.sig"), "nem aláírás\n");
         if (fault == "missing signature")
@@ -400,8 +407,7 @@ private slots:
 
     void offeredVersionThatIsNotANumber_data()
     {
-        QTest::addColumn<QByteArray>("versionFile"); // empty: the server has none (404)
-        QTest::newRow("no version file") << QByteArray();
+        QTest::addColumn<QByteArray>("versionFile");
         QTest::newRow("uver missing") << QByteArray("[update]\nmas=12\n");
         QTest::newRow("uver empty") << QByteArray("[update]\nuver=\n");
         QTest::newRow("uver abc") << QByteArray("[update]\nuver=abc\n");
@@ -410,10 +416,7 @@ private slots:
     {
         QFETCH(QByteArray, versionFile);
         publish("12");
-        if (versionFile.isEmpty())
-            QVERIFY(QFile::remove(servedFile("version.ini")));
-        else
-            writeFile(servedFile("version.ini"), versionFile);
+        writeFile(servedFile("version.ini"), versionFile);
         QVERIFY2(startServer(), qPrintable(server->error()));
         startAndWait(settings());
         QCOMPARE(fx->env.dialogs.errors.size(), 1);
@@ -428,6 +431,55 @@ private slots:
         fx->login(QStringLiteral("Admin Anna"), QStringLiteral("anna0"));
         QVERIFY(fx->main().isEnabled());
         QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QVERIFY(!service->window()->isVisible());
+    }
+
+    // No version file came: the user is told the location cannot be reached, and why, once.
+    void unreachableLocationIsToldOnceWithTheReason_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason"); // a part of the reason in brackets
+        QTest::newRow("no version file (404)") << "404"
+                                               << "(HTTP 404)";
+        QTest::newRow("nobody listens") << "closed"
+                                        << "127.0.0.1";
+    }
+    void unreachableLocationIsToldOnceWithTheReason()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        publish("12");
+        QVERIFY(QFile::remove(servedFile("version.ini")));
+        QVERIFY2(startServer(), qPrintable(server->error()));
+        UpdateSettings s = settings();
+        if (fault == "closed")
+            s.host = QStringLiteral("http://127.0.0.1:%1/").arg(PeerProcess::freePort());
+        startAndWait(s);
+        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        const QString told = fx->env.dialogs.errors.first();
+        QVERIFY2(told.startsWith(QStringLiteral("A frissítési hely nem érhető el: ") + s.host + "version.ini ("),
+                 qPrintable(told));
+        QVERIFY2(told.contains(reason), qPrintable(told));
+        QVERIFY2(!told.contains("verziószám") && !told.contains("nem érvényes"), qPrintable(told));
+        QCOMPARE(requests().filter("setup_linux").size(), 0);
+        QCOMPARE(fx->main().findChild<QLabel *>("offeredVersion")->text(), QString());
+        // Nothing more after the login.
+        fx->login(QStringLiteral("Admin Anna"), QStringLiteral("anna0"));
+        QVERIFY(fx->main().isEnabled());
+        QCOMPARE(fx->env.dialogs.errors.size(), 1);
+        QVERIFY(!service->window()->isVisible());
+    }
+
+    // A signed installer of a version lower than the running one is never fetched nor offered.
+    void lowerVersionIsNeverOffered()
+    {
+        publish("10.5");
+        QVERIFY2(startServer(), qPrintable(server->error()));
+        startAndWait(settings());
+        QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
+        QCOMPARE(requests(), QStringList{"GET /version.ini"});
+        QVERIFY(!service->ready());
+        fx->login(QStringLiteral("Admin Anna"), QStringLiteral("anna0"));
         QVERIFY(!service->window()->isVisible());
     }
 
@@ -523,9 +575,11 @@ private slots:
             QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
             QCOMPARE(readFile(localFile("setup_linux.exe")), readFile(servedFile("setup_linux.exe")));
         } else {
-            // Nothing was fetched, so the offered version is unknown: the conversion message.
+            // Nothing was fetched: the location is not reachable, the certificate is the reason.
             QCOMPARE(updateFolder(), QStringList{});
             QCOMPARE(fx->env.dialogs.errors.size(), 1);
+            QVERIFY2(fx->env.dialogs.errors.first().startsWith("A frissítési hely nem érhető el: https://127.0.0.1:"),
+                     qPrintable(fx->env.dialogs.errors.first()));
         }
     }
 };

@@ -91,22 +91,25 @@ private slots:
             installer.append(static_cast<char>(QRandomGenerator::global()->bounded(256)));
         const QString file = home.filePath("setup_linux.exe");
         writeFile(file, installer);
-        const Run sign = admin({"update-sign", file}, home.path());
+        const Run sign = admin({"update-sign", file, "--uver", "12"}, home.path());
         QVERIFY2(sign.exitCode == 0, qPrintable(sign.err));
         QCOMPARE(publicKeyPrinted(sign.out), publicKey);
         const auto signature = update::fromHex(QString::fromLatin1(readFile(file + ".sig")), update::signatureBytes);
         QVERIFY(signature);
-        QVERIFY(update::verifyFile(file, *signature, publicKey));
+        QVERIFY(update::verifyFile(file, "12", *signature, publicKey));
+        QVERIFY(update::verifyFile(file, "12.0", *signature, publicKey)); // the same number
 
-        // One changed byte, one byte more, another key, a missing file: all refused.
+        // Another version, one changed byte, one byte more, another key, a missing file: all refused.
+        for (const char *other : {"11.9", "13", "", "12x"})
+            QVERIFY2(!update::verifyFile(file, other, *signature, publicKey), other);
         QByteArray changed = installer;
         changed[123456] = static_cast<char>(changed[123456] ^ 0x01);
         writeFile(home.filePath("changed.exe"), changed);
-        QVERIFY(!update::verifyFile(home.filePath("changed.exe"), *signature, publicKey));
+        QVERIFY(!update::verifyFile(home.filePath("changed.exe"), "12", *signature, publicKey));
         writeFile(home.filePath("longer.exe"), installer + "x");
-        QVERIFY(!update::verifyFile(home.filePath("longer.exe"), *signature, publicKey));
-        QVERIFY(!update::verifyFile(file, *signature, update::generateSigningKeys().publicKey));
-        QVERIFY(!update::verifyFile(home.filePath("nincs.exe"), *signature, publicKey));
+        QVERIFY(!update::verifyFile(home.filePath("longer.exe"), "12", *signature, publicKey));
+        QVERIFY(!update::verifyFile(file, "12", *signature, update::generateSigningKeys().publicKey));
+        QVERIFY(!update::verifyFile(home.filePath("nincs.exe"), "12", *signature, publicKey));
     }
 
     void keyOptionAndRefusedPlaces()
@@ -130,19 +133,23 @@ private slots:
 
         // Signing with a file that is not a secret key, or without the default key.
         writeFile(home.filePath("a.exe"), "abc");
-        const Run noKey = admin({"update-sign", home.filePath("a.exe")}, home.path());
+        const Run noVersion = admin({"update-sign", home.filePath("a.exe"), "--key", keyFile}, home.path());
+        QCOMPARE(noVersion.exitCode, 2); // the version it is published as is part of the signature
+        QVERIFY2(noVersion.err.contains("--uver"), qPrintable(noVersion.err));
+        QVERIFY(!QFile::exists(home.filePath("a.exe.sig")));
+        const Run noKey = admin({"update-sign", home.filePath("a.exe"), "--uver", "12"}, home.path());
         QCOMPARE(noKey.exitCode, 1);
         writeFile(home.filePath("bad.key"), "abcdef\n");
-        const Run badKey =
-            admin({"update-sign", home.filePath("a.exe"), "--key", home.filePath("bad.key")}, home.path());
+        const Run badKey = admin(
+            {"update-sign", home.filePath("a.exe"), "--uver", "12", "--key", home.filePath("bad.key")}, home.path());
         QCOMPARE(badKey.exitCode, 1);
         QVERIFY(!QFile::exists(home.filePath("a.exe.sig")));
-        const Run good = admin({"update-sign", home.filePath("a.exe"), "--key", keyFile}, home.path());
+        const Run good = admin({"update-sign", home.filePath("a.exe"), "--key", keyFile, "--uver", "12"}, home.path());
         QCOMPARE(good.exitCode, 0);
         const auto signature =
             update::fromHex(QString::fromLatin1(readFile(home.filePath("a.exe.sig"))), update::signatureBytes);
         QVERIFY(signature);
-        QVERIFY(update::verifyFile(home.filePath("a.exe"), *signature, publicKeyPrinted(keygen.out)));
+        QVERIFY(update::verifyFile(home.filePath("a.exe"), "12", *signature, publicKeyPrinted(keygen.out)));
     }
 
     void hexTexts_data()

@@ -4,6 +4,8 @@
 #include "data/errors.h"
 #include "support/test_db.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +28,56 @@ private slots:
         }
         QVERIFY(!db.isOpen());
     }
+    // One message that names the whole path, the section and key, and what to do.
+    void problemsAreToldWithFileSectionAndKey_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "<none>": no file; "<dir>": a folder in its place
+        QTest::addColumn<QStringList>("told");
+        const QByteArray good = "[db]\nsql_host=10.0.0.5\nsql_port=3306\nsql_db=vezerlopult\nsql_user=iroda\n";
+        QTest::newRow("no file") << QByteArray("<none>")
+                                 << QStringList{"A beállítófájl nem található: ", "[db]", "sql_port", "indítsa újra"};
+        QTest::newRow("not a readable file")
+            << QByteArray("<dir>") << QStringList{"A beállítófájl nem olvasható: ", "olvasási jogot"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{"[db] szakaszából hiányzik", "sql_host kulcs"};
+        QTest::newRow("no port") << QByteArray(good).replace("sql_port=3306\n", "")
+                                 << QStringList{"[db] szakaszából hiányzik", "sql_port kulcs", "sql_port=3306"};
+        QTest::newRow("port not a number")
+            << QByteArray(good).replace("3306", "33x6")
+            << QStringList{"[db] szakaszában az sql_port értéke („33x6”) nem egész szám"};
+        QTest::newRow("no database") << QByteArray(good).replace("sql_db=vezerlopult\n", "")
+                                     << QStringList{"sql_db kulcs", "sql_db=vezerlopult"};
+        QTest::newRow("no account") << QByteArray(good).replace("sql_user=iroda\n", "")
+                                    << QStringList{"sql_user kulcs"};
+        QTest::newRow("keys in another section") << QByteArray(good).replace("[db]", "[database]")
+                                                 << QStringList{"[db] szakaszából hiányzik", "sql_host kulcs"};
+        QTest::newRow("complete") << good << QStringList{};
+        QTest::newRow("socket instead of host")
+            << QByteArray(good).replace("sql_host=10.0.0.5", "sql_socket=/run/x.sock") << QStringList{};
+    }
+    void problemsAreToldWithFileSectionAndKey()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, told);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("config.ini");
+        if (content == "<dir>") {
+            QVERIFY(QDir(dir.path()).mkdir("config.ini"));
+        } else if (content != "<none>") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QString problem = configProblem(Config::load(dir.path()));
+        if (told.isEmpty()) {
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            return;
+        }
+        QVERIFY2(problem.contains(QDir::toNativeSeparators(path)), qPrintable(problem));
+        for (const QString &part : told)
+            QVERIFY2(problem.contains(part), qPrintable(problem + "\n--- misses: " + part));
+        QVERIFY2(!problem.contains("Unable") && !problem.contains("table"), qPrintable(problem));
+    }
+
     void readsEveryKey()
     {
         QTemporaryDir dir;

@@ -8,8 +8,13 @@ class Database;
 struct DemoDataOptions {
     int years = 3; // how many years back from `until`
     quint32 seed = 1; // the same seed gives the same data
-    QDate until = QDate(2026, 12, 15); // last day with data (fixed, so runs are reproducible)
+    // Last day with data: today, so a fresh demo shows today's deliveries; a fixed date gives the
+    // same rows on every run (benchmarks, tests).
+    QDate until = QDate::currentDate();
 };
+
+// The last demo day of the benchmarks, so their measurements stay comparable from run to run.
+inline const QDate kBenchDemoUntil{2026, 12, 15};
 
 // Fills every table with realistic Hungarian demo data. Expects empty tables (init-db first).
 // Returns a one-line summary of what was written.

@@ -10,11 +10,13 @@
 #include "demo_data.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 using namespace vz;
@@ -24,18 +26,25 @@ namespace {
 QTextStream out(stdout);
 QTextStream err(stderr);
 
-int usage()
+// The usage text: on standard output when asked for (--help), else on standard error with exit 2.
+int usage(bool asked = false)
 {
-    err << "Használat: vezerlopult-admin [--config FÁJL] PARANCS\n"
+    (asked ? out : err)
+        << "Használat: vezerlopult-admin [--config FÁJL] PARANCS\n"
            "  init-db                          a táblák létrehozása (a meglévők maradnak)\n"
            "  add-user NÉV SZINT               új felhasználó; a jelszót a szabványos bemenetről olvassa\n"
            "  passwd NÉV                       jelszócsere; az új jelszót a szabványos bemenetről olvassa\n"
            "  convert-passwords                a nyílt szöveges jelszavak titkosítása (Argon2id)\n"
-           "  demo-data [--years N] [--seed S] bemutató adatok üres táblákba\n"
+           "  demo-data [--years N] [--seed S] [--until ÉÉÉÉ-HH-NN]\n"
+           "                                   bemutató adatok üres táblákba, N év az utolsó napig\n"
+           "                                   (alapértelmezés: a mai nap)\n"
            "  update-keygen [--key FÁJL]       kulcspár a frissítések aláírásához; a titkos kulcs a FÁJL-ba\n"
            "                                   (alapértelmezés: ~/.config/vezerlopult/update_signing.key)\n"
-           "  update-sign FÁJL [--key FÁJL]    a telepítő aláírása; az aláírás a FÁJL.sig-be kerül\n";
-    return 2;
+           "  update-sign FÁJL --uver V [--key FÁJL]\n"
+           "                                   a V verziójú telepítő aláírása; az aláírás a FÁJL.sig-be kerül\n"
+           "A config.ini alapértelmezés szerint a program mellett van.\n";
+    (asked ? out : err).flush();
+    return asked ? 0 : 2;
 }
 
 QString readPassword()
@@ -94,6 +103,11 @@ int updateKeygen(QStringList args)
 int updateSign(QStringList args)
 {
     const QString keyFile = takeKeyOption(args);
+    const int v = args.indexOf(QStringLiteral("--uver"));
+    if (v < 0 || v + 1 >= args.size())
+        return usage();
+    const QString version = args[v + 1];
+    args.remove(v, 2);
     if (args.size() != 1)
         return usage();
     QFile f(keyFile);
@@ -103,22 +117,52 @@ int updateSign(QStringList args)
     if (!secret)
         throw Error(QStringLiteral("A(z) „%1” nem titkos aláíró kulcs.").arg(keyFile));
     const QString file = args[0];
-    const QByteArray signature = update::signFile(file, *secret);
+    const QByteArray signature = update::signFile(file, version, *secret);
     const QString sigFile = file + QStringLiteral(".sig");
     QFile sig(sigFile);
     if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate) || sig.write(signature.toHex() + "\n") < 0 ||
         !sig.flush())
         throw FileError(QStringLiteral("A(z) „%1” fájl nem írható: %2").arg(sigFile, sig.errorString()));
-    out << "Aláírás: " << sigFile << "\n"
+    out << "Aláírás: " << sigFile << " (verzió: " << QString::fromLatin1(update::signedVersionText(version)) << ")\n"
         << "signing_key=" << QString::fromLatin1(update::publicKeyOf(*secret).toHex()) << "\n";
     return 0;
 }
 
+bool isHelp(const QString &word)
+{
+    return word == QLatin1String("--help") || word == QLatin1String("-h") || word == QLatin1String("help");
+}
+
+// The words a database command takes, checked before config.ini is read.
+bool databaseCommandWellFormed(const QString &cmd, const QStringList &args)
+{
+    if (cmd == QLatin1String("init-db") || cmd == QLatin1String("convert-passwords"))
+        return args.isEmpty();
+    if (cmd == QLatin1String("add-user"))
+        return args.size() == 2;
+    if (cmd == QLatin1String("passwd"))
+        return args.size() == 1;
+    if (cmd == QLatin1String("demo-data")) {
+        if (args.size() % 2 != 0)
+            return false;
+        for (int i = 0; i < args.size(); i += 2)
+            if (args[i] != QLatin1String("--years") && args[i] != QLatin1String("--seed") &&
+                args[i] != QLatin1String("--until"))
+                return false;
+        return true;
+    }
+    return false;
+}
+
 int run(QStringList args)
 {
+    if (std::any_of(args.cbegin(), args.cend(), isHelp))
+        return usage(true);
     // The site's config.ini: beside the tool, or /etc/vezerlopult/config.ini when packaged.
     QString configPath = installLayout(currentInstallEnvironment(QCoreApplication::applicationDirPath())).siteConfig;
-    if (args.size() >= 2 && args[0] == QLatin1String("--config")) {
+    if (!args.isEmpty() && args[0] == QLatin1String("--config")) {
+        if (args.size() < 2)
+            return usage();
         configPath = args[1];
         args = args.mid(2);
     }
@@ -130,7 +174,11 @@ int run(QStringList args)
         return updateKeygen(args);
     if (cmd == QLatin1String("update-sign"))
         return updateSign(args);
+    if (!databaseCommandWellFormed(cmd, args))
+        return usage();
     const Config config = Config::loadFile(configPath, QFileInfo(configPath).absolutePath());
+    if (const QString problem = configProblem(config); !problem.isEmpty())
+        throw Error(problem);
     Database db(QStringLiteral("admin"));
     db.open(connectionSettings(config));
 
@@ -180,9 +228,13 @@ int run(QStringList args)
                 o.years = args[i + 1].toInt();
             else if (args[i] == QLatin1String("--seed"))
                 o.seed = args[i + 1].toUInt();
+            else if (args[i] == QLatin1String("--until"))
+                o.until = QDate::fromString(args[i + 1], Qt::ISODate);
             else
                 return usage();
         }
+        if (!o.until.isValid())
+            throw Error(QStringLiteral("A --until után a bemutató adatok utolsó napja kell, ÉÉÉÉ-HH-NN alakban."));
         if (o.years < 1)
             return usage();
         out << generateDemoData(db, o) << "\n";
