@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace vz {
 
@@ -68,23 +69,13 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
         case Qt::Key_Backspace:
-        case Qt::Key_Delete: {
-            const QSignalBlocker quiet(edit);
-            QString s = edit->text();
-            int at = edit->cursorPosition();
-            if (edit->hasSelectedText()) {
-                at = edit->selectionStart();
-                s.remove(at, edit->selectedText().size());
-            } else if (event->key() == Qt::Key_Backspace && at > 0) {
-                s.remove(--at, 1);
-            } else if (event->key() == Qt::Key_Delete) {
-                s.remove(at, 1);
-            }
-            edit->setText(s);
-            edit->setCursorPosition(at);
+            editTyped(QString(), 1, 0);
             event->accept();
             return;
-        }
+        case Qt::Key_Delete:
+            editTyped(QString(), 0, 1);
+            event->accept();
+            return;
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Home:
@@ -98,7 +89,7 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
             break;
         }
         if (printable) {
-            insertTyped(t);
+            editTyped(t, 0, 0);
             event->accept();
             return;
         }
@@ -203,7 +194,7 @@ void DateEdit::startTyping(const QString &text)
     edit->setCursorPosition(text.size());
 }
 
-void DateEdit::insertTyped(const QString &text)
+void DateEdit::editTyped(const QString &text, int before, int after)
 {
     QLineEdit *edit = lineEdit();
     const QSignalBlocker quiet(edit);
@@ -212,6 +203,10 @@ void DateEdit::insertTyped(const QString &text)
     if (edit->hasSelectedText()) {
         at = edit->selectionStart();
         s.remove(at, edit->selectedText().size());
+    } else {
+        before = std::min(before, at);
+        at -= before;
+        s.remove(at, before + after);
     }
     s.insert(at, text);
     edit->setText(s);

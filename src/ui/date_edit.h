@@ -55,7 +55,9 @@ private:
     // finishTyping, and the message when the text is refused.
     void readTyped();
     void refuse();
-    void insertTyped(const QString &text);
+    // Replaces the selection, or `before` characters before the caret and `after` after it, with
+    // text (while a whole date is being typed).
+    void editTyped(const QString &text, int before, int after);
     void selectSectionAtCaret();
 
     QString m_typed; // the characters typed since the field was entered or clicked

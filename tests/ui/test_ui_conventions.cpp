@@ -20,6 +20,30 @@
 using namespace vz;
 using namespace vz::test;
 
+namespace {
+
+// An editable grid of one table with its navigator in a window of its own, shown.
+struct NavigatorWindow {
+    NavigatorWindow(ScreenContext &ctx, const QString &table)
+    {
+        grid = new QTableView(&screen);
+        model = makeEditableTable(ctx, table, &screen);
+        grid->setModel(model);
+        nav = new GridNavigator(ctx, grid, model, &screen);
+        auto *lay = new QVBoxLayout(&screen);
+        lay->addWidget(grid);
+        lay->addWidget(nav);
+        screen.resize(700, 300);
+        screen.show();
+    }
+    QWidget screen;
+    QTableView *grid = nullptr;
+    QSqlTableModel *model = nullptr;
+    GridNavigator *nav = nullptr;
+};
+
+} // namespace
+
 class UiConventionsTest : public QObject {
     Q_OBJECT
     TestEnv *env = nullptr;
@@ -171,16 +195,11 @@ private slots:
         env->ctx.loginUser = QStringLiteral("Minőség Mária");
         env->db.exec("INSERT INTO kabito (datum, frekvencia, feszultseg) VALUES ('2024-01-02', '50', '230')");
         const QString id = env->db.scalar("SELECT id FROM kabito").toString();
-        QWidget screen;
-        auto *grid = new QTableView(&screen);
-        QSqlTableModel *model = makeEditableTable(env->ctx, "kabito", &screen);
-        grid->setModel(model);
-        auto *nav = new GridNavigator(env->ctx, grid, model, &screen);
-        auto *lay = new QVBoxLayout(&screen);
-        lay->addWidget(grid);
-        lay->addWidget(nav);
-        screen.resize(700, 300);
-        screen.show();
+        NavigatorWindow w(env->ctx, "kabito");
+        QWidget &screen = w.screen;
+        QTableView *grid = w.grid;
+        QSqlTableModel *model = w.model;
+        GridNavigator *nav = w.nav;
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         const int column = model->fieldIndex("feszultseg");
         const auto stored = [&] { return env->db.scalar("SELECT feszultseg FROM kabito").toString(); };
@@ -231,16 +250,11 @@ private slots:
     void anUntouchedNewRowIsNotStored()
     {
         env->ctx.loginUser = QStringLiteral("Minőség Mária");
-        QWidget screen;
-        auto *grid = new QTableView(&screen);
-        QSqlTableModel *model = makeEditableTable(env->ctx, "kabito", &screen);
-        grid->setModel(model);
-        auto *nav = new GridNavigator(env->ctx, grid, model, &screen);
-        auto *lay = new QVBoxLayout(&screen);
-        lay->addWidget(grid);
-        lay->addWidget(nav);
-        screen.resize(700, 300);
-        screen.show();
+        NavigatorWindow w(env->ctx, "kabito");
+        QWidget &screen = w.screen;
+        QTableView *grid = w.grid;
+        QSqlTableModel *model = w.model;
+        GridNavigator *nav = w.nav;
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         const auto rows = [&] { return env->db.scalar("SELECT COUNT(*) FROM kabito").toInt(); };
         const auto insert = [&] { QTest::mouseClick(nav->findChild<QToolButton *>("navInsert"), Qt::LeftButton); };
