@@ -197,28 +197,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString database = QStringLiteral("vz_bench_screens");
-    int years = 10, runs = 3;
-    bool reuse = false;
-    const QStringList a = app.arguments();
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--reuse"))
-            reuse = true;
-        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
-            database = a[++i];
-        else if (a[i] == QLatin1String("--years") && i + 1 < a.size())
-            years = a[++i].toInt();
-        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
-            runs = a[++i].toInt();
-        else {
-            out << "usage: bench_gates [--reuse] [--database NAME] [--years N] [--runs R]\n";
-            return 2;
-        }
-    }
-    if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
-        out << "Set VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT to a private server (scripts/local-db), see README.md.\n";
+    vz::bench::DemoBenchOptions o{.database = QStringLiteral("vz_bench_screens"), .years = 10, .runs = 3};
+    if (!vz::bench::readDemoBenchOptions(app.arguments(), QStringLiteral("bench_gates"), o, out))
         return 2;
-    }
+    const QString &database = o.database;
+    const int years = o.years, runs = o.runs;
+    const bool reuse = o.reuse;
     try {
         vz::bench::prepareDemoDatabase(database, years, reuse, out);
         Database db(QStringLiteral("bench"));

@@ -48,28 +48,14 @@ void padBatchItems(Database &db, int target)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QString database = QStringLiteral("vz_bench_gut");
-    bool reuse = false;
-    int runs = 15;
-    const QStringList a = app.arguments();
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--reuse"))
-            reuse = true;
-        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
-            database = a[++i];
-        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
-            runs = a[++i].toInt();
-        else {
-            out << "usage: bench_gut [--reuse] [--database NAME] [--runs R]\n";
-            return 2;
-        }
-    }
-    if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
-        out << "Set VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT to a private server (scripts/local-db), see README.md.\n";
+    vz::bench::DemoBenchOptions o{.database = QStringLiteral("vz_bench_gut"), .years = 10, .runs = 15};
+    if (!vz::bench::readDemoBenchOptions(app.arguments(), QStringLiteral("bench_gut"), o, out))
         return 2;
-    }
+    const QString &database = o.database;
+    const bool reuse = o.reuse;
+    const int runs = o.runs;
     try {
-        vz::bench::prepareDemoDatabase(database, 10, reuse, out);
+        vz::bench::prepareDemoDatabase(database, o.years, reuse, out);
         Database db(QStringLiteral("bench"));
         db.open(vz::bench::benchServerSettings(database));
         padBatchItems(db, 100000);

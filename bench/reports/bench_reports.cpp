@@ -36,12 +36,6 @@ namespace {
 QTextStream out(stdout);
 using vz::bench::median;
 
-struct Options {
-    QString database = QStringLiteral("vz_bench_reports");
-    int years = 10;
-    int runs = 5;
-    bool reuse = false;
-};
 
 double timed(const std::function<void()> &fn)
 {
@@ -97,26 +91,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // the layout measures text with the GUI's fonts
     QGuiApplication app(argc, argv);
-    Options o;
-    const QStringList a = app.arguments();
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--reuse"))
-            o.reuse = true;
-        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
-            o.database = a[++i];
-        else if (a[i] == QLatin1String("--years") && i + 1 < a.size())
-            o.years = a[++i].toInt();
-        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
-            o.runs = a[++i].toInt();
-        else {
-            out << "usage: bench_reports [--reuse] [--database NAME] [--years N] [--runs R]\n";
-            return 2;
-        }
-    }
-    if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
-        out << "Set VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT to a private server (scripts/local-db), see README.md.\n";
+    vz::bench::DemoBenchOptions o{.database = QStringLiteral("vz_bench_reports"), .years = 10, .runs = 5};
+    if (!vz::bench::readDemoBenchOptions(app.arguments(), QStringLiteral("bench_reports"), o, out))
         return 2;
-    }
     try {
         vz::bench::prepareDemoDatabase(o.database, o.years, o.reuse, out);
         Database db(QStringLiteral("bench"));

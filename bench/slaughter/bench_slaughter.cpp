@@ -27,12 +27,8 @@ namespace {
 QTextStream out(stdout);
 using vz::bench::median;
 
-struct Options {
-    QString database = QStringLiteral("vz_bench_slaughter");
-    int years = 10;
-    int runs = 9;
+struct Options : vz::bench::DemoBenchOptions {
     int batchMs = 1000;
-    bool reuse = false;
 };
 
 ConnectionSettings settings(const QString &database)
@@ -78,27 +74,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Options o;
-    const QStringList a = app.arguments();
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--reuse"))
-            o.reuse = true;
-        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
-            o.database = a[++i];
-        else if (a[i] == QLatin1String("--years") && i + 1 < a.size())
-            o.years = a[++i].toInt();
-        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
-            o.runs = a[++i].toInt();
-        else if (a[i] == QLatin1String("--batch-ms") && i + 1 < a.size())
-            o.batchMs = a[++i].toInt();
-        else {
-            out << "usage: bench_slaughter [--reuse] [--database NAME] [--years N] [--runs R] [--batch-ms MS]\n";
-            return 2;
-        }
-    }
-    if (qEnvironmentVariable("VZ_BENCH_DB_SOCKET").isEmpty() && qEnvironmentVariable("VZ_BENCH_DB_PORT").isEmpty()) {
-        out << "Set VZ_BENCH_DB_SOCKET / VZ_BENCH_DB_PORT to a private server (scripts/local-db), see README.md.\n";
+    o.database = QStringLiteral("vz_bench_slaughter");
+    o.runs = 9;
+    if (!vz::bench::readDemoBenchOptions(app.arguments(), QStringLiteral("bench_slaughter"), o, out,
+                                         {{QStringLiteral("--batch-ms"), &o.batchMs}}))
         return 2;
-    }
     try {
         vz::bench::prepareDemoDatabase(o.database, o.years, o.reuse, out);
 

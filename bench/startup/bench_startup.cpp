@@ -47,24 +47,14 @@ public:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QString database = QStringLiteral("vz_bench_startup");
-    bool reuse = false;
-    int runs = 5;
-    const QStringList a = app.arguments();
-    for (int i = 1; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--reuse"))
-            reuse = true;
-        else if (a[i] == QLatin1String("--database") && i + 1 < a.size())
-            database = a[++i];
-        else if (a[i] == QLatin1String("--runs") && i + 1 < a.size())
-            runs = std::max(1, a[++i].toInt());
-        else {
-            out << "usage: bench_startup [--database NAME] [--reuse] [--runs N]\n";
-            return 2;
-        }
-    }
+    bench::DemoBenchOptions o{.database = QStringLiteral("vz_bench_startup"), .years = 1, .runs = 5};
+    if (!bench::readDemoBenchOptions(app.arguments(), QStringLiteral("bench_startup"), o, out))
+        return 2;
+    const QString &database = o.database;
+    const bool reuse = o.reuse;
+    const int runs = o.runs;
     try {
-        bench::prepareDemoDatabase(database, 1, reuse, out);
+        bench::prepareDemoDatabase(database, o.years, reuse, out);
 
         QTcpServer silent; // accepts (in the kernel) and never answers
         QList<QTcpSocket *> held;
