@@ -2,7 +2,7 @@
 // "Változásnapló": the edit history, read only, for level 0. Filters: a period (both days
 // included), a table, a user and a text looked for in the row key and the values; "Keresés"
 // lists the rows newest first, "XLS mentés" writes what the list shows.
-#include "audit/change_history.h"
+#include "data/change_history.h"
 #include "data/result_model.h"
 #include "ui/screen.h"
 

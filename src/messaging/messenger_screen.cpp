@@ -1,5 +1,5 @@
 #include "messaging/messenger_screen.h"
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/result_model.h"
 #include "messaging/chat_rules.h"
 #include "ui/data_grid.h"

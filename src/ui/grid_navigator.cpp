@@ -1,8 +1,8 @@
 #include "ui/grid_navigator.h"
-#include "audit/tracked_table_model.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/server_errors.h"
+#include "data/tracked_table_model.h"
 #include "ui/change_author.h"
 #include "ui/guard.h"
 

@@ -8,7 +8,7 @@
 // model writes its pending changes first, text still in an open cell editor goes with them, and
 // closing the grid's window writes them too. A refused write keeps the edit and tells the user;
 // the window closes without the edit only when the user says so.
-#include "audit/tracked_table_model.h"
+#include "data/tracked_table_model.h"
 #include "ui/screen_context.h"
 
 #include <QPointer>
