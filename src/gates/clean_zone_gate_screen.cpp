@@ -49,7 +49,7 @@ CleanZoneGateScreen::CleanZoneGateScreen(ScreenContext &context, QWidget *parent
 void CleanZoneGateScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Tiszta övezeti kapu forgalma =- ")));
+    root->addWidget(makeTitleBand(bandText(QStringLiteral("Tiszta övezeti kapu forgalma"))));
 
     auto *entry = new QGroupBox(QStringLiteral("Tiszta övezeti árukiadó-kapu forgalma:"), this);
     auto *grid = new QGridLayout(entry);

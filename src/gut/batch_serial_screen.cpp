@@ -1,12 +1,12 @@
 #include "gut/batch_serial_screen.h"
 #include "data/convert.h"
 #include "gut/batch_trace_screen.h"
-#include "gut/gut_ui.h"
 #include "gut/label_scan.h"
 #include "gut/new_worker_screen.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
 #include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -113,11 +113,7 @@ void BatchSerialScreen::buildUi()
     resize(1000, 640);
 
     setForeignFieldsVisible(false);
-    connect(m_makerId, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = m_makerId->cursorPosition();
-        m_makerId->setText(t.toUpper());
-        m_makerId->setCursorPosition(pos);
-    });
+    form::forceUpperCase(m_makerId);
     onEvent(m_manufacturer, &QComboBox::currentIndexChanged, [this] { manufacturerChanged(); });
     onEvent(addWorkerButton, &QPushButton::clicked, [this] { addWorker(); });
     onEvent(clearWorkersButton, &QPushButton::clicked, [this] { m_workers->clear(); });
@@ -185,7 +181,7 @@ void BatchSerialScreen::addWorker()
 
 void BatchSerialScreen::openNewWorker()
 {
-    auto *w = startupWindow<NewWorkerScreen>(ctx, screen_keys::GutNewWorker);
+    auto *w = startupScreen<NewWorkerScreen>(ctx, screen_keys::GutNewWorker);
     if (!m_workerScreenLinked) {
         connect(w, &NewWorkerScreen::workerAdded, this, [this] { guard([this] { loadWorkers(); }); });
         m_workerScreenLinked = true;
@@ -197,7 +193,7 @@ void BatchSerialScreen::openNewWorker()
 
 void BatchSerialScreen::openTrace(int row)
 {
-    auto *view = startupWindow<BatchTraceScreen>(ctx, screen_keys::GutTrace);
+    auto *view = startupScreen<BatchTraceScreen>(ctx, screen_keys::GutTrace);
     view->fill(GutStore::batchOfRow(m_issued, row));
     view->show();
     view->raise();
@@ -254,9 +250,10 @@ void BatchSerialScreen::issue()
     });
     // The serial the batch got is told whenever it is not the one shown.
     if (out.proposalReplaced)
-        ctx.dialogs.message(this, QStringLiteral("A javasolt %1 sorszám már nem adható ki, a tároló a(z) %2 "
-                                                 "sorszámot kapta.")
-                                      .arg(batchSerial(in.number.trimmed(), in.kdatum), out.serial));
+        ctx.dialogs.message(this,
+                            QStringLiteral("A javasolt %1 sorszám már nem adható ki, a tároló a(z) %2 "
+                                           "sorszámot kapta.")
+                                .arg(batchSerial(in.number.trimmed(), in.kdatum), out.serial));
 }
 
 } // namespace vz::gut

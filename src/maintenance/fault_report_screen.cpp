@@ -10,6 +10,7 @@
 #include "ui/mail_report.h"
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -193,7 +194,7 @@ void FaultReportScreen::record()
 
 void FaultReportScreen::openHistoryTicket(int row)
 {
-    auto *actions = ticketScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
+    auto *actions = startupScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
     actions->showTicket(MaintenanceStore::ticketAt(m_history, row), false);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/form.h"
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -271,10 +272,10 @@ void FloorPlanScreen::tickRefreshCountdown()
 
 void FloorPlanScreen::connectTicketScreens()
 {
-    auto *actions = ticketScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
+    auto *actions = startupScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
     connect(actions, &FaultActionsScreen::ticketShown, this, [this](const QString &code) { showArrow(code); });
     connect(actions, &FaultActionsScreen::ticketClosed, this, [this] { guard([this] { refreshStatus(); }); });
-    auto *report = ticketScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
+    auto *report = startupScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
     connect(report, &FaultReportScreen::ticketStored, this, [this] { guard([this] { refreshStatus(); }); });
 }
 
@@ -283,13 +284,13 @@ void FloorPlanScreen::reportFault(const QString &code)
     const auto it = m_devices.constFind(code);
     if (it == m_devices.constEnd())
         return;
-    auto *report = ticketScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
+    auto *report = startupScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
     report->showDevice(code, it->device->name);
 }
 
 void FloorPlanScreen::openTicket(int row)
 {
-    auto *actions = ticketScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
+    auto *actions = startupScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
     actions->showTicket(MaintenanceStore::ticketAt(m_open, row), true);
 }
 

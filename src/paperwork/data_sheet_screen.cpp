@@ -98,7 +98,7 @@ void DataSheetScreen::buildUi()
     m_address = listCombo(QStringLiteral("deliveryAddress"), kAddressesFile);
     form::addRow(inputs, row++, 0, QStringLiteral("Szállítás címe:"), m_address);
     m_cmrNumber = form::lineEdit(this, QStringLiteral("cmrNumber"));
-    forceUpperCase(m_cmrNumber);
+    form::forceUpperCase(m_cmrNumber);
     form::addRow(inputs, row++, 0, QStringLiteral("CMR száma:"), m_cmrNumber);
     m_preview = form::checkBox(this, QStringLiteral("Előnézet"), QStringLiteral("previewCheck"));
     m_preview->setVisible(false); // kept for a preview instead of direct printing; never offered
@@ -201,12 +201,7 @@ void DataSheetScreen::reloadListFile(const QString &fileName)
 
 MailSenderScreen *DataSheetScreen::mailSender()
 {
-    if (!ctx.screens)
-        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(screen_keys::Mailer)));
-    auto *sender = qobject_cast<MailSenderScreen *>(ctx.screens->instance(QString::fromUtf8(screen_keys::Mailer), ctx));
-    if (!sender)
-        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(screen_keys::Mailer)));
-    return sender;
+    return startupScreen<MailSenderScreen>(ctx, screen_keys::Mailer);
 }
 
 QString DataSheetScreen::writePdf(const Declaration &d)
@@ -258,7 +253,7 @@ void DataSheetScreen::prepareMail()
     sender->prepare(declarationMailSubject(date),
                     declarationMailLines(date, ctx.mail.greetingName, ctx.mail.signatureName));
     sender->setWindowTitle(QStringLiteral("Email"));
-    sender->setTitleBand(QStringLiteral(" -= Email küldés =- "));
+    sender->setTitleBand(Screen::bandText(QStringLiteral("Email küldés")));
     sender->show();
     sender->raise();
     sender->activateWindow();

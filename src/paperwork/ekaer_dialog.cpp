@@ -29,7 +29,7 @@ EkaerNumberDialog::EkaerNumberDialog(ScreenContext &context, QWidget *parent) :
     auto *grid = new QGridLayout;
     root->addLayout(grid);
     m_number = form::lineEdit(this, QStringLiteral("ekaerNumber"), {.bold = true});
-    forceUpperCase(m_number);
+    form::forceUpperCase(m_number);
     form::addRow(grid, 0, 0, QStringLiteral("EKÁER SZÁM: "), m_number);
     m_copies = form::spinBox(this, QStringLiteral("copies"), 1, 999);
     m_copies->setValue(1);

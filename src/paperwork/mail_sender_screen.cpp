@@ -43,7 +43,7 @@ MailSenderScreen::MailSenderScreen(ScreenContext &context, QWidget *parent) :
 void MailSenderScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Email küldés =- ")));
+    root->addWidget(makeTitleBand(bandText(QStringLiteral("Email küldés"))));
 
     auto *top = new QHBoxLayout;
     root->addLayout(top);

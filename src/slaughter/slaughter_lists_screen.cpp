@@ -35,7 +35,7 @@ QComboBox *SlaughterListsScreen::yearBox(const QString &objectName)
 void SlaughterListsScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= VágásListák =- ")));
+    root->addWidget(makeTitleBand(bandText(QStringLiteral("VágásListák"))));
 
     auto *lists = new QGroupBox(QStringLiteral(" Listák: "), this);
     auto *listsLayout = new QHBoxLayout(lists);

@@ -140,17 +140,23 @@ GridNavigator::GridNavigator(ScreenContext &ctx, QTableView *grid, QSqlTableMode
                             QAbstractItemView::AnyKeyPressed);
 }
 
-QToolButton *GridNavigator::addButton(const QString &name, const QString &glyph, const QString &hint,
-                                      void (GridNavigator::*slot)())
+QToolButton *navigatorButton(ScreenContext &ctx, QWidget *bar, const QString &name, const QString &glyph,
+                             const QString &hint, std::function<void()> action)
 {
-    auto *b = new QToolButton(this);
+    auto *b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(glyph);
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setMinimumWidth(28);
-    onEvent(m_ctx, this, b, &QToolButton::clicked, [this, slot] { (this->*slot)(); });
+    onEvent(ctx, bar, b, &QToolButton::clicked, [action = std::move(action)] { action(); });
     return b;
+}
+
+QToolButton *GridNavigator::addButton(const QString &name, const QString &glyph, const QString &hint,
+                                      void (GridNavigator::*slot)())
+{
+    return navigatorButton(m_ctx, this, name, glyph, hint, [this, slot] { (this->*slot)(); });
 }
 
 void GridNavigator::moveTo(int row)
