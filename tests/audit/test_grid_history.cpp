@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::byproducts;
 using namespace vz::test;
 
 class GridHistoryTest : public QObject {

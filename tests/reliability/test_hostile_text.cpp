@@ -179,7 +179,7 @@ struct Stores {
     {}
     IntakeStore intake;
     SlaughterStore slaughter;
-    ByproductStore byproducts;
+    byproducts::ByproductStore byproducts;
     FoodSafetyStore foodSafety;
     GatesStore gates;
     gut::GutStore gut;
