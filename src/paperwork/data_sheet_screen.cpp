@@ -23,9 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace paperwork;
+namespace vz::paperwork {
 
 namespace {
 constexpr auto kDocumentName = "atveteli_nyilatkozat";
@@ -264,4 +262,4 @@ void DataSheetScreen::editLists()
     showStartupScreen(ctx, screen_keys::SettingsLists);
 }
 
-} // namespace vz
+} // namespace vz::paperwork

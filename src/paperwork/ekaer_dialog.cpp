@@ -15,9 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace paperwork;
+namespace vz::paperwork {
 
 EkaerNumberDialog::EkaerNumberDialog(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("EKÁER"), parent)
@@ -90,4 +88,4 @@ void EkaerNumberDialog::closeEvent(QCloseEvent *event)
     Screen::closeEvent(event);
 }
 
-} // namespace vz
+} // namespace vz::paperwork

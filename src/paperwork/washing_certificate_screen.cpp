@@ -16,9 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace paperwork;
+namespace vz::paperwork {
 
 WashingCertificateScreen::WashingCertificateScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Nemzetközi - Belföldi mosási igazolás"), parent)
@@ -76,4 +74,4 @@ void WashingCertificateScreen::print()
     m_licence->clear();
 }
 
-} // namespace vz
+} // namespace vz::paperwork
