@@ -23,9 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace maintenance;
+namespace vz::maintenance {
 
 FaultReportScreen::FaultReportScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Hibabejelentő"), parent), m_store(context.db)
@@ -210,4 +208,4 @@ void FaultReportScreen::closeEvent(QCloseEvent *event)
     Screen::closeEvent(event);
 }
 
-} // namespace vz
+} // namespace vz::maintenance

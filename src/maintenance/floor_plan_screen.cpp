@@ -16,9 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace vz {
-
-using namespace maintenance;
+namespace vz::maintenance {
 
 FloorPlanScreen::FloorPlanScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Karbantartási napló"), parent), m_store(context.db), m_icons(context.programDir)
@@ -315,4 +313,4 @@ void FloorPlanScreen::printCompletedRepairs()
                });
 }
 
-} // namespace vz
+} // namespace vz::maintenance

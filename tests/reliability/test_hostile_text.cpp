@@ -183,7 +183,7 @@ struct Stores {
     FoodSafetyStore foodSafety;
     GatesStore gates;
     gut::GutStore gut;
-    MaintenanceStore maintenance;
+    maintenance::MaintenanceStore maintenance;
     MessengerStore messenger;
     OrderStore orders;
 };

@@ -128,13 +128,13 @@ QHash<QString, Filling> fillings()
                 {}});
     out.insert(QString::fromLatin1(screen_keys::FaultActions),
                {{}, [](QWidget *w) {
-                    FaultTicket t;
+                    maintenance::FaultTicket t;
                     t.id = QStringLiteral("5");
                     t.kod = QStringLiteral("XC");
                     t.megnev = QStringLiteral("Szalonnahűtő");
                     t.hiba = QStringLiteral("Nem hűt");
                     t.bdatum = QStringLiteral("2021-03-01");
-                    static_cast<FaultActionsScreen *>(w)->showTicket(t, true);
+                    static_cast<maintenance::FaultActionsScreen *>(w)->showTicket(t, true);
                 }});
     return out;
 }
