@@ -26,6 +26,7 @@
 namespace vz::bench {
 
 using namespace vz::maintenance;
+using namespace vz::messaging;
 
 QString workstationPrefix(int index)
 {

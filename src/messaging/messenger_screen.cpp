@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::messaging {
 
 namespace {
 constexpr int kIntervalMs = 1000;
@@ -291,4 +291,4 @@ void MessengerScreen::closeEvent(QCloseEvent *event)
     Screen::closeEvent(event);
 }
 
-} // namespace vz
+} // namespace vz::messaging

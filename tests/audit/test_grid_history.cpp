@@ -21,6 +21,7 @@
 
 using namespace vz;
 using namespace vz::byproducts;
+using namespace vz::messaging;
 using namespace vz::test;
 
 class GridHistoryTest : public QObject {
