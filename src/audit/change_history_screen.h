@@ -15,6 +15,10 @@ namespace vz {
 class DataGrid;
 class DateRangePicker;
 
+} // namespace vz
+
+namespace vz::audit {
+
 namespace historytexts {
 inline const QString caption = QStringLiteral("Változásnapló");
 inline const QString allItems = QStringLiteral("Összes");
@@ -44,4 +48,4 @@ private:
     QLabel *m_count = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::audit

@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::audit;
 using namespace vz::test;
 
 class ChangeHistoryScreenTest : public QObject {
