@@ -75,7 +75,7 @@ bool ClockFields::minuteWithoutHour() const
 
 StayChoice::StayChoice(QWidget *parent) : QGroupBox(QStringLiteral("Itt töltött idő: "), parent)
 {
-    setObjectName(QStringLiteral("stayChoice"));
+    setObjectName(QStringLiteral("stayChoiceGroup"));
     m_group = new QButtonGroup(this);
     auto *lay = new QHBoxLayout(this);
     for (int n = 1; n <= 4; ++n) {

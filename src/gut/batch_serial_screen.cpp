@@ -52,7 +52,7 @@ void BatchSerialScreen::buildUi()
 
     auto *top = new QHBoxLayout;
     auto *inputs = new QGridLayout;
-    m_number = form::lineEdit(this, QStringLiteral("serialEdit"), {.bold = true});
+    m_number = form::lineEdit(this, QStringLiteral("serial"), {.bold = true});
     QFont big = m_number->font();
     big.setPixelSize(20);
     m_number->setFont(big);
@@ -62,21 +62,21 @@ void BatchSerialScreen::buildUi()
     new LabelScanInput(m_number, [](const QString &serial) { return serial.section(QLatin1Char('/'), 0, 0); });
     m_issueDate = form::dateEdit(this, QStringLiteral("issueDate"));
     form::addRow(inputs, 1, 0, QStringLiteral("Kiadás dátuma:"), m_issueDate);
-    m_content = form::comboBox(this, QStringLiteral("contentCombo"), false);
+    m_content = form::comboBox(this, QStringLiteral("content"), false);
     m_content->addItems(contents());
     m_content->setCurrentText(QStringLiteral("gyomor"));
     form::addRow(inputs, 2, 0, QStringLiteral("Tartalom:"), m_content);
-    m_container = form::comboBox(this, QStringLiteral("containerCombo"), false);
+    m_container = form::comboBox(this, QStringLiteral("container"), false);
     m_container->addItems(containers());
     form::addRow(inputs, 3, 0, QStringLiteral("Tároló eszköz:"), m_container);
-    m_manufacturer = form::comboBox(this, QStringLiteral("manufacturerCombo"), false);
+    m_manufacturer = form::comboBox(this, QStringLiteral("manufacturer"), false);
     m_manufacturer->addItems(manufacturers());
     form::addRow(inputs, 4, 0, QStringLiteral("Gyártó:"), m_manufacturer);
 
-    m_quantity = form::lineEdit(this, QStringLiteral("quantityEdit"));
-    m_makerId = form::lineEdit(this, QStringLiteral("makerIdEdit"));
-    m_shelfLife = maskedDate(this, QStringLiteral("shelfLifeEdit"));
-    m_productionDay = maskedDate(this, QStringLiteral("productionDayEdit"));
+    m_quantity = form::lineEdit(this, QStringLiteral("quantity"));
+    m_makerId = form::lineEdit(this, QStringLiteral("makerId"));
+    m_shelfLife = maskedDate(this, QStringLiteral("shelfLife"));
+    m_productionDay = maskedDate(this, QStringLiteral("productionDay"));
     const std::pair<QString, QLineEdit *> foreign[] = {{QStringLiteral("Mennyiség:"), m_quantity},
                                                        {QStringLiteral("Gyártói azonosító:"), m_makerId},
                                                        {QStringLiteral("Eltarthatóság:"), m_shelfLife},
@@ -88,11 +88,11 @@ void BatchSerialScreen::buildUi()
     top->addLayout(inputs);
 
     auto *workersBox = new QGridLayout;
-    m_worker = form::comboBox(this, QStringLiteral("workerCombo"), false);
+    m_worker = form::comboBox(this, QStringLiteral("worker"), false);
     form::addRow(workersBox, 0, 0, QStringLiteral("Felelősök:"), m_worker);
     auto *addWorkerButton = form::button(this, QStringLiteral("Hozzáad"), QStringLiteral("addWorkerButton"));
     workersBox->addWidget(addWorkerButton, 0, 2);
-    m_workers = form::lineEdit(this, QStringLiteral("workersEdit"));
+    m_workers = form::lineEdit(this, QStringLiteral("workers"));
     form::uncaptioned(m_workers, QStringLiteral("Felelősök listája"));
     workersBox->addWidget(m_workers, 1, 1);
     auto *clearWorkersButton = form::button(this, QStringLiteral("Töröl"), QStringLiteral("clearWorkersButton"));

@@ -147,12 +147,12 @@ void IntakeScreen::buildUi()
     ++row;
     auto *penButtons = new QHBoxLayout;
     for (int pen = 1; pen <= 8; ++pen) {
-        auto *b = form::button(dataBox, QString::number(pen), QStringLiteral("pen%1").arg(pen));
+        auto *b = form::button(dataBox, QString::number(pen), QStringLiteral("pen%1Button").arg(pen));
         b->setFixedWidth(32);
         onEvent(b, &QPushButton::clicked, [this, pen] { appendPen(pen); });
         penButtons->addWidget(b);
     }
-    auto *penClear = form::button(dataBox, QStringLiteral("X"), QStringLiteral("penClear"));
+    auto *penClear = form::button(dataBox, QStringLiteral("X"), QStringLiteral("penClearButton"));
     penClear->setFixedWidth(32);
     onEvent(penClear, &QPushButton::clicked, [this] { m_pens->clear(); });
     penButtons->addWidget(penClear);
