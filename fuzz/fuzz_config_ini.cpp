@@ -2,8 +2,8 @@
 // fault, a mail port that is no number is refused with the Hungarian message, and writing the chat
 // name (the one key the program itself writes) changes that key only.
 #include "app/config.h"
-#include "app/ini_file.h"
 #include "data/errors.h"
+#include "data/ini_file.h"
 #include "fuzz_support.h"
 
 #include <cstdint>

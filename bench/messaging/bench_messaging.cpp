@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace vz;
+using namespace vz::messaging;
 
 namespace {
 

@@ -28,6 +28,8 @@
 #include <set>
 
 namespace vz::bench {
+
+using namespace vz::maintenance;
 namespace {
 
 QTextStream out(stdout);
@@ -628,9 +630,10 @@ int drive(DriverOptions o)
                .arg(o.workstations)
                .arg(o.seconds > 0 ? QStringLiteral("%1 s").arg(o.seconds)
                                   : QStringLiteral("%1 operations").arg(o.operations))
-               .arg(!o.clusterDir.isEmpty() ? QStringLiteral("three-node cluster, node %1 killed and restarted").arg(o.killNode)
-                    : o.killRestart          ? QStringLiteral("server killed and restarted")
-                                             : QStringLiteral("server left alone"))
+               .arg(!o.clusterDir.isEmpty()
+                        ? QStringLiteral("three-node cluster, node %1 killed and restarted").arg(o.killNode)
+                        : o.killRestart ? QStringLiteral("server killed and restarted")
+                                        : QStringLiteral("server left alone"))
                .arg(loadAverage());
     out.flush();
     QElapsedTimer wall;

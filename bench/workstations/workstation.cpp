@@ -25,6 +25,9 @@
 
 namespace vz::bench {
 
+using namespace vz::maintenance;
+using namespace vz::messaging;
+
 QString workstationPrefix(int index)
 {
     return QStringLiteral("WS%1-").arg(index, 2, 10, QLatin1Char('0'));

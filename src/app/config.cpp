@@ -1,6 +1,6 @@
 #include "app/config.h"
-#include "app/ini_file.h"
 #include "data/convert.h"
+#include "data/ini_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,8 @@ Config Config::load(const QString &programDir)
     Config c = loadFile(layout.siteConfig, programDir);
     c.install = layout;
     if (layout.userSettings != layout.siteConfig)
-        c.chatUsername = IniFile(layout.userSettings).value(QStringLiteral("CHAT"), QStringLiteral("username"), c.chatUsername);
+        c.chatUsername =
+            IniFile(layout.userSettings).value(QStringLiteral("CHAT"), QStringLiteral("username"), c.chatUsername);
     return c;
 }
 

@@ -494,10 +494,10 @@ QWidget *MainWindow::showWashingCertificate()
 
 void MainWindow::refreshLastOrder()
 {
-    const auto order = OrderStore(ctx.db).newestOrder();
-    m_lastOrderValues.at(0)->setText(order ? orderDateText(order->datum) : QString());
+    const auto order = messaging::OrderStore(ctx.db).newestOrder();
+    m_lastOrderValues.at(0)->setText(order ? messaging::orderDateText(order->datum) : QString());
     m_lastOrderValues.at(1)->setText(order ? order->boltnev : QString());
-    m_lastOrderValues.at(2)->setText(order ? orderItemLines(*order).join(QLatin1Char('\n')) : QString());
+    m_lastOrderValues.at(2)->setText(order ? messaging::orderItemLines(*order).join(QLatin1Char('\n')) : QString());
 }
 
 void MainWindow::followLastOrder()

@@ -1,4 +1,6 @@
 #include "app/ribbon_commands.h"
+#include "intake/delivery_browser_screen.h"
+#include "ui/screen.h"
 
 #include <QDate>
 #include <algorithm>
@@ -26,14 +28,13 @@ ScreenOpening open(const char *key, std::optional<QString> caption, std::optiona
 ScreenOpening banded(const char *key, const char *caption, ScreenLifetime lifetime = ScreenLifetime::Fresh,
                      ScreenMode mode = ScreenMode::Modal)
 {
-    return open(key, s(caption), QStringLiteral(" -= %1 =- ").arg(s(caption)), lifetime, mode);
+    return open(key, s(caption), Screen::bandText(s(caption)), lifetime, mode);
 }
 
 ScreenOpening dataSheet(const char *customer, const char *vat, const char *country)
 {
     const QString caption = s(customer) + QStringLiteral(" adatlap kitöltő");
-    return open(DataSheet, caption, QStringLiteral(" -= %1 =- ").arg(caption), ScreenLifetime::StartUp,
-                ScreenMode::Modeless,
+    return open(DataSheet, caption, Screen::bandText(caption), ScreenLifetime::StartUp, ScreenMode::Modeless,
                 {{QStringLiteral("customerName"), s(customer)},
                  {QStringLiteral("vatNumber"), s(vat)},
                  {QStringLiteral("country"), s(country)}});
@@ -41,10 +42,10 @@ ScreenOpening dataSheet(const char *customer, const char *vat, const char *count
 
 // The delivery browser gets only its scope's title band; its caption stays its own. Its scope
 // argument is the year, or empty for every delivery.
-ScreenOpening deliveries(const QString &band, const QString &year)
+ScreenOpening deliveries(const QString &year)
 {
-    return open(Deliveries, std::nullopt, band, ScreenLifetime::Fresh, ScreenMode::Modal,
-                {{QStringLiteral("scope"), year}});
+    return open(Deliveries, std::nullopt, DeliveryBrowserScreen::scopeText(year), ScreenLifetime::Fresh,
+                ScreenMode::Modal, {{QStringLiteral("scope"), year}});
 }
 
 // The browser's year panes: one for each year from 2018 to the current one.
@@ -53,8 +54,7 @@ std::vector<RibbonCommand> deliveryYearCommands()
     std::vector<RibbonCommand> years;
     for (int y = 2018; y <= std::max(2018, QDate::currentDate().year()); ++y) {
         const QString year = QString::number(y);
-        years.push_back({s("Beszállítások"), year, s("Betölt"), QStringLiteral("load"),
-                         deliveries(QStringLiteral("-= %1 =-").arg(year), year)});
+        years.push_back({s("Beszállítások"), year, s("Betölt"), QStringLiteral("load"), deliveries(year)});
     }
     return years;
 }
@@ -70,7 +70,7 @@ std::vector<RibbonCommand> buildCommands()
     // Customer data sheets: the DRV-OKS caption is not the customer's name.
     ScreenOpening drv = dataSheet("DRV-OKS s.r.o.", "SK4081926357", "SZLOVÁKIA");
     drv.caption = QStringLiteral("DRV-OKS adatlap kitöltő");
-    drv.titleBand = QStringLiteral(" -= DRV-OKS adatlap kitöltő =- ");
+    drv.titleBand = Screen::bandText(*drv.caption);
 
     std::vector<RibbonCommand> commands{
         {s("Adatlap kitöltő"), s("DRV kitöltő"), s("Rögzít"), "datasheet", drv},
@@ -89,7 +89,7 @@ std::vector<RibbonCommand> buildCommands()
         {s("Kapuk-Bejárat"), s("Személyi bejárat"), s("Személyi belépések"), "person",
          banded(PersonnelEntrance, "Személyi bejáraton érkezés")},
         {s("Kapuk-Bejárat"), s("Tiszta övezeti kapu"), s("Tiszta övezeti kapu"), "gate",
-         open(CleanZoneGate, s("Tiszta övezeti kapu"), s(" -= Tiszta övezeti kapu forgalma =- "))},
+         open(CleanZoneGate, s("Tiszta övezeti kapu"), Screen::bandText(s("Tiszta övezeti kapu forgalma")))},
         {s("Kapuk-Bejárat"), s("Szennyes belföld"), s("Szennyes Belföld"), "truck",
          banded(DirtyZoneDomestic, "Szennyes Övezet - Belföldi belépések")},
         {s("Kapuk-Bejárat"), s("Szennyes külföld"), s("Szennyes Külföld"), "truck",
@@ -102,8 +102,7 @@ std::vector<RibbonCommand> buildCommands()
          open(Packaging, s("Csomagolóanyag nyomonkövetés"), none, Replaces)},
         {s("Egyéb adatlapok"), s("Változásnapló"), s("Változásnapló"), "search", banded(EditHistory, "Változásnapló")},
 
-        {s("Beszállítások"), s("Összes"), s("Betölt"), "load",
-         deliveries(QStringLiteral("-= Összes beszállítás =-"), QString())},
+        {s("Beszállítások"), s("Összes"), s("Betölt"), "load", deliveries(QString())},
         // then one pane per year (deliveryYearCommands)
         {s("Beszállítások"), s("Statisztikák"), s("Megnyit"), "chart", banded(DeliveryStatistics, "Statisztikák")},
 
@@ -128,7 +127,7 @@ std::vector<RibbonCommand> buildCommands()
         {s("Vágási adatok"), s("Keres"), s("Nyomonkövetés"), "search",
          banded(SlaughterTracking, "Vágásra adás nyomonkövetés")},
         {s("Vágási adatok"), s("Listák"), s("Listázás"), "list",
-         open(SlaughterLists, s("Listák"), s(" -= VágásListák =- "))},
+         open(SlaughterLists, s("Listák"), Screen::bandText(s("VágásListák")))},
         {s("Vágási adatok"), s("Hétvégére"), s("Hétvégére marad"), "calendar",
          banded(SlaughterWeekend, "Hétvégére maradó tételek")},
 

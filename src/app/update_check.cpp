@@ -1,12 +1,12 @@
 #include "app/update_check.h"
 
 #include "app/config.h"
-#include "app/ini_file.h"
 #include "app/update_download.h"
 #include "app/update_signature.h"
 #include "app/update_window.h"
 #include "app/version.h"
 #include "data/errors.h"
+#include "data/ini_file.h"
 #include "ui/dialogs.h"
 
 #include <QDir>

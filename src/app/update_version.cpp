@@ -1,6 +1,6 @@
 #include "app/update_version.h"
-#include "app/ini_file.h"
 #include "data/convert.h"
+#include "data/ini_file.h"
 
 namespace vz {
 

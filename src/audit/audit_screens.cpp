@@ -7,7 +7,7 @@ namespace vz {
 
 void registerAuditScreens(ScreenRegistry &registry)
 {
-    registry.add<ChangeHistoryScreen>(screen_keys::EditHistory);
+    registry.add<audit::ChangeHistoryScreen>(screen_keys::EditHistory);
 }
 
 } // namespace vz

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::audit {
 
 ChangeHistoryScreen::ChangeHistoryScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, historytexts::caption, parent), m_history(context.db)
@@ -108,4 +108,4 @@ void ChangeHistoryScreen::exportXls()
     exportGridToXls(ctx, this, m_rows);
 }
 
-} // namespace vz
+} // namespace vz::audit

@@ -2,7 +2,7 @@
 // "Változásnapló": the edit history, read only, for level 0. Filters: a period (both days
 // included), a table, a user and a text looked for in the row key and the values; "Keresés"
 // lists the rows newest first, "XLS mentés" writes what the list shows.
-#include "audit/change_history.h"
+#include "data/change_history.h"
 #include "data/result_model.h"
 #include "ui/screen.h"
 
@@ -14,6 +14,10 @@ namespace vz {
 
 class DataGrid;
 class DateRangePicker;
+
+} // namespace vz
+
+namespace vz::audit {
 
 namespace historytexts {
 inline const QString caption = QStringLiteral("Változásnapló");
@@ -44,4 +48,4 @@ private:
     QLabel *m_count = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::audit

@@ -20,9 +20,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
-namespace vz {
-
-using namespace byproducts;
+namespace vz::byproducts {
 
 namespace {
 const QString kNamesFile = QStringLiteral("mellektermek.txt");
@@ -293,4 +291,4 @@ void ByproductDocumentScreen::printTicket()
                                  m_ticketCopies->value());
 }
 
-} // namespace vz
+} // namespace vz::byproducts

@@ -12,7 +12,7 @@ class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 
-namespace vz {
+namespace vz::byproducts {
 
 class ByproductDocumentScreen : public Screen {
     Q_OBJECT
@@ -72,4 +72,4 @@ private:
     QSpinBox *m_ticketCopies = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::byproducts

@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::byproducts {
 
 ByproductStatisticsScreen::ByproductStatisticsScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("ATEV statisztika"), parent), m_store(context.db)
@@ -88,4 +88,4 @@ void ByproductStatisticsScreen::search()
     m_chart->setTotals(m_totals);
 }
 
-} // namespace vz
+} // namespace vz::byproducts

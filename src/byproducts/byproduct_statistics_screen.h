@@ -13,6 +13,11 @@ namespace vz {
 class DataGrid;
 class DateRangePicker;
 class GridNavigator;
+
+} // namespace vz
+
+namespace vz::byproducts {
+
 class ByproductWeightChart;
 
 class ByproductStatisticsScreen : public Screen {
@@ -37,4 +42,4 @@ private:
     GridNavigator *m_navigator = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::byproducts

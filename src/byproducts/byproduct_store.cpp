@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "data/result_model.h"
 
-namespace vz {
+namespace vz::byproducts {
 
 namespace {
 constexpr auto kInsertConsignment = "INSERT INTO atev (datum, kategoria, suly) VALUES (:pdatum, :pkategoria, :psuly)";
@@ -34,4 +34,4 @@ void ByproductStore::totalsByCategory(ResultModel &model, const QString &from, c
     m_db.fill(model, QString::fromUtf8(kTotals), {{QStringLiteral("pkezd"), from}, {QStringLiteral("pveg"), to}});
 }
 
-} // namespace vz
+} // namespace vz::byproducts

@@ -8,6 +8,10 @@ namespace vz {
 class Database;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::byproducts {
+
 class ByproductStore {
 public:
     explicit ByproductStore(Database &db) : m_db(db) {}
@@ -26,4 +30,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::byproducts

@@ -9,10 +9,10 @@ namespace vz {
 void registerByproductsScreens(ScreenRegistry &registry)
 {
     using namespace screen_keys;
-    registry.add<ByproductDocumentScreen>(ByproductDocument);
-    registry.add<ByproductStatisticsScreen>(ByproductStatistics);
+    registry.add<byproducts::ByproductDocumentScreen>(ByproductDocument);
+    registry.add<byproducts::ByproductStatisticsScreen>(ByproductStatistics);
     // The main window's own by-product weights window shows the same statistics.
-    registry.add<ByproductStatisticsScreen>(ByproductWeights);
+    registry.add<byproducts::ByproductStatisticsScreen>(ByproductWeights);
 }
 
 } // namespace vz

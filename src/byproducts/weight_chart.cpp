@@ -1,7 +1,7 @@
 #include "byproducts/weight_chart.h"
 #include "data/result_model.h"
 
-namespace vz {
+namespace vz::byproducts {
 
 ByproductWeightChart::ByproductWeightChart(QWidget *parent) :
     BarChart(QStringLiteral("kg"), QColor(0x6b, 0x8e, 0x23), QStringLiteral("@value kg"), parent)
@@ -20,4 +20,4 @@ void ByproductWeightChart::setTotals(const ResultModel &totals)
     setBars(bars);
 }
 
-} // namespace vz
+} // namespace vz::byproducts

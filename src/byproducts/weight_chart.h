@@ -6,6 +6,10 @@ namespace vz {
 
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::byproducts {
+
 class ByproductWeightChart : public BarChart {
     Q_OBJECT
 public:
@@ -15,4 +19,4 @@ public:
     void setTotals(const ResultModel &totals);
 };
 
-} // namespace vz
+} // namespace vz::byproducts

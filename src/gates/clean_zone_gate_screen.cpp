@@ -49,13 +49,13 @@ CleanZoneGateScreen::CleanZoneGateScreen(ScreenContext &context, QWidget *parent
 void CleanZoneGateScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Tiszta övezeti kapu forgalma =- ")));
+    root->addWidget(makeTitleBand(bandText(QStringLiteral("Tiszta övezeti kapu forgalma"))));
 
     auto *entry = new QGroupBox(QStringLiteral("Tiszta övezeti árukiadó-kapu forgalma:"), this);
     auto *grid = new QGridLayout(entry);
-    m_company = form::comboBox(entry, QStringLiteral("companyCombo"), false);
+    m_company = form::comboBox(entry, QStringLiteral("company"), false);
     m_company->setMinimumContentsLength(24);
-    m_plate = form::comboBox(entry, QStringLiteral("plateCombo"), false);
+    m_plate = form::comboBox(entry, QStringLiteral("plate"), false);
     m_plate->setMinimumContentsLength(10);
     m_day = form::dateEdit(entry, QStringLiteral("arrivalDay"));
     m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

@@ -52,7 +52,7 @@ void DirtyZoneScreen::buildUi()
     auto *upper = new QGroupBox(QStringLiteral(" Összes beérkezés: "), this);
     auto *upperLayout = new QVBoxLayout(upper);
     auto *filterRow = new QHBoxLayout;
-    m_period = form::lineEdit(upper, QStringLiteral("periodEdit"));
+    m_period = form::lineEdit(upper, QStringLiteral("period"));
     m_period->setToolTip(hints::periodHungarian);
     m_period->setMaximumWidth(140);
     filterRow->addWidget(form::caption(QStringLiteral("Szűrés dátumra:  "), m_period));
@@ -72,14 +72,14 @@ void DirtyZoneScreen::buildUi()
     auto *entry = new QWidget(this);
     auto *grid = new QGridLayout(entry);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_date = form::lineEdit(entry, QStringLiteral("dateEdit"));
-    m_supplier = form::lineEdit(entry, QStringLiteral("supplierEdit"));
-    m_locality = form::lineEdit(entry, QStringLiteral("localityEdit"));
-    m_plate = form::lineEdit(entry, QStringLiteral("plateEdit"));
+    m_date = form::lineEdit(entry, QStringLiteral("date"));
+    m_supplier = form::lineEdit(entry, QStringLiteral("supplier"));
+    m_locality = form::lineEdit(entry, QStringLiteral("locality"));
+    m_plate = form::lineEdit(entry, QStringLiteral("plate"));
     m_arrivalHour = form::lineEdit(entry, QStringLiteral("arrivalHour"));
     m_arrivalHour->setText(QStringLiteral("00"));
     m_arrivalHour->setMaximumWidth(50);
-    m_headCount = form::lineEdit(entry, QStringLiteral("headCountEdit"));
+    m_headCount = form::lineEdit(entry, QStringLiteral("headCount"));
     m_headCount->setMaximumWidth(70);
     m_arrivalMinute = timeList(entry, QStringLiteral("arrivalMinute"), gateMinutes());
     m_departureHour = timeList(entry, QStringLiteral("departureHour"), gateHours(), true);

@@ -53,8 +53,8 @@ void GatePrintingScreen::buildUi()
         GroupControls &c = m_groups[size_t(i)];
         c.period = form::lineEdit(box, g.name + QStringLiteral("Period"));
         c.period->setToolTip(QStringLiteral("Pl: ÉÉÉÉ vagy ÉÉÉÉ-HH vagy ÉÉÉÉ-HH-NN"));
-        c.search = form::button(box, QStringLiteral("Keres"), g.name + QStringLiteral("Search"));
-        c.print = form::button(box, QStringLiteral("Nyomtat"), g.name + QStringLiteral("Print"));
+        c.search = form::button(box, QStringLiteral("Keres"), g.name + QStringLiteral("SearchButton"));
+        c.print = form::button(box, QStringLiteral("Nyomtat"), g.name + QStringLiteral("PrintButton"));
         c.print->setVisible(false);
         lay->addWidget(form::caption(QStringLiteral("Időszak: "), c.period));
         lay->addWidget(c.period);
@@ -81,7 +81,8 @@ void GatePrintingScreen::buildUi()
     m_onSiteGrid =
         form::grid(onSite, QStringLiteral("onSiteGrid"), &m_onSite, QStringLiteral("Jelenleg a telephelyen"));
     onSiteLayout->addWidget(m_onSiteGrid, 1);
-    auto *onSitePrint = form::button(onSite, QStringLiteral("Jelenlévők nyomtatása"), QStringLiteral("onSitePrint"));
+    auto *onSitePrint =
+        form::button(onSite, QStringLiteral("Jelenlévők nyomtatása"), QStringLiteral("onSitePrintButton"));
     onSiteLayout->addWidget(onSitePrint);
     body->addWidget(onSite, 2);
     root->addLayout(body, 1);

@@ -1,10 +1,11 @@
 #include "gates/gate_widgets.h"
-#include "gates/gate_rules.h"
 #include "data/result_model.h"
+#include "gates/gate_rules.h"
 #include "ui/change_author.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui/grid_navigator.h"
 #include "ui/guard.h"
 #include "ui/typed_combo.h"
 
@@ -44,7 +45,8 @@ QComboBox *timeList(QWidget *parent, const QString &objectName, const QStringLis
     return c;
 }
 
-ClockFields::ClockFields(QComboBox *hour, QComboBox *minute) : m_hourList(hour), m_minute(minute) {}
+ClockFields::ClockFields(QComboBox *hour, QComboBox *minute) : m_hourList(hour), m_minute(minute)
+{}
 
 ClockFields::ClockFields(QLineEdit *hour, QComboBox *minute) : m_hourEdit(hour), m_minute(minute)
 {
@@ -73,7 +75,7 @@ bool ClockFields::minuteWithoutHour() const
 
 StayChoice::StayChoice(QWidget *parent) : QGroupBox(QStringLiteral("Itt töltött idő: "), parent)
 {
-    setObjectName(QStringLiteral("stayChoice"));
+    setObjectName(QStringLiteral("stayChoiceGroup"));
     m_group = new QButtonGroup(this);
     auto *lay = new QHBoxLayout(this);
     for (int n = 1; n <= 4; ++n) {
@@ -104,18 +106,10 @@ LogRowBar::LogRowBar(ScreenContext &ctx, DataGrid *grid, const ResultModel &mode
 {
     auto *lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto add = [&](const QString &name, const QString &glyph, const QString &hint, void (LogRowBar::*slot)()) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setText(glyph);
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
-        b->setMinimumWidth(28);
-        onEvent(m_ctx, this, b, &QToolButton::clicked, [this, slot] { (this->*slot)(); });
-        lay->addWidget(b);
-    };
-    add(QStringLiteral("navDelete"), QStringLiteral("−"), QStringLiteral("Sor törlése"), &LogRowBar::deleteCurrent);
-    add(QStringLiteral("navRefresh"), QStringLiteral("⟳"), QStringLiteral("Frissítés"), &LogRowBar::refresh);
+    lay->addWidget(navigatorButton(m_ctx, this, QStringLiteral("navDelete"), QStringLiteral("−"),
+                                   QStringLiteral("Sor törlése"), [this] { deleteCurrent(); }));
+    lay->addWidget(navigatorButton(m_ctx, this, QStringLiteral("navRefresh"), QStringLiteral("⟳"),
+                                   QStringLiteral("Frissítés"), [this] { refresh(); }));
     lay->addStretch();
 }
 

@@ -2,7 +2,7 @@
 // Every statement of the gate log screens: the personnel entrance, the dirty-zone vehicle logs
 // (domestic and foreign), the clean-zone goods gate, their printing and the list of who is on
 // site now. Screens call these methods and show what they return.
-#include "audit/change_history.h"
+#include "data/change_history.h"
 
 #include <QDate>
 #include <QDateTime>

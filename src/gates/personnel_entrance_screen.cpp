@@ -38,7 +38,7 @@ void PersonnelEntranceScreen::buildUi()
 
     auto *entry = new QGroupBox(QStringLiteral(" Személyek érkezési adatai "), this);
     auto *grid = new QGridLayout(entry);
-    m_name = form::comboBox(entry, QStringLiteral("nameCombo"), false);
+    m_name = form::comboBox(entry, QStringLiteral("name"), false);
     m_name->setMinimumContentsLength(28);
     m_day = form::dateEdit(entry, QStringLiteral("arrivalDay"));
     m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

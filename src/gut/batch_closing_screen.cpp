@@ -44,7 +44,7 @@ void BatchClosingScreen::buildUi()
     m_consumable = form::dateEdit(closeBox, QStringLiteral("consumableDate"));
     m_consumable->setDate(defaultConsumableUntil(QDate::currentDate()));
     form::addRow(closeLayout, 2, 0, QStringLiteral("Fogyasztható:"), m_consumable);
-    m_quantity = form::lineEdit(closeBox, QStringLiteral("quantityEdit"));
+    m_quantity = form::lineEdit(closeBox, QStringLiteral("quantity"));
     form::addRow(closeLayout, 3, 0, QStringLiteral("Mennyiség:"), m_quantity);
     m_closeButton = form::button(closeBox, QStringLiteral("Lezár és nyomtat"), QStringLiteral("closeButton"));
     closeLayout->addWidget(m_closeButton, 4, 1);
@@ -67,7 +67,7 @@ void BatchClosingScreen::buildUi()
     deliveryLayout->addWidget(m_closedGrid, 0, 0, 1, 3);
     m_deliveryDate = form::dateEdit(deliveryBox, QStringLiteral("deliveryDate"));
     form::addRow(deliveryLayout, 1, 0, QStringLiteral("Kiadás dátuma:"), m_deliveryDate);
-    m_buyer = form::comboBox(deliveryBox, QStringLiteral("buyerCombo"), false);
+    m_buyer = form::comboBox(deliveryBox, QStringLiteral("buyer"), false);
     form::addRow(deliveryLayout, 2, 0, QStringLiteral("Vevő:"), m_buyer);
     m_deliverButton = form::button(deliveryBox, QStringLiteral("Rögzít"), QStringLiteral("deliverButton"));
     deliveryLayout->addWidget(m_deliverButton, 3, 1);
@@ -77,7 +77,7 @@ void BatchClosingScreen::buildUi()
     auto *lower = new QHBoxLayout;
     auto *listBox = new QGroupBox(QStringLiteral("Lista nyomtatás"), this);
     auto *listLayout = new QGridLayout(listBox);
-    m_listContent = form::comboBox(listBox, QStringLiteral("listContentCombo"), false);
+    m_listContent = form::comboBox(listBox, QStringLiteral("listContent"), false);
     form::addRow(listLayout, 0, 0, QStringLiteral("Tartalom:"), m_listContent);
     auto *printButton = form::button(listBox, QStringLiteral("Nyomtatás"), QStringLiteral("printListButton"));
     listLayout->addWidget(printButton, 1, 1);

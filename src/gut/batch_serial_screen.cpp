@@ -1,12 +1,12 @@
 #include "gut/batch_serial_screen.h"
 #include "data/convert.h"
 #include "gut/batch_trace_screen.h"
-#include "gut/gut_ui.h"
 #include "gut/label_scan.h"
 #include "gut/new_worker_screen.h"
 #include "ui/data_grid.h"
 #include "ui/form.h"
 #include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,7 +52,7 @@ void BatchSerialScreen::buildUi()
 
     auto *top = new QHBoxLayout;
     auto *inputs = new QGridLayout;
-    m_number = form::lineEdit(this, QStringLiteral("serialEdit"), {.bold = true});
+    m_number = form::lineEdit(this, QStringLiteral("serial"), {.bold = true});
     QFont big = m_number->font();
     big.setPixelSize(20);
     m_number->setFont(big);
@@ -62,21 +62,21 @@ void BatchSerialScreen::buildUi()
     new LabelScanInput(m_number, [](const QString &serial) { return serial.section(QLatin1Char('/'), 0, 0); });
     m_issueDate = form::dateEdit(this, QStringLiteral("issueDate"));
     form::addRow(inputs, 1, 0, QStringLiteral("Kiadás dátuma:"), m_issueDate);
-    m_content = form::comboBox(this, QStringLiteral("contentCombo"), false);
+    m_content = form::comboBox(this, QStringLiteral("content"), false);
     m_content->addItems(contents());
     m_content->setCurrentText(QStringLiteral("gyomor"));
     form::addRow(inputs, 2, 0, QStringLiteral("Tartalom:"), m_content);
-    m_container = form::comboBox(this, QStringLiteral("containerCombo"), false);
+    m_container = form::comboBox(this, QStringLiteral("container"), false);
     m_container->addItems(containers());
     form::addRow(inputs, 3, 0, QStringLiteral("Tároló eszköz:"), m_container);
-    m_manufacturer = form::comboBox(this, QStringLiteral("manufacturerCombo"), false);
+    m_manufacturer = form::comboBox(this, QStringLiteral("manufacturer"), false);
     m_manufacturer->addItems(manufacturers());
     form::addRow(inputs, 4, 0, QStringLiteral("Gyártó:"), m_manufacturer);
 
-    m_quantity = form::lineEdit(this, QStringLiteral("quantityEdit"));
-    m_makerId = form::lineEdit(this, QStringLiteral("makerIdEdit"));
-    m_shelfLife = maskedDate(this, QStringLiteral("shelfLifeEdit"));
-    m_productionDay = maskedDate(this, QStringLiteral("productionDayEdit"));
+    m_quantity = form::lineEdit(this, QStringLiteral("quantity"));
+    m_makerId = form::lineEdit(this, QStringLiteral("makerId"));
+    m_shelfLife = maskedDate(this, QStringLiteral("shelfLife"));
+    m_productionDay = maskedDate(this, QStringLiteral("productionDay"));
     const std::pair<QString, QLineEdit *> foreign[] = {{QStringLiteral("Mennyiség:"), m_quantity},
                                                        {QStringLiteral("Gyártói azonosító:"), m_makerId},
                                                        {QStringLiteral("Eltarthatóság:"), m_shelfLife},
@@ -88,11 +88,11 @@ void BatchSerialScreen::buildUi()
     top->addLayout(inputs);
 
     auto *workersBox = new QGridLayout;
-    m_worker = form::comboBox(this, QStringLiteral("workerCombo"), false);
+    m_worker = form::comboBox(this, QStringLiteral("worker"), false);
     form::addRow(workersBox, 0, 0, QStringLiteral("Felelősök:"), m_worker);
     auto *addWorkerButton = form::button(this, QStringLiteral("Hozzáad"), QStringLiteral("addWorkerButton"));
     workersBox->addWidget(addWorkerButton, 0, 2);
-    m_workers = form::lineEdit(this, QStringLiteral("workersEdit"));
+    m_workers = form::lineEdit(this, QStringLiteral("workers"));
     form::uncaptioned(m_workers, QStringLiteral("Felelősök listája"));
     workersBox->addWidget(m_workers, 1, 1);
     auto *clearWorkersButton = form::button(this, QStringLiteral("Töröl"), QStringLiteral("clearWorkersButton"));
@@ -113,11 +113,7 @@ void BatchSerialScreen::buildUi()
     resize(1000, 640);
 
     setForeignFieldsVisible(false);
-    connect(m_makerId, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = m_makerId->cursorPosition();
-        m_makerId->setText(t.toUpper());
-        m_makerId->setCursorPosition(pos);
-    });
+    form::forceUpperCase(m_makerId);
     onEvent(m_manufacturer, &QComboBox::currentIndexChanged, [this] { manufacturerChanged(); });
     onEvent(addWorkerButton, &QPushButton::clicked, [this] { addWorker(); });
     onEvent(clearWorkersButton, &QPushButton::clicked, [this] { m_workers->clear(); });
@@ -185,7 +181,7 @@ void BatchSerialScreen::addWorker()
 
 void BatchSerialScreen::openNewWorker()
 {
-    auto *w = startupWindow<NewWorkerScreen>(ctx, screen_keys::GutNewWorker);
+    auto *w = startupScreen<NewWorkerScreen>(ctx, screen_keys::GutNewWorker);
     if (!m_workerScreenLinked) {
         connect(w, &NewWorkerScreen::workerAdded, this, [this] { guard([this] { loadWorkers(); }); });
         m_workerScreenLinked = true;
@@ -197,7 +193,7 @@ void BatchSerialScreen::openNewWorker()
 
 void BatchSerialScreen::openTrace(int row)
 {
-    auto *view = startupWindow<BatchTraceScreen>(ctx, screen_keys::GutTrace);
+    auto *view = startupScreen<BatchTraceScreen>(ctx, screen_keys::GutTrace);
     view->fill(GutStore::batchOfRow(m_issued, row));
     view->show();
     view->raise();
@@ -254,9 +250,10 @@ void BatchSerialScreen::issue()
     });
     // The serial the batch got is told whenever it is not the one shown.
     if (out.proposalReplaced)
-        ctx.dialogs.message(this, QStringLiteral("A javasolt %1 sorszám már nem adható ki, a tároló a(z) %2 "
-                                                 "sorszámot kapta.")
-                                      .arg(batchSerial(in.number.trimmed(), in.kdatum), out.serial));
+        ctx.dialogs.message(this,
+                            QStringLiteral("A javasolt %1 sorszám már nem adható ki, a tároló a(z) %2 "
+                                           "sorszámot kapta.")
+                                .arg(batchSerial(in.number.trimmed(), in.kdatum), out.serial));
 }
 
 } // namespace vz::gut

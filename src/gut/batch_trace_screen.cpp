@@ -86,7 +86,7 @@ void BatchTraceScreen::buildUi()
     // The recall chain of a batch: days, deliveries of those days, batches sharing them.
     auto *recallBox = new QGroupBox(QStringLiteral("Visszakövetés"), this);
     auto *recall = new QGridLayout(recallBox);
-    m_recallSerial = form::lineEdit(recallBox, QStringLiteral("recallSerialEdit"));
+    m_recallSerial = form::lineEdit(recallBox, QStringLiteral("recallSerial"));
     form::addRow(recall, 0, 0, QStringLiteral("Sorszám:"), m_recallSerial);
     auto *traceButton = form::button(recallBox, QStringLiteral("Visszakövetés"), QStringLiteral("traceButton"));
     auto *packButton =
@@ -200,9 +200,9 @@ void BatchTraceScreen::savePack()
     QString name = QStringLiteral("visszahivas_") + m_chain.batch.sorszam;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
     const QString folder = ctx.documentsDir.isEmpty() ? ctx.workDir() : ctx.documentsDir;
-    const QString chosen = ctx.dialogs.saveFileName(this, QStringLiteral("Visszahívási csomag mentése"),
-                                                    QDir(folder).filePath(name), QStringLiteral("PDF (*.pdf)"),
-                                                    QStringLiteral("pdf"));
+    const QString chosen =
+        ctx.dialogs.saveFileName(this, QStringLiteral("Visszahívási csomag mentése"), QDir(folder).filePath(name),
+                                 QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (chosen.isEmpty())
         return;
     QString base = chosen;

@@ -30,7 +30,7 @@ void DailyItemsScreen::buildUi()
 
     auto *left = new QVBoxLayout;
     auto *batch = new QGridLayout;
-    m_serialCombo = form::comboBox(this, QStringLiteral("serialCombo"), false);
+    m_serialCombo = form::comboBox(this, QStringLiteral("serial"), false);
     form::addRow(batch, 0, 0, QStringLiteral("Sorszám:"), m_serialCombo);
     m_bigSerial =
         form::totalLabel(this, QStringLiteral("bigSerialLabel"), {.red = true, .bold = true, .pointSizeIncrease = 14});

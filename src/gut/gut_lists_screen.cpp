@@ -33,7 +33,7 @@ void GutListsScreen::buildUi()
 
     auto *byBuyer = new QGroupBox(QStringLiteral("Vevőre keresés"), this);
     auto *byBuyerLayout = new QGridLayout(byBuyer);
-    m_buyer = form::comboBox(byBuyer, QStringLiteral("buyerCombo"), false);
+    m_buyer = form::comboBox(byBuyer, QStringLiteral("buyer"), false);
     form::addRow(byBuyerLayout, 0, 0, QStringLiteral("Vevő:"), m_buyer);
     auto *buyerSearch = form::button(byBuyer, QStringLiteral("Keres"), QStringLiteral("buyerSearchButton"));
     auto *buyerPrint = form::button(byBuyer, QStringLiteral("Nyomtat"), QStringLiteral("buyerPrintButton"));
@@ -57,7 +57,7 @@ void GutListsScreen::buildUi()
     auto *bothLayout = new QGridLayout(both);
     m_bothFrom = form::dateEdit(both, QStringLiteral("bothFromDate"));
     m_bothTo = form::dateEdit(both, QStringLiteral("bothToDate"));
-    m_bothBuyer = form::comboBox(both, QStringLiteral("bothBuyerCombo"), false);
+    m_bothBuyer = form::comboBox(both, QStringLiteral("bothBuyer"), false);
     form::addRow(bothLayout, 0, 0, QStringLiteral("Dátum (-tól):"), m_bothFrom);
     form::addRow(bothLayout, 1, 0, QStringLiteral("Dátum (-ig):"), m_bothTo);
     form::addRow(bothLayout, 2, 0, QStringLiteral("Vevő:"), m_bothBuyer);

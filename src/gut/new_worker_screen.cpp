@@ -26,7 +26,7 @@ void NewWorkerScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
     auto *inputs = new QGridLayout;
-    m_name = form::lineEdit(this, QStringLiteral("workerNameEdit"));
+    m_name = form::lineEdit(this, QStringLiteral("workerName"));
     form::addRow(inputs, 0, 0, QStringLiteral("Dolgozó neve:"), m_name);
     auto *saveButton = form::button(this, QStringLiteral("Rögzít"), QStringLiteral("saveButton"));
     inputs->addWidget(saveButton, 0, 2);

@@ -65,7 +65,7 @@ QButtonGroup *DeliveryBrowserScreen::addSortGroup(QLayout *layout, const QString
                                                   DeliveryOrder ascending, DeliveryOrder descending)
 {
     auto *box = new QGroupBox(caption, this);
-    box->setObjectName(name);
+    box->setObjectName(name + QStringLiteral("Group"));
     auto *bl = new QVBoxLayout(box);
     auto *asc = form::radioButton(box, QStringLiteral("Növekvő"), name + QStringLiteral("Asc"));
     auto *desc = form::radioButton(box, QStringLiteral("Csökkenő"), name + QStringLiteral("Desc"));

@@ -68,7 +68,7 @@ void DeliveryStatisticsScreen::buildUi()
 
     auto *sentence = new QGridLayout;
     sentence->addWidget(new QLabel(QStringLiteral("szerint, "), this), 0, 0);
-    m_year = form::comboBox(this, QStringLiteral("yearCombo"), false);
+    m_year = form::comboBox(this, QStringLiteral("year"), false);
     m_year->addItem(everyYear);
     // The years of the deliveries: from the first year of the records to the current one.
     for (int y = 2018; y <= std::max(2018, QDate::currentDate().year()); ++y)
@@ -77,7 +77,7 @@ void DeliveryStatisticsScreen::buildUi()
     m_yearWord = form::caption(QStringLiteral("dátumra"), m_year);
     sentence->addWidget(m_year, 0, 1);
     sentence->addWidget(m_yearWord, 0, 2);
-    m_text = form::lineEdit(this, QStringLiteral("searchEdit"));
+    m_text = form::lineEdit(this, QStringLiteral("search"));
     form::uncaptioned(m_text, QStringLiteral("Keresett adat"));
     sentence->addWidget(m_text, 0, 3);
     sentence->addWidget(new QLabel(QStringLiteral("adattal."), this), 0, 4);
@@ -210,7 +210,7 @@ std::optional<QString> DeliveryStatisticsScreen::reportVariable(const QString &n
     // "Bérvágás" and "Háztáji" print through one template: its title says which list it is.
     if (name == QLatin1String("lista"))
         return question() == DeliveryQuestion::Household ? QStringLiteral("Háztáji beszállítások")
-                                                          : QStringLiteral("Bérvágásos beszállítások");
+                                                         : QStringLiteral("Bérvágásos beszállítások");
     return std::nullopt;
 }
 

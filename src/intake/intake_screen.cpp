@@ -7,6 +7,7 @@
 #include "ui/data_grid.h"
 #include "ui/form.h"
 #include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -127,7 +128,7 @@ void IntakeScreen::buildUi()
     grid->addWidget(m_whiteMeatMixed, row, 2, 1, 2);
     ++row;
     m_serial = form::lineEdit(dataBox, QStringLiteral("serial"));
-    forceUpperCase(m_serial);
+    form::forceUpperCase(m_serial);
     m_serialLabel = addRow(serialLabelDomestic, m_serial);
     m_serialLabel->setObjectName(QStringLiteral("serialLabel"));
     m_vetCertificate = form::lineEdit(dataBox, QStringLiteral("vetCertificate"));
@@ -146,12 +147,12 @@ void IntakeScreen::buildUi()
     ++row;
     auto *penButtons = new QHBoxLayout;
     for (int pen = 1; pen <= 8; ++pen) {
-        auto *b = form::button(dataBox, QString::number(pen), QStringLiteral("pen%1").arg(pen));
+        auto *b = form::button(dataBox, QString::number(pen), QStringLiteral("pen%1Button").arg(pen));
         b->setFixedWidth(32);
         onEvent(b, &QPushButton::clicked, [this, pen] { appendPen(pen); });
         penButtons->addWidget(b);
     }
-    auto *penClear = form::button(dataBox, QStringLiteral("X"), QStringLiteral("penClear"));
+    auto *penClear = form::button(dataBox, QStringLiteral("X"), QStringLiteral("penClearButton"));
     penClear->setFixedWidth(32);
     onEvent(penClear, &QPushButton::clicked, [this] { m_pens->clear(); });
     penButtons->addWidget(penClear);
@@ -168,10 +169,10 @@ void IntakeScreen::buildUi()
     addRow(QStringLiteral("Integrátor / Beszállító:"), m_integrator, 0, 3);
     ++row;
     m_plate = form::comboBox(dataBox, QStringLiteral("plate"));
-    forceUpperCase(m_plate->lineEdit());
+    form::forceUpperCase(m_plate->lineEdit());
     addRow(QStringLiteral("Rendszám:"), m_plate);
     m_trailerPlate = form::comboBox(dataBox, QStringLiteral("trailerPlate"));
-    forceUpperCase(m_trailerPlate->lineEdit());
+    form::forceUpperCase(m_trailerPlate->lineEdit());
     addRow(QStringLiteral("Rendszám:"), m_trailerPlate, 2);
     ++row;
     m_infectedArea =
@@ -403,7 +404,7 @@ void IntakeScreen::saveDelivery()
     printTagAfterSave(*m_lastTag);
     if (m_tracesMail->isChecked()) {
         guard([this, &in] {
-            auto *mail = startupScreen<TracesMailScreen>(ctx, QString::fromUtf8(screen_keys::Traces));
+            auto *mail = startupScreen<TracesMailScreen>(ctx, screen_keys::Traces);
             mail->prepare(tracesNotificationLines(in));
             mail->show();
             mail->raise();
@@ -437,7 +438,7 @@ void IntakeScreen::reprintTag()
 
 void IntakeScreen::openDeliverySheet(int row)
 {
-    auto *sheet = startupScreen<DeliverySheetScreen>(ctx, QString::fromUtf8(screen_keys::DeliverySheet));
+    auto *sheet = startupScreen<DeliverySheetScreen>(ctx, screen_keys::DeliverySheet);
     sheet->showDelivery(IntakeStore::deliveryAt(*m_deliveries, row));
 }
 

@@ -101,7 +101,7 @@ QGroupBox *SupplierScreen::buildGroup(SupplierGroup &group, const QString &capti
 QGroupBox *SupplierScreen::buildImportPanel()
 {
     auto *panel = new QGroupBox(this);
-    panel->setObjectName(QStringLiteral("importPanel"));
+    panel->setObjectName(QStringLiteral("importGroup"));
     auto *v = new QVBoxLayout(panel);
 
     auto *fileRow = new QHBoxLayout;
@@ -113,7 +113,7 @@ QGroupBox *SupplierScreen::buildImportPanel()
     v->addLayout(fileRow);
 
     m_importList = new QTableWidget(0, 4, panel);
-    m_importList->setObjectName(QStringLiteral("importList"));
+    m_importList->setObjectName(QStringLiteral("importGrid"));
     m_importList->setHorizontalHeaderLabels(
         {QStringLiteral("Kód:"), QStringLiteral("Tenyésztő:"), QStringLiteral("Helység:"), QStringLiteral("Megye:")});
     m_importList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -122,7 +122,7 @@ QGroupBox *SupplierScreen::buildImportPanel()
 
     auto *actions = new QHBoxLayout;
     auto *uploadBox = new QGroupBox(QStringLiteral("Beszállítás iránya: "), panel);
-    uploadBox->setObjectName(QStringLiteral("uploadDirection"));
+    uploadBox->setObjectName(QStringLiteral("uploadDirectionGroup"));
     auto *ul = new QHBoxLayout(uploadBox);
     m_uploadOwn = form::radioButton(uploadBox, QStringLiteral("Saját vágásra"), QStringLiteral("uploadOwn"));
     m_uploadContract = form::radioButton(uploadBox, QStringLiteral("Bérvágásra"), QStringLiteral("uploadContract"));
@@ -133,7 +133,7 @@ QGroupBox *SupplierScreen::buildImportPanel()
     actions->addWidget(uploadBox);
 
     auto *clearBox = new QGroupBox(QStringLiteral("Adattábla törlése: "), panel);
-    clearBox->setObjectName(QStringLiteral("clearChoice"));
+    clearBox->setObjectName(QStringLiteral("clearChoiceGroup"));
     auto *cl = new QHBoxLayout(clearBox);
     m_clearOwn = form::radioButton(clearBox, QStringLiteral("Sajátvágás"), QStringLiteral("clearOwn"));
     m_clearContract = form::radioButton(clearBox, QStringLiteral("Bérvágás"), QStringLiteral("clearContract"));

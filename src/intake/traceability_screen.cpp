@@ -38,7 +38,7 @@ TraceabilityScreen::TraceabilityScreen(ScreenContext &context, Kind kind, QWidge
     body->addWidget(m_view, 1);
 
     auto *side = new QGridLayout;
-    m_period = form::lineEdit(this, QStringLiteral("periodEdit"));
+    m_period = form::lineEdit(this, QStringLiteral("period"));
     form::addRow(side, 0, 0, QStringLiteral("Időszak:"), m_period);
     for (const QString &line : {hints::periodFormatFirst, hints::periodFormatSecond}) {
         auto *hint = new QLabel(line, this);

@@ -24,7 +24,7 @@ TurnoverScreen::TurnoverScreen(ScreenContext &context, QWidget *parent) :
     auto *root = new QVBoxLayout(this);
     root->addWidget(makeTitleBand());
     auto *top = new QGridLayout;
-    m_period = form::lineEdit(this, QStringLiteral("periodEdit"));
+    m_period = form::lineEdit(this, QStringLiteral("period"));
     form::addRow(top, 0, 0, QStringLiteral("Év és hónap: "), m_period);
     auto *hint = new QLabel(hints::periodShort, this);
     form::applyStyle(hint, {.red = true});

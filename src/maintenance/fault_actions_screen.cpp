@@ -15,9 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace maintenance;
+namespace vz::maintenance {
 
 FaultActionsScreen::FaultActionsScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Hibajegyzék műveletek"), parent), m_store(context.db)
@@ -186,4 +184,4 @@ void FaultActionsScreen::closeTicket()
     close();
 }
 
-} // namespace vz
+} // namespace vz::maintenance

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 
-namespace vz {
+namespace vz::maintenance {
 
 class FaultActionsScreen : public Screen {
     Q_OBJECT
@@ -58,4 +58,4 @@ private:
     QPlainTextEdit *m_editedLog = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::maintenance

@@ -10,6 +10,7 @@
 #include "ui/mail_report.h"
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,9 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace maintenance;
+namespace vz::maintenance {
 
 FaultReportScreen::FaultReportScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Hibabejelentő"), parent), m_store(context.db)
@@ -193,7 +192,7 @@ void FaultReportScreen::record()
 
 void FaultReportScreen::openHistoryTicket(int row)
 {
-    auto *actions = ticketScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
+    auto *actions = startupScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
     actions->showTicket(MaintenanceStore::ticketAt(m_history, row), false);
 }
 
@@ -209,4 +208,4 @@ void FaultReportScreen::closeEvent(QCloseEvent *event)
     Screen::closeEvent(event);
 }
 
-} // namespace vz
+} // namespace vz::maintenance

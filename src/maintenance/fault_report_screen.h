@@ -15,6 +15,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::maintenance {
+
 class FaultReportScreen : public Screen {
     Q_OBJECT
 public:
@@ -54,4 +58,4 @@ private:
     DataGrid *m_grid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::maintenance

@@ -7,6 +7,7 @@
 #include "ui/form.h"
 #include "ui/report_preview.h"
 #include "ui/screen_keys.h"
+#include "ui/screen_registry.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -15,9 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace vz {
-
-using namespace maintenance;
+namespace vz::maintenance {
 
 FloorPlanScreen::FloorPlanScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Karbantartási napló"), parent), m_store(context.db), m_icons(context.programDir)
@@ -271,10 +270,10 @@ void FloorPlanScreen::tickRefreshCountdown()
 
 void FloorPlanScreen::connectTicketScreens()
 {
-    auto *actions = ticketScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
+    auto *actions = startupScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
     connect(actions, &FaultActionsScreen::ticketShown, this, [this](const QString &code) { showArrow(code); });
     connect(actions, &FaultActionsScreen::ticketClosed, this, [this] { guard([this] { refreshStatus(); }); });
-    auto *report = ticketScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
+    auto *report = startupScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
     connect(report, &FaultReportScreen::ticketStored, this, [this] { guard([this] { refreshStatus(); }); });
 }
 
@@ -283,13 +282,13 @@ void FloorPlanScreen::reportFault(const QString &code)
     const auto it = m_devices.constFind(code);
     if (it == m_devices.constEnd())
         return;
-    auto *report = ticketScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
+    auto *report = startupScreen<FaultReportScreen>(ctx, screen_keys::FaultReport);
     report->showDevice(code, it->device->name);
 }
 
 void FloorPlanScreen::openTicket(int row)
 {
-    auto *actions = ticketScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
+    auto *actions = startupScreen<FaultActionsScreen>(ctx, screen_keys::FaultActions);
     actions->showTicket(MaintenanceStore::ticketAt(m_open, row), true);
 }
 
@@ -314,4 +313,4 @@ void FloorPlanScreen::printCompletedRepairs()
                });
 }
 
-} // namespace vz
+} // namespace vz::maintenance

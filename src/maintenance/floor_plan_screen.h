@@ -21,6 +21,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::maintenance {
+
 class FloorPlanScreen : public Screen {
     Q_OBJECT
 public:
@@ -73,4 +77,4 @@ private:
     QLabel *m_countdownLabel = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::maintenance

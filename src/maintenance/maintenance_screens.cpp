@@ -10,9 +10,9 @@ namespace vz {
 void registerMaintenanceScreens(ScreenRegistry &registry)
 {
     using namespace screen_keys;
-    registry.add<FloorPlanScreen>(FloorPlan);
-    registry.add<FaultReportScreen>(FaultReport);
-    registry.add<FaultActionsScreen>(FaultActions);
+    registry.add<maintenance::FloorPlanScreen>(FloorPlan);
+    registry.add<maintenance::FaultReportScreen>(FaultReport);
+    registry.add<maintenance::FaultActionsScreen>(FaultActions);
 }
 
 } // namespace vz

@@ -5,7 +5,7 @@
 
 #include <QSqlQuery>
 
-namespace vz {
+namespace vz::maintenance {
 
 namespace {
 
@@ -133,4 +133,4 @@ TicketClosing MaintenanceStore::closingOf(const QString &id)
     return c;
 }
 
-} // namespace vz
+} // namespace vz::maintenance

@@ -9,6 +9,10 @@ namespace vz {
 class Database;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::maintenance {
+
 // One ticket as the screens show it.
 struct FaultTicket {
     QString id;
@@ -69,4 +73,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::maintenance

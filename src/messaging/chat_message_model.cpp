@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vz {
+namespace vz::messaging {
 
 namespace {
 const char *const kColumns[] = {"time", "sender", "delim", "receiver", "message"};
@@ -109,4 +109,4 @@ QVariant ChatMessageModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-} // namespace vz
+} // namespace vz::messaging

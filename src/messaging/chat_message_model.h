@@ -16,7 +16,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-namespace vz {
+namespace vz::messaging {
 
 class ChatMessageModel : public QAbstractTableModel {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     std::vector<ChatRow> m_rows; // oldest first, by id
 };
 
-} // namespace vz
+} // namespace vz::messaging

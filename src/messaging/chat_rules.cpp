@@ -1,7 +1,7 @@
 #include "messaging/chat_rules.h"
 #include "data/convert.h"
 
-namespace vz {
+namespace vz::messaging {
 
 QString chatMessageText(const QString &typed)
 {
@@ -24,4 +24,4 @@ std::optional<QString> chatNameProblem(const QString &name)
     return std::nullopt;
 }
 
-} // namespace vz
+} // namespace vz::messaging

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace vz {
+namespace vz::messaging {
 
 // The stored `message` of a typed text: "@  " followed by the text, the whole trimmed of blanks and
 // control characters at both ends ("Szia  " gives "@  Szia", blanks only give "@").
@@ -28,4 +28,4 @@ inline const QString notRegistered = QStringLiteral("Előbb regisztráljon egy c
 inline const QString nameTaken = QStringLiteral("Ez a chatnév már foglalt, válasszon másikat!");
 } // namespace chattexts
 
-} // namespace vz
+} // namespace vz::messaging

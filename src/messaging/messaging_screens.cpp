@@ -9,8 +9,8 @@ namespace vz {
 void registerMessagingScreens(ScreenRegistry &registry)
 {
     using namespace screen_keys;
-    registry.add<MessengerScreen>(Messenger);
-    registry.add<OrdersScreen>(Orders);
+    registry.add<messaging::MessengerScreen>(Messenger);
+    registry.add<messaging::OrdersScreen>(Orders);
 }
 
 } // namespace vz

@@ -1,5 +1,5 @@
 #include "messaging/messenger_screen.h"
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/result_model.h"
 #include "messaging/chat_rules.h"
 #include "ui/data_grid.h"
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::messaging {
 
 namespace {
 constexpr int kIntervalMs = 1000;
@@ -291,4 +291,4 @@ void MessengerScreen::closeEvent(QCloseEvent *event)
     Screen::closeEvent(event);
 }
 
-} // namespace vz
+} // namespace vz::messaging

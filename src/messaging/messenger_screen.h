@@ -16,6 +16,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::messaging {
+
 class MessengerScreen : public Screen {
     Q_OBJECT
 public:
@@ -64,4 +68,4 @@ private:
     QLineEdit *m_message = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::messaging

@@ -2,7 +2,7 @@
 #include "data/database.h"
 #include "data/result_model.h"
 
-namespace vz {
+namespace vz::messaging {
 
 namespace {
 constexpr const char *kNameTaken = "SELECT COUNT(*) FROM chatuser WHERE user= :puser";
@@ -89,4 +89,4 @@ MessengerStore::Snapshot MessengerStore::messagesAfterWithTotal(qint64 afterId)
     return snapshot;
 }
 
-} // namespace vz
+} // namespace vz::messaging

@@ -9,6 +9,10 @@ namespace vz {
 class Database;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::messaging {
+
 // One row of `chatdb` as the message list shows it.
 struct ChatRow {
     qint64 id = 0;
@@ -52,4 +56,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::messaging

@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace vz {
+namespace vz::messaging {
 
 const std::vector<OrderRowSpec> &orderRows()
 {
@@ -114,4 +114,4 @@ QString shownExtras(const QString &ticked, const QString &extras)
     return boxes + QLatin1Char(' ') + extras;
 }
 
-} // namespace vz
+} // namespace vz::messaging

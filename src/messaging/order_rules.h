@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace vz {
+namespace vz::messaging {
 
 enum class OrderRowKind {
     HalfCarcass, // quantity, weight, remark
@@ -74,4 +74,4 @@ inline const QString shopAdded = QStringLiteral(" Bolt felvételre került.");
 inline const QString shopNameEmpty = QStringLiteral("Adja meg a bolt nevét!");
 } // namespace ordertexts
 
-} // namespace vz
+} // namespace vz::messaging

@@ -5,7 +5,7 @@
 #include "data/result_model.h"
 #include "messaging/order_rules.h"
 
-namespace vz {
+namespace vz::messaging {
 
 namespace {
 constexpr const char *kShopNames = "SELECT boltnev FROM bolt ORDER BY boltnev ASC";
@@ -165,4 +165,4 @@ QString orderDateText(const QString &datum)
     return date.isValid() ? date.toString(QStringLiteral("yyyy. MM. dd.")) : datum;
 }
 
-} // namespace vz
+} // namespace vz::messaging

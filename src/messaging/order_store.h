@@ -11,6 +11,10 @@ namespace vz {
 class Database;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::messaging {
+
 // One item row of an order, the texts as the form shows them.
 struct OrderItem {
     QString tetel; // the row's label ("fél", "máj", ...)
@@ -70,4 +74,4 @@ QStringList orderItemLines(const Order &order);
 // ("2031. 03. 14."); a stored text that is no date is shown as it is.
 QString orderDateText(const QString &datum);
 
-} // namespace vz
+} // namespace vz::messaging

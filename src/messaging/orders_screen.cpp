@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace vz {
+namespace vz::messaging {
 
 namespace {
 const QString kZero = QStringLiteral("0");
@@ -483,4 +483,4 @@ void OrdersScreen::printOrder()
                });
 }
 
-} // namespace vz
+} // namespace vz::messaging

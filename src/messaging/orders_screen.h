@@ -21,6 +21,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::messaging {
+
 class OrdersScreen : public Screen {
     Q_OBJECT
 public:
@@ -88,4 +92,4 @@ private:
 // The ASCII form of a row label used in objectNames: "comb-császár" gives "comb_csaszar".
 QString orderRowKey(const QString &label);
 
-} // namespace vz
+} // namespace vz::messaging

@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::messaging {
 
 ShopListScreen::ShopListScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Bolt rögzítés:"), parent)
@@ -79,4 +79,4 @@ void ShopListScreen::save()
     reload();
 }
 
-} // namespace vz
+} // namespace vz::messaging

@@ -11,6 +11,10 @@ namespace vz {
 
 class GridNavigator;
 
+} // namespace vz
+
+namespace vz::messaging {
+
 class ShopListScreen : public Screen {
     Q_OBJECT
 public:
@@ -30,4 +34,4 @@ private:
     GridNavigator *m_navigator = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::messaging

@@ -23,9 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace paperwork;
+namespace vz::paperwork {
 
 namespace {
 constexpr auto kDocumentName = "atveteli_nyilatkozat";
@@ -98,7 +96,7 @@ void DataSheetScreen::buildUi()
     m_address = listCombo(QStringLiteral("deliveryAddress"), kAddressesFile);
     form::addRow(inputs, row++, 0, QStringLiteral("Szállítás címe:"), m_address);
     m_cmrNumber = form::lineEdit(this, QStringLiteral("cmrNumber"));
-    forceUpperCase(m_cmrNumber);
+    form::forceUpperCase(m_cmrNumber);
     form::addRow(inputs, row++, 0, QStringLiteral("CMR száma:"), m_cmrNumber);
     m_preview = form::checkBox(this, QStringLiteral("Előnézet"), QStringLiteral("previewCheck"));
     m_preview->setVisible(false); // kept for a preview instead of direct printing; never offered
@@ -201,12 +199,7 @@ void DataSheetScreen::reloadListFile(const QString &fileName)
 
 MailSenderScreen *DataSheetScreen::mailSender()
 {
-    if (!ctx.screens)
-        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(screen_keys::Mailer)));
-    auto *sender = qobject_cast<MailSenderScreen *>(ctx.screens->instance(QString::fromUtf8(screen_keys::Mailer), ctx));
-    if (!sender)
-        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(screen_keys::Mailer)));
-    return sender;
+    return startupScreen<MailSenderScreen>(ctx, screen_keys::Mailer);
 }
 
 QString DataSheetScreen::writePdf(const Declaration &d)
@@ -258,7 +251,7 @@ void DataSheetScreen::prepareMail()
     sender->prepare(declarationMailSubject(date),
                     declarationMailLines(date, ctx.mail.greetingName, ctx.mail.signatureName));
     sender->setWindowTitle(QStringLiteral("Email"));
-    sender->setTitleBand(QStringLiteral(" -= Email küldés =- "));
+    sender->setTitleBand(Screen::bandText(QStringLiteral("Email küldés")));
     sender->show();
     sender->raise();
     sender->activateWindow();
@@ -269,4 +262,4 @@ void DataSheetScreen::editLists()
     showStartupScreen(ctx, screen_keys::SettingsLists);
 }
 
-} // namespace vz
+} // namespace vz::paperwork

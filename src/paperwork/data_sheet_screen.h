@@ -18,7 +18,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 
-namespace vz {
+namespace vz::paperwork {
 
 class MailSenderScreen;
 
@@ -63,4 +63,4 @@ private:
     QCheckBox *m_preview;
 };
 
-} // namespace vz
+} // namespace vz::paperwork

@@ -15,9 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace paperwork;
+namespace vz::paperwork {
 
 EkaerNumberDialog::EkaerNumberDialog(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("EKÁER"), parent)
@@ -29,7 +27,7 @@ EkaerNumberDialog::EkaerNumberDialog(ScreenContext &context, QWidget *parent) :
     auto *grid = new QGridLayout;
     root->addLayout(grid);
     m_number = form::lineEdit(this, QStringLiteral("ekaerNumber"), {.bold = true});
-    forceUpperCase(m_number);
+    form::forceUpperCase(m_number);
     form::addRow(grid, 0, 0, QStringLiteral("EKÁER SZÁM: "), m_number);
     m_copies = form::spinBox(this, QStringLiteral("copies"), 1, 999);
     m_copies->setValue(1);
@@ -90,4 +88,4 @@ void EkaerNumberDialog::closeEvent(QCloseEvent *event)
     Screen::closeEvent(event);
 }
 
-} // namespace vz
+} // namespace vz::paperwork

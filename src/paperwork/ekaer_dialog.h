@@ -7,7 +7,7 @@ class QCheckBox;
 class QLineEdit;
 class QSpinBox;
 
-namespace vz {
+namespace vz::paperwork {
 
 class EkaerNumberDialog : public Screen {
     Q_OBJECT
@@ -28,4 +28,4 @@ private:
     QLineEdit *m_left;
 };
 
-} // namespace vz
+} // namespace vz::paperwork

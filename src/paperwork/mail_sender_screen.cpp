@@ -21,9 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace paperwork;
+namespace vz::paperwork {
 
 MailSenderScreen::MailSenderScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Email"), parent)
@@ -43,7 +41,7 @@ MailSenderScreen::MailSenderScreen(ScreenContext &context, QWidget *parent) :
 void MailSenderScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= Email küldés =- ")));
+    root->addWidget(makeTitleBand(bandText(QStringLiteral("Email küldés"))));
 
     auto *top = new QHBoxLayout;
     root->addLayout(top);
@@ -206,4 +204,4 @@ void MailSenderScreen::send()
     reportMailResult(ctx.dialogs, this, result, message.to);
 }
 
-} // namespace vz
+} // namespace vz::paperwork

@@ -15,7 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 
-namespace vz {
+namespace vz::paperwork {
 
 class MailSenderScreen : public Screen {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     QPlainTextEdit *m_text;
 };
 
-} // namespace vz
+} // namespace vz::paperwork

@@ -12,11 +12,11 @@ void registerPaperworkScreens(ScreenRegistry &registry)
 {
     using namespace screen_keys;
     registry.add(DataSheet, [](ScreenContext &ctx, const QVariantMap &args) -> QWidget * {
-        return new DataSheetScreen(ctx, args);
+        return new paperwork::DataSheetScreen(ctx, args);
     });
-    registry.add<EkaerNumberDialog>(EkaerNumber);
-    registry.add<WashingCertificateScreen>(Washing);
-    registry.add<MailSenderScreen>(Mailer);
+    registry.add<paperwork::EkaerNumberDialog>(EkaerNumber);
+    registry.add<paperwork::WashingCertificateScreen>(Washing);
+    registry.add<paperwork::MailSenderScreen>(Mailer);
 }
 
 } // namespace vz

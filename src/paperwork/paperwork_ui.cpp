@@ -15,18 +15,6 @@ QString pdfFolder(const ScreenContext &ctx)
     return ctx.documentsDir.isEmpty() ? ctx.workFile(QStringLiteral("PDF")) : ctx.documentsDir;
 }
 
-void forceUpperCase(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
-}
-
 void reloadKeepingText(QComboBox *combo, const QString &path)
 {
     const QStringList entries = readListFile(path);
@@ -42,9 +30,7 @@ void reloadKeepingText(QComboBox *combo, const QString &path)
 
 QWidget *showStartupScreen(ScreenContext &ctx, const char *key)
 {
-    if (!ctx.screens)
-        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(key)));
-    QWidget *w = ctx.screens->instance(QString::fromUtf8(key), ctx);
+    QWidget *w = startupScreen(ctx, key);
     w->show();
     w->raise();
     w->activateWindow();

@@ -20,9 +20,6 @@ inline const QString kAddressesFile = QStringLiteral("cimek.txt");
 inline const QString kEmailsFile = QStringLiteral("email.txt");
 QString pdfFolder(const ScreenContext &ctx);
 
-// Typed text shows in upper case (plates, CMR and EKÁER numbers).
-void forceUpperCase(QLineEdit *edit);
-
 // Refills a drop-down from a list file and keeps the text it shows (what the user typed or chose
 // stays). A file that cannot be read throws FileError and leaves the drop-down as it was.
 void reloadKeepingText(QComboBox *combo, const QString &path);

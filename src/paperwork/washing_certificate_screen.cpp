@@ -16,9 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace vz {
-
-using namespace paperwork;
+namespace vz::paperwork {
 
 WashingCertificateScreen::WashingCertificateScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Nemzetközi - Belföldi mosási igazolás"), parent)
@@ -36,13 +34,13 @@ WashingCertificateScreen::WashingCertificateScreen(ScreenContext &context, QWidg
     m_withoutDate = form::checkBox(box, QStringLiteral("dátum nélkül"), QStringLiteral("withoutDate"));
     grid->addWidget(m_withoutDate, row++, 2);
     m_tractorPlate = form::lineEdit(box, QStringLiteral("tractorPlate"), {.bold = true});
-    forceUpperCase(m_tractorPlate);
+    form::forceUpperCase(m_tractorPlate);
     form::addRow(grid, row++, 0, QStringLiteral("Rendszám:"), m_tractorPlate);
     m_trailerPlate = form::lineEdit(box, QStringLiteral("trailerPlate"), {.bold = true});
-    forceUpperCase(m_trailerPlate);
+    form::forceUpperCase(m_trailerPlate);
     form::addRow(grid, row++, 0, QStringLiteral("Pót: "), m_trailerPlate);
     m_licence = form::lineEdit(box, QStringLiteral("licenceNumber"), {.bold = true});
-    forceUpperCase(m_licence);
+    form::forceUpperCase(m_licence);
     form::addRow(grid, row++, 0, QStringLiteral("Engedély száma: "), m_licence);
     auto *optional = new QLabel(QStringLiteral("* nem kötelező"), box);
     optional->setObjectName(QStringLiteral("licenceOptionalNote"));
@@ -76,4 +74,4 @@ void WashingCertificateScreen::print()
     m_licence->clear();
 }
 
-} // namespace vz
+} // namespace vz::paperwork

@@ -9,7 +9,7 @@ class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 
-namespace vz {
+namespace vz::paperwork {
 
 class WashingCertificateScreen : public Screen {
     Q_OBJECT
@@ -27,4 +27,4 @@ private:
     QSpinBox *m_copies;
 };
 
-} // namespace vz
+} // namespace vz::paperwork

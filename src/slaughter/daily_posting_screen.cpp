@@ -67,7 +67,7 @@ void DailyPostingScreen::buildUi()
     groupLayout->addWidget(m_issuedCaption, 1, 2);
     groupLayout->addWidget(m_issued, 1, 3);
 
-    m_count = form::lineEdit(group, QStringLiteral("countEdit"));
+    m_count = form::lineEdit(group, QStringLiteral("count"));
     m_post = form::button(group, QStringLiteral("Rögzít"), QStringLiteral("postButton"));
     form::addRow(groupLayout, 2, 0, QStringLiteral("Kiadható: "), m_count);
     groupLayout->addWidget(m_post, 2, 2);
@@ -78,7 +78,7 @@ void DailyPostingScreen::buildUi()
 
     auto *bottom = new QHBoxLayout;
     // The date printed on the posting list; it has no caption of its own.
-    m_date = form::dateEdit(this, QStringLiteral("dateEdit"));
+    m_date = form::dateEdit(this, QStringLiteral("date"));
     m_date->setDisplayFormat(QStringLiteral("yyyy. MM. dd.")); // the workstation's short date form
     form::uncaptioned(m_date, QStringLiteral("Dátum"));
     bottom->addWidget(m_date);

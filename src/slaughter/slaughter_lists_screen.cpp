@@ -35,7 +35,7 @@ QComboBox *SlaughterListsScreen::yearBox(const QString &objectName)
 void SlaughterListsScreen::buildUi()
 {
     auto *root = new QVBoxLayout(this);
-    root->addWidget(makeTitleBand(QStringLiteral(" -= VágásListák =- ")));
+    root->addWidget(makeTitleBand(bandText(QStringLiteral("VágásListák"))));
 
     auto *lists = new QGroupBox(QStringLiteral(" Listák: "), this);
     auto *listsLayout = new QHBoxLayout(lists);
@@ -72,23 +72,23 @@ void SlaughterListsScreen::buildUi()
         m_groups.append(g);
     };
 
-    m_day = form::dateEdit(this, QStringLiteral("dayEdit"));
+    m_day = form::dateEdit(this, QStringLiteral("day"));
     m_day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     makeGroup(QStringLiteral(" Napi vágás "), QStringLiteral("daily"), ListGroup::Daily, m_day,
               QStringLiteral("Orvosi ellenőrzésre"));
 
-    m_month = form::lineEdit(this, QStringLiteral("monthEdit"));
+    m_month = form::lineEdit(this, QStringLiteral("month"));
     m_month->setInputMask(QStringLiteral("0000-00;_"));
     m_month->setMaxLength(7);
     m_month->clear();
     makeGroup(QStringLiteral("Havi vágás "), QStringLiteral("monthly"), ListGroup::Monthly, m_month,
               QStringLiteral("Napi összesítésben"));
 
-    m_year = yearBox(QStringLiteral("yearCombo"));
+    m_year = yearBox(QStringLiteral("year"));
     makeGroup(QStringLiteral("Éves vágás "), QStringLiteral("yearly"), ListGroup::Yearly, m_year,
               QStringLiteral("Havi összesítésben"));
 
-    m_yearPerDay = yearBox(QStringLiteral("yearPerDayCombo"));
+    m_yearPerDay = yearBox(QStringLiteral("yearPerDay"));
     makeGroup(QStringLiteral("Éves vágás napi összesítésben "), QStringLiteral("yearlyPerDay"), ListGroup::YearlyPerDay,
               m_yearPerDay, QString());
 

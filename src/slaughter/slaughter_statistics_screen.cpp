@@ -31,14 +31,14 @@ void SlaughterStatisticsScreen::buildUi()
     root->addWidget(makeTitleBand());
 
     auto *top = new QGridLayout;
-    m_period = form::lineEdit(this, QStringLiteral("periodEdit"));
+    m_period = form::lineEdit(this, QStringLiteral("period"));
     form::addRow(top, 0, 0, QStringLiteral("Időszak:"), m_period);
     auto *hint = new QLabel(hints::periodShort, this);
     top->addWidget(hint, 0, 2);
     auto *periodSearch = form::button(this, QStringLiteral("Keres"), QStringLiteral("periodSearchButton"));
     top->addWidget(periodSearch, 0, 3);
 
-    m_class = form::comboBox(this, QStringLiteral("classCombo"), false);
+    m_class = form::comboBox(this, QStringLiteral("class"), false);
     form::uncaptioned(m_class, QStringLiteral("Vágás fajtája")); // no caption of its own
     m_class->addItems(SlaughterStore::statisticsClassCaptions());
     m_class->setCurrentIndex(0);

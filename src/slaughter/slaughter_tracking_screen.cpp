@@ -33,7 +33,7 @@ void SlaughterTrackingScreen::buildUi()
 
     auto *byKey = new QGroupBox(QStringLiteral("Keresés - szállítólevélszámra:"), group);
     auto *byKeyLayout = new QGridLayout(byKey);
-    m_keySearch = form::lineEdit(byKey, QStringLiteral("keySearchEdit"));
+    m_keySearch = form::lineEdit(byKey, QStringLiteral("keySearch"));
     form::addRow(byKeyLayout, 0, 0, QStringLiteral("Szállítólevél száma:"), m_keySearch);
     auto *keySearchButton = form::button(byKey, QStringLiteral("Keres"), QStringLiteral("keySearchButton"));
     byKeyLayout->addWidget(keySearchButton, 0, 2);
@@ -41,7 +41,7 @@ void SlaughterTrackingScreen::buildUi()
 
     auto *byDate = new QGroupBox(QStringLiteral("Keresés - dátumra:"), group);
     auto *byDateLayout = new QGridLayout(byDate);
-    m_dateSearch = form::lineEdit(byDate, QStringLiteral("dateSearchEdit"));
+    m_dateSearch = form::lineEdit(byDate, QStringLiteral("dateSearch"));
     form::addRow(byDateLayout, 0, 0, QStringLiteral("Dátum:"), m_dateSearch);
     byDateLayout->addWidget(new QLabel(QStringLiteral("YYYY-MM-DD"), byDate), 0, 2);
     auto *dateSearchButton = form::button(byDate, QStringLiteral("Keres"), QStringLiteral("dateSearchButton"));

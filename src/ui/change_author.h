@@ -1,7 +1,7 @@
 #pragma once
 // Who makes a change from a screen: the user logged in now, on this workstation (the edit
-// history, audit/change_history.h).
-#include "audit/change_history.h"
+// history, data/change_history.h).
+#include "data/change_history.h"
 #include "ui/screen_context.h"
 
 namespace vz {

@@ -136,6 +136,18 @@ QLabel *totalLabel(QWidget *parent, const QString &objectName, Style style)
     return l;
 }
 
+void forceUpperCase(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
 void uncaptioned(QWidget *input, const QString &accessibleName)
 {
     if (qobject_cast<QLabel *>(input))

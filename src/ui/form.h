@@ -65,6 +65,10 @@ QLabel *totalLabel(QWidget *parent, const QString &objectName,
 // Applies red text, bold and a larger font to any widget.
 void applyStyle(QWidget *widget, const Style &style);
 
+// Typed text shows in upper case (serials, plates, CMR and EKÁER numbers, maker ids); the cursor
+// stays where it was.
+void forceUpperCase(QLineEdit *edit);
+
 // An input the screen shows without a caption label of its own (a period field inside a captioned
 // group box): it gets this accessible name, and the screen conventions accept it without a buddy.
 // A value label keeps its value as its name: the text becomes its accessible description.

@@ -1,8 +1,8 @@
 #include "ui/grid_navigator.h"
-#include "audit/tracked_table_model.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/server_errors.h"
+#include "data/tracked_table_model.h"
 #include "ui/change_author.h"
 #include "ui/guard.h"
 
@@ -140,17 +140,23 @@ GridNavigator::GridNavigator(ScreenContext &ctx, QTableView *grid, QSqlTableMode
                             QAbstractItemView::AnyKeyPressed);
 }
 
-QToolButton *GridNavigator::addButton(const QString &name, const QString &glyph, const QString &hint,
-                                      void (GridNavigator::*slot)())
+QToolButton *navigatorButton(ScreenContext &ctx, QWidget *bar, const QString &name, const QString &glyph,
+                             const QString &hint, std::function<void()> action)
 {
-    auto *b = new QToolButton(this);
+    auto *b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(glyph);
     b->setToolTip(hint);
     b->setAccessibleName(hint);
     b->setMinimumWidth(28);
-    onEvent(m_ctx, this, b, &QToolButton::clicked, [this, slot] { (this->*slot)(); });
+    onEvent(ctx, bar, b, &QToolButton::clicked, [action = std::move(action)] { action(); });
     return b;
+}
+
+QToolButton *GridNavigator::addButton(const QString &name, const QString &glyph, const QString &hint,
+                                      void (GridNavigator::*slot)())
+{
+    return navigatorButton(m_ctx, this, name, glyph, hint, [this, slot] { (this->*slot)(); });
 }
 
 void GridNavigator::moveTo(int row)

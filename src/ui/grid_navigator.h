@@ -8,7 +8,7 @@
 // model writes its pending changes first, text still in an open cell editor goes with them, and
 // closing the grid's window writes them too. A refused write keeps the edit and tells the user;
 // the window closes without the edit only when the user says so.
-#include "audit/tracked_table_model.h"
+#include "data/tracked_table_model.h"
 #include "ui/screen_context.h"
 
 #include <QPointer>
@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 namespace vz {
 
@@ -60,6 +61,12 @@ private:
     QSqlTableModel *m_model;
     QPointer<QWidget> m_window; // whose closing is watched
 };
+
+// One button of a navigator bar under a grid (navDelete, navRefresh, ...): a small tool button
+// showing glyph, with hint as its tool tip and accessible name; a click runs action through
+// guard(), errors shown over bar.
+QToolButton *navigatorButton(ScreenContext &ctx, QWidget *bar, const QString &name, const QString &glyph,
+                             const QString &hint, std::function<void()> action);
 
 class GridNavigator : public QWidget {
     Q_OBJECT

@@ -78,4 +78,12 @@ QWidget *ScreenRegistry::existingInstance(const QString &key) const
     return m_instances.value(key);
 }
 
+QWidget *startupScreen(ScreenContext &ctx, const char *key)
+{
+    QWidget *w = ctx.screens ? ctx.screens->instance(QString::fromUtf8(key), ctx) : nullptr;
+    if (!w)
+        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(key)));
+    return w;
+}
+
 } // namespace vz

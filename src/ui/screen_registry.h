@@ -10,6 +10,8 @@
 // arguments (a customer data sheet) receives them again on every later use through its slot (or
 // Q_INVOKABLE method) `void applyArguments(const QVariantMap &)`, if it has one. The kept windows
 // are freed with the registry, which lives for the run.
+#include "data/errors.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -66,5 +68,17 @@ private:
     QHash<QString, QPointer<QWidget>> m_instances;
     AccessCheck m_accessCheck;
 };
+
+// The program's one window of a start-up screen (a mail window, a sheet, a trace view), by key,
+// created on first use. Without a registry (a screen made on its own), or when the window is not a
+// T, a vz::Error says "Ez a képernyő még nem érhető el: <key>".
+QWidget *startupScreen(ScreenContext &ctx, const char *key);
+template <typename T> T *startupScreen(ScreenContext &ctx, const char *key)
+{
+    auto *screen = qobject_cast<T *>(startupScreen(ctx, key));
+    if (!screen)
+        throw Error(QStringLiteral("Ez a képernyő még nem érhető el: %1").arg(QString::fromUtf8(key)));
+    return screen;
+}
 
 } // namespace vz

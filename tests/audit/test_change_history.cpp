@@ -1,6 +1,6 @@
 // The edit history against the real server: which columns a change names, a change and its
 // history rows standing or falling together, and the searches of the history screen.
-#include "audit/change_history.h"
+#include "data/change_history.h"
 #include "data/errors.h"
 #include "data/result_model.h"
 #include "history_rows.h"

@@ -2,8 +2,8 @@
 // with a real reader, and its command shown to level 0 only.
 #include "app/access_levels.h"
 #include "app/ribbon_commands.h"
-#include "audit/change_history.h"
 #include "audit/change_history_screen.h"
+#include "data/change_history.h"
 #include "spreadsheet/sheet_reader.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::audit;
 using namespace vz::test;
 
 class ChangeHistoryScreenTest : public QObject {

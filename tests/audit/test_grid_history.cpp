@@ -20,6 +20,8 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::byproducts;
+using namespace vz::messaging;
 using namespace vz::test;
 
 class GridHistoryTest : public QObject {

@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::byproducts;
 using namespace vz::test;
 
 class ByproductStatisticsTest : public QObject {

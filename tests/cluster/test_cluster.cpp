@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSet>
-#include <QSqlRecord>
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QStatusBar>
 #include <QThread>
 #include <QtTest>
@@ -27,6 +27,7 @@
 #include <mutex>
 
 using namespace vz;
+using namespace vz::messaging;
 using namespace vz::test;
 
 namespace {
@@ -69,11 +70,13 @@ class ClusterTest : public QObject {
         QProcess p;
         p.start(QStringLiteral("mariadb"),
                 {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"),
-                 QStringLiteral("--socket=%1/node%2/mysqld.sock").arg(clusterDir.path()).arg(n),
-                 QStringLiteral("-e"), sql});
+                 QStringLiteral("--socket=%1/node%2/mysqld.sock").arg(clusterDir.path()).arg(n), QStringLiteral("-e"),
+                 sql});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             throw Error(QString::fromUtf8(p.readAllStandardError()));
-        return QString::fromUtf8(p.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\t'), -1);
+        return QString::fromUtf8(p.readAllStandardOutput())
+            .section(QLatin1Char('\n'), 0, 0)
+            .section(QLatin1Char('\t'), -1);
     }
     bool waitFor(const std::function<bool()> &condition, int seconds)
     {
@@ -158,7 +161,8 @@ private slots:
         early.exec(QStringLiteral("INSERT INTO bolt (boltnev) VALUES ('Határ utcai bolt')"));
         QCOMPARE(early.connectionState().server(), QStringLiteral("node2"));
         QCOMPARE(moved.count(), 1);
-        QCOMPARE(later.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = 'Határ utcai bolt'")).toInt(), 1);
+        QCOMPARE(later.scalar(QStringLiteral("SELECT COUNT(*) FROM bolt WHERE boltnev = 'Határ utcai bolt'")).toInt(),
+                 1);
 
         onNode(1, QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'"));
         QVERIFY(clusterWhole());
@@ -226,7 +230,8 @@ private slots:
         constexpr int steps = 20;
         for (int i = 0; i < steps; ++i) // one head received each
             insertDelivery(db, {.db = "1", .sorszIntra = QStringLiteral("C%1").arg(i)});
-        QVERIFY(waitFor([&] { return onNode(2, "SELECT COUNT(*) FROM t_cluster.beszallitasok") == QString::number(steps); }, 10));
+        QVERIFY(waitFor(
+            [&] { return onNode(2, "SELECT COUNT(*) FROM t_cluster.beszallitasok") == QString::number(steps); }, 10));
 
         std::barrier together(2);
         std::atomic<int> failures{0};
@@ -330,13 +335,15 @@ private slots:
         QVERIFY2(fx->quiet(), qPrintable(fx->env.dialogs.shown()));
         QVERIFY(fx->main().connectionSign()->isHidden());
         QCOMPARE(server->text(), QStringLiteral("Adatbázis: node1"));
-        QCOMPARE(onNode(2, QStringLiteral("SELECT COUNT(*) FROM t_cluster.chatdb WHERE message = 'a 3. csomópont leállt'")),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            onNode(2, QStringLiteral("SELECT COUNT(*) FROM t_cluster.chatdb WHERE message = 'a 3. csomópont leállt'")),
+            QStringLiteral("1"));
 
         QVERIFY(localCluster({QStringLiteral("restart"), QStringLiteral("3")}));
         QVERIFY(clusterWhole());
-        QCOMPARE(onNode(3, QStringLiteral("SELECT COUNT(*) FROM t_cluster.chatdb WHERE message = 'a 3. csomópont leállt'")),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            onNode(3, QStringLiteral("SELECT COUNT(*) FROM t_cluster.chatdb WHERE message = 'a 3. csomópont leállt'")),
+            QStringLiteral("1"));
     }
 };
 

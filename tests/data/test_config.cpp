@@ -1,7 +1,7 @@
 #include "app/config.h"
-#include "app/ini_file.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/ini_file.h"
 #include "support/test_db.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // The gate entry screens driven as a gate keeper does: the personnel entrance with its new-name
 // dialog, the dirty-zone vehicle screens (domestic and foreign) and the clean-zone goods gate with
 // its new company or plate dialog. Checked against the rows in the private database.
+#include "data/convert.h"
 #include "gates/clean_zone_gate_screen.h"
 #include "gates/dirty_zone_screen.h"
 #include "gates/gate_widgets.h"
 #include "gates/personnel_entrance_screen.h"
-#include "data/convert.h"
 #include "gates_fixture.h"
 #include "support/screen_fixture.h"
 #include "support/test_db.h"
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(screen.windowTitle(), QStringLiteral("Személyi bejáraton érkezés"));
         QCOMPARE(screen.titleBandText(), QStringLiteral(" -= Személyi bejáraton érkezés =- "));
         QCOMPARE(child<QDateEdit>(&screen, "arrivalDay")->date(), QDate::currentDate());
-        QComboBox *name = child<QComboBox>(&screen, "nameCombo");
+        QComboBox *name = child<QComboBox>(&screen, "name");
         QCOMPARE(items(name), (QStringList{"Kiss Béla", "Nagy Éva"}));
         QVERIFY(!name->isEditable()); // only listed names
 
@@ -139,7 +139,7 @@ private slots:
             env->db.exec("INSERT INTO tszemelyeknev (nev) VALUES (:pnev)", {{"pnev", QString::fromUtf8(n)}});
         PersonnelEntranceScreen screen(env->ctx);
         show(&screen);
-        QComboBox *name = child<QComboBox>(&screen, "nameCombo");
+        QComboBox *name = child<QComboBox>(&screen, "name");
 
         for (const QString &typed :
              {QStringLiteral(" Kiss Béla "), QStringLiteral("Csonka Géza"), QStringLiteral("Kiss Béla")}) {
@@ -220,20 +220,20 @@ private slots:
         // The older delivery has hour 7, the newer none: the field follows each pick.
         clickRow(deliveries, 1);
         QCOMPARE(child<QLineEdit>(&screen, "arrivalHour")->text(), QStringLiteral("07"));
-        QCOMPARE(child<QLineEdit>(&screen, "plateEdit")->text(), listed.at(1));
+        QCOMPARE(child<QLineEdit>(&screen, "plate")->text(), listed.at(1));
         clickRow(deliveries, 0);
         QCOMPARE(child<QLineEdit>(&screen, "arrivalHour")->text(), QString());
-        QCOMPARE(child<QLineEdit>(&screen, "dateEdit")->text(),
+        QCOMPARE(child<QLineEdit>(&screen, "date")->text(),
                  QStringLiteral("2024-04-0%1").arg(origin == Origin::Domestic ? 3 : 2));
 
-        replaceText(child<QLineEdit>(&screen, "periodEdit"), "2024-03");
+        replaceText(child<QLineEdit>(&screen, "period"), "2024-03");
         QTest::mouseClick(buttonByCaption(&screen, "Mehet"), Qt::LeftButton);
         deliveries = completeGrid(&screen, "deliveryGrid");
         QCOMPARE(deliveries->model()->rowCount(), 1);
         QCOMPARE(cell(deliveries, 0, "rendszam"), filtered.first());
         // An empty period lists the recent window again, here both (Enter in the period field).
-        replaceText(child<QLineEdit>(&screen, "periodEdit"), "");
-        QTest::keyClick(child<QLineEdit>(&screen, "periodEdit"), Qt::Key_Return);
+        replaceText(child<QLineEdit>(&screen, "period"), "");
+        QTest::keyClick(child<QLineEdit>(&screen, "period"), Qt::Key_Return);
         QCOMPARE(completeGrid(&screen, "deliveryGrid")->model()->rowCount(), 2);
         QCOMPARE(tableRows(env->db, table, "datum").size(), 0);
     }
@@ -313,8 +313,9 @@ private slots:
         insertGateDelivery(env->db, {dateText(today), "6", "Farm SRL", "Arad", "FOREIGN", "120", "K"});
         // More than the newest hundred, which are read first while the server sorts the rest.
         for (int i = 0; i < 120; ++i)
-            insertGateDelivery(env->db, {dateText(QDate(2022, 1, 1).addDays(i)), "8", "Régi Rozália", "Túrkeve",
-                                         QStringLiteral("R-%1").arg(i, 3, 10, QLatin1Char('0')), "10", "B"});
+            insertGateDelivery(env->db,
+                               {dateText(QDate(2022, 1, 1).addDays(i)), "8", "Régi Rozália", "Túrkeve",
+                                QStringLiteral("R-%1").arg(i, 3, 10, QLatin1Char('0')), "10", "B"});
         env->db.exec("INSERT INTO szennyesbelfold (datum, helyseg, rendszam, erkezes, tavozas) VALUES "
                      "('2021-12-01', 'Mezőtúr', 'LOG-OLD', '07:00', '09:00'), (:pd, 'Túrkeve', 'LOG-NEW', "
                      "'08:00', '10:00'), (:pf, 'Túrkeve', 'LOG-MISTYPED', '08:00', '')",
@@ -337,10 +338,10 @@ private slots:
         QCOMPARE(todays, (QStringList{"TODAY-1", "TODAY-2"}));
         QCOMPARE(plates("logGrid"), (QStringList{"LOG-MISTYPED", "LOG-NEW", "LOG-OLD"}));
 
-        replaceText(child<QLineEdit>(&screen, "periodEdit"), "2021");
-        QTest::keyClick(child<QLineEdit>(&screen, "periodEdit"), Qt::Key_Return);
+        replaceText(child<QLineEdit>(&screen, "period"), "2021");
+        QTest::keyClick(child<QLineEdit>(&screen, "period"), Qt::Key_Return);
         QCOMPARE(plates("deliveryGrid"), QStringList{"OLD-1"});
-        replaceText(child<QLineEdit>(&screen, "periodEdit"), "");
+        replaceText(child<QLineEdit>(&screen, "period"), "");
         QTest::mouseClick(buttonByCaption(&screen, "Mehet"), Qt::LeftButton);
         QCOMPARE(plates("deliveryGrid").size(), 124);
         QCOMPARE(env->dialogs.errors, QStringList{});
@@ -382,9 +383,12 @@ private slots:
     {
         QTest::addColumn<QString>("screenKind");
         QTest::addColumn<QString>("table");
-        QTest::newRow("personnel entrance") << "personnel" << "tszemelyek";
-        QTest::newRow("dirty zone") << "dirty" << "szennyesbelfold";
-        QTest::newRow("clean zone") << "clean" << "tisztaovezeti";
+        QTest::newRow("personnel entrance") << "personnel"
+                                            << "tszemelyek";
+        QTest::newRow("dirty zone") << "dirty"
+                                    << "szennyesbelfold";
+        QTest::newRow("clean zone") << "clean"
+                                    << "tisztaovezeti";
     }
     void typedTimesAreKept()
     {
@@ -413,8 +417,9 @@ private slots:
             QTest::keyClick(day, Qt::Key_Tab);
             QCOMPARE(day->date(), QDate(2024, 3, 5));
         }
-        QWidget *arrivalHour = screenKind == "dirty" ? static_cast<QWidget *>(child<QLineEdit>(screen.get(), "arrivalHour"))
-                                                     : child<QComboBox>(screen.get(), "arrivalHour");
+        QWidget *arrivalHour = screenKind == "dirty"
+            ? static_cast<QWidget *>(child<QLineEdit>(screen.get(), "arrivalHour"))
+            : child<QComboBox>(screen.get(), "arrivalHour");
         const auto typeInto = [](QWidget *field, const QString &text) {
             field->setFocus();
             QLineEdit *edit = qobject_cast<QLineEdit *>(field);
@@ -465,10 +470,10 @@ private slots:
         show(&screen);
         QCOMPARE(screen.windowTitle(), QStringLiteral("Tiszta övezeti kapu"));
         QCOMPARE(screen.titleBandText(), QStringLiteral(" -= Tiszta övezeti kapu forgalma =- "));
-        QComboBox *company = child<QComboBox>(&screen, "companyCombo");
+        QComboBox *company = child<QComboBox>(&screen, "company");
         QVERIFY(!company->isEditable());
         choose(company, "Zala Hús Kft.");
-        choose(child<QComboBox>(&screen, "plateCombo"), "ZAL-002");
+        choose(child<QComboBox>(&screen, "plate"), "ZAL-002");
         child<QDateEdit>(&screen, "arrivalDay")->setDate(QDate(2024, 3, 5));
         choose(child<QComboBox>(&screen, "arrivalHour"), "06");
         choose(child<QComboBox>(&screen, "arrivalMinute"), "40");
@@ -508,10 +513,10 @@ private slots:
         QTest::mouseClick(child<QPushButton>(dialog, "savePlateButton"), Qt::LeftButton);
         QCOMPARE(env->dialogs.messages.last(), QStringLiteral("\"ABC-123 \" RENDSZÁM felvételre került."));
         QVERIFY(dialog->isVisible());
-        QComboBox *companies = child<QComboBox>(&screen, "companyCombo");
+        QComboBox *companies = child<QComboBox>(&screen, "company");
         QCOMPARE(items(companies), (QStringList{"Frigo-Trans Kft.", "Hús-Szállító Kft.", "Zala Hús Kft."}));
         QCOMPARE(companies->currentText(), QStringLiteral("Hús-Szállító Kft."));
-        QCOMPARE(items(child<QComboBox>(&screen, "plateCombo")), QStringList{"ABC-123"});
+        QCOMPARE(items(child<QComboBox>(&screen, "plate")), QStringList{"ABC-123"});
         QCOMPARE(tableRows(env->db, "trendszam", "rendszam"), QStringList{"ABC-123"});
         dialog->close();
     }

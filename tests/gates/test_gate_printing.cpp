@@ -53,14 +53,14 @@ class GatePrintingTest : public QObject {
     void search(const QString &group, const QString &text)
     {
         replaceText(period(group), text);
-        QTest::mouseClick(button(group + "Search"), Qt::LeftButton);
+        QTest::mouseClick(button(group + "SearchButton"), Qt::LeftButton);
         grid();
     }
     // Prints the group's list into a PDF and returns its text.
     QString printed(const QString &group)
     {
         const int before = int(screen->findChildren<ReportPreview *>().size());
-        QTest::mouseClick(button(group + "Print"), Qt::LeftButton);
+        QTest::mouseClick(button(group + "PrintButton"), Qt::LeftButton);
         const auto previews = screen->findChildren<ReportPreview *>();
         if (int(previews.size()) != before + 1)
             return QStringLiteral("<no preview: %1>").arg(env->dialogs.shown());
@@ -104,16 +104,16 @@ private slots:
         QCOMPARE(screen->windowTitle(), QStringLiteral("Kapun belépések nyomtatása"));
         QCOMPARE(screen->titleBandText(), QStringLiteral(" -= Kapun belépések nyomtatása =- "));
         for (const char *g : {"personnel", "domestic", "foreign", "clean"})
-            QVERIFY(!button(QString::fromLatin1(g) + "Print")->isVisible());
+            QVERIFY(!button(QString::fromLatin1(g) + "PrintButton")->isVisible());
 
         search("domestic", "2024");
         QCOMPARE(gridColumn("rendszam"), QStringList{"ABC-123"});
-        QVERIFY(button("domesticPrint")->isVisible());
+        QVERIFY(button("domesticPrintButton")->isVisible());
         replaceText(period("clean"), "2024-03");
         search("personnel", "");
         QCOMPARE(gridColumn("nev"), (QStringList{"Nagy Éva", "Kiss Béla", "Dénes Anna"}));
-        QVERIFY(button("personnelPrint")->isVisible());
-        QVERIFY(!button("domesticPrint")->isVisible());
+        QVERIFY(button("personnelPrintButton")->isVisible());
+        QVERIFY(!button("domesticPrintButton")->isVisible());
         QCOMPARE(period("domestic")->text(), QString());
         QCOMPARE(period("clean")->text(), QString());
         search("clean", "2024-03");
@@ -221,7 +221,8 @@ private slots:
         };
         QCOMPARE(sorted(gridColumn("megnevezes", "onSiteGrid")),
                  sorted({"Régi Rita", "Éjjeliőr Ede", "Kiss Béla", "AR-01-XYZ - Arad", "FRI-001 - Frigo-Trans Kft."}));
-        const QStringList names = gridColumn("megnevezes", "onSiteGrid"), notes = gridColumn("megjegyzes", "onSiteGrid");
+        const QStringList names = gridColumn("megnevezes", "onSiteGrid"),
+                          notes = gridColumn("megjegyzes", "onSiteGrid");
         for (int r = 0; r < names.size(); ++r)
             QCOMPARE(notes.at(r), names.at(r) == "Régi Rita" ? onSiteOverADay : QString());
 
@@ -237,7 +238,7 @@ private slots:
         for (int i = 0; i < 120; ++i)
             store.recordPersonnel(
                 {dateText(today), QStringLiteral("Látogató %1").arg(i, 3, 10, QLatin1Char('0')), "11:00", ""});
-        QTest::mouseClick(button("onSitePrint"), Qt::LeftButton);
+        QTest::mouseClick(button("onSitePrintButton"), Qt::LeftButton);
         const auto previews = screen->findChildren<ReportPreview *>();
         QVERIFY2(!previews.isEmpty(), qPrintable(env->dialogs.shown()));
         QCOMPARE(previews.last()->view()->pageCount(), 1);
@@ -245,10 +246,9 @@ private slots:
         QCOMPARE(files.size(), 1);
         QCOMPARE(pdfPageCount(files.first()), 1);
         const QString text = squeezed(pdfText(files.first()));
-        for (const char *expected :
-             {"Jelenleg a telephelyen tartózkodók", "Összesen: 126", "Éjjeliőr Ede", "Látogató 000", "Látogató 119",
-              "ABC-123 - Mezőtúr", "AR-01-XYZ - Arad", "Régi Rita", "több mint egy napja bent",
-              "FRI-001 - Frigo-Trans Kft."})
+        for (const char *expected : {"Jelenleg a telephelyen tartózkodók", "Összesen: 126", "Éjjeliőr Ede",
+                                     "Látogató 000", "Látogató 119", "ABC-123 - Mezőtúr", "AR-01-XYZ - Arad",
+                                     "Régi Rita", "több mint egy napja bent", "FRI-001 - Frigo-Trans Kft."})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!text.contains("Nagy Éva"));
     }

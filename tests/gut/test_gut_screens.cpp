@@ -182,20 +182,20 @@ private slots:
         db().exec("INSERT INTO bdolgozo (nev) VALUES ('Béla'), ('Anna')");
         setCounter(db(), "57");
         auto screen = open<BatchSerialScreen>();
-        QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("57"));
-        auto *workers = child<QComboBox>(screen.get(), "workerCombo");
+        QCOMPARE(child<QLineEdit>(screen.get(), "serial")->text(), QString("57"));
+        auto *workers = child<QComboBox>(screen.get(), "worker");
         QCOMPARE(workers->itemText(0), QString("Anna"));
         for (const QString &name : fromList) {
             workers->setCurrentText(name);
             click(child<QPushButton>(screen.get(), "addWorkerButton"));
         }
-        typeText(child<QLineEdit>(screen.get(), "workersEdit"), typed);
+        typeText(child<QLineEdit>(screen.get(), "workers"), typed);
         click(child<QPushButton>(screen.get(), "saveButton"));
         QVERIFY2(dialogs().messages.isEmpty() && dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
         const QString serial = "57/" + QDate::currentDate().toString("yy");
         QCOMPARE(batchValue(db(), serial, "keszito"), stored);
-        QCOMPARE(child<QLineEdit>(screen.get(), "workersEdit")->text(), QString());
-        QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("58"));
+        QCOMPARE(child<QLineEdit>(screen.get(), "workers")->text(), QString());
+        QCOMPARE(child<QLineEdit>(screen.get(), "serial")->text(), QString("58"));
         QCOMPARE(child<DataGrid>(screen.get(), "issuedGrid")->model()->rowCount(), 1);
     }
 
@@ -204,7 +204,7 @@ private slots:
         setCounter(db(), "57");
         insertBatch(db(), {.sorszam = "200/" + QDate::currentDate().toString("yy")});
         auto screen = open<BatchSerialScreen>();
-        auto *number = child<QLineEdit>(screen.get(), "serialEdit");
+        auto *number = child<QLineEdit>(screen.get(), "serial");
         auto *save = child<QPushButton>(screen.get(), "saveButton");
 
         replaceText(number, "");
@@ -225,19 +225,19 @@ private slots:
     {
         setCounter(db(), "7");
         auto screen = open<BatchSerialScreen>();
-        auto *quantity = child<QLineEdit>(screen.get(), "quantityEdit");
+        auto *quantity = child<QLineEdit>(screen.get(), "quantity");
         QVERIFY(!quantity->isVisible());
-        child<QComboBox>(screen.get(), "manufacturerCombo")->setCurrentText("Dalmora s.r.o.");
+        child<QComboBox>(screen.get(), "manufacturer")->setCurrentText("Dalmora s.r.o.");
         QVERIFY(quantity->isVisible());
         typeText(quantity, "40");
-        typeText(child<QLineEdit>(screen.get(), "makerIdEdit"), "dal55");
+        typeText(child<QLineEdit>(screen.get(), "makerId"), "dal55");
         click(child<QPushButton>(screen.get(), "saveButton"));
         QCOMPARE(dialogs().messages.size(), 1);
         QVERIFY2(dialogs().messages[0].contains("valós dátumként"), qPrintable(dialogs().messages[0]));
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), 0);
 
-        typeText(child<QLineEdit>(screen.get(), "productionDayEdit"), "20240229");
-        typeText(child<QLineEdit>(screen.get(), "shelfLifeEdit"), "20250228");
+        typeText(child<QLineEdit>(screen.get(), "productionDay"), "20240229");
+        typeText(child<QLineEdit>(screen.get(), "shelfLife"), "20250228");
         click(child<QPushButton>(screen.get(), "saveButton"));
         QCOMPARE(dialogs().messages.size(), 1);
         const QString serial = "7/" + QDate::currentDate().toString("yy");
@@ -252,7 +252,7 @@ private slots:
         click(child<QPushButton>(screen.get(), "saveButton"));
         QCOMPARE(dialogs().messages.size(), 2);
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), 1);
-        child<QComboBox>(screen.get(), "manufacturerCombo")->setCurrentText("Kovarét-ZB Kft.");
+        child<QComboBox>(screen.get(), "manufacturer")->setCurrentText("Kovarét-ZB Kft.");
         QVERIFY(!quantity->isVisible());
     }
 
@@ -276,7 +276,7 @@ private slots:
         QVERIFY2(dialogs().messages[0].contains(serial), qPrintable(dialogs().messages[0]));
         QCOMPARE(batchValue(db(), serial, "tartalom"), QString("gyomor"));
         QCOMPARE(counterValue(db()), QString("59"));
-        QCOMPARE(child<QLineEdit>(screen.get(), "serialEdit")->text(), QString("59"));
+        QCOMPARE(child<QLineEdit>(screen.get(), "serial")->text(), QString("59"));
     }
 
     // A number typed ahead of the counter, then "Rögzít" on two workstations (each on its own
@@ -303,8 +303,8 @@ private slots:
             auto b = std::make_unique<BatchSerialScreen>(second);
             b->show();
             QVERIFY(QTest::qWaitForWindowExposed(b.get()));
-            auto *numberA = child<QLineEdit>(a.get(), "serialEdit");
-            auto *numberB = child<QLineEdit>(b.get(), "serialEdit");
+            auto *numberA = child<QLineEdit>(a.get(), "serial");
+            auto *numberB = child<QLineEdit>(b.get(), "serial");
             auto *saveA = child<QPushButton>(a.get(), "saveButton");
             auto *saveB = child<QPushButton>(b.get(), "saveButton");
             QCOMPARE(numberA->text(), QString("57"));
@@ -355,13 +355,13 @@ private slots:
         QVERIFY(workersScreen && workersScreen->isVisible());
         click(child<QPushButton>(workersScreen, "saveButton"));
         QCOMPARE(dialogs().messages, QStringList{"Nevet kell megadni a rögzítéshez"});
-        typeText(child<QLineEdit>(workersScreen, "workerNameEdit"), "Zsófia");
+        typeText(child<QLineEdit>(workersScreen, "workerName"), "Zsófia");
         click(child<QPushButton>(workersScreen, "saveButton"));
-        typeText(child<QLineEdit>(workersScreen, "workerNameEdit"), "Zsófia"); // twice is allowed
+        typeText(child<QLineEdit>(workersScreen, "workerName"), "Zsófia"); // twice is allowed
         click(child<QPushButton>(workersScreen, "saveButton"));
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM bdolgozo WHERE nev = 'Zsófia'").toInt(), 2);
-        QVERIFY(child<QComboBox>(screen.get(), "workerCombo")->findText("Zsófia") >= 0);
-        QCOMPARE(child<QLineEdit>(workersScreen, "workerNameEdit")->text(), QString());
+        QVERIFY(child<QComboBox>(screen.get(), "worker")->findText("Zsófia") >= 0);
+        QCOMPARE(child<QLineEdit>(workersScreen, "workerName")->text(), QString());
     }
 
     // The modal serial screen does not block the traceability view it opens.
@@ -422,7 +422,7 @@ private slots:
     {
         {
             auto empty = open<DailyItemsScreen>();
-            QCOMPARE(child<QComboBox>(empty.get(), "serialCombo")->count(), 0);
+            QCOMPARE(child<QComboBox>(empty.get(), "serial")->count(), 0);
             QVERIFY(!child<QPushButton>(empty.get(), "saveButton")->isEnabled());
         }
         insertBatch(db(), {.sorszam = "1/23", .kdatum = "2023-05-30"});
@@ -431,7 +431,7 @@ private slots:
         insertBatch(db(), {.sorszam = "4/23", .lezarva = "2023-06-01", .gyarto = "Dalmora s.r.o."});
         insertLot(db(), "2023-06-05", "A100", "Kovács Állattartó Kft.", "10");
         auto screen = open<DailyItemsScreen>();
-        auto *serials = child<QComboBox>(screen.get(), "serialCombo");
+        auto *serials = child<QComboBox>(screen.get(), "serial");
         QCOMPARE(serials->count(), 2);
         QCOMPARE(serials->currentText(), QString("2/23")); // newest first
         QCOMPARE(child<QLabel>(screen.get(), "contentLabel")->text(), QString("gyomor"));
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(dialogs().messages, QStringList{"Nincs megadva mennyiség a hordóhoz"});
         QCOMPARE(batchValue(db(), "15/24", "lezarva"), QString());
 
-        typeText(child<QLineEdit>(screen.get(), "quantityEdit"), "120");
+        typeText(child<QLineEdit>(screen.get(), "quantity"), "120");
         click(close);
         QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
         QCOMPARE(batchValue(db(), "15/24", "lezarva"), QString("2024-02-29"));
@@ -503,7 +503,7 @@ private slots:
         QVERIFY(child<QLabel>(screen.get(), "qrCode")->isVisible());
         QCOMPARE(child<DataGrid>(screen.get(), "openGrid")->model()->rowCount(), 0);
         QCOMPARE(cell(child<DataGrid>(screen.get(), "closedGrid"), 0, "sorszam"), QString("15/24"));
-        QCOMPARE(child<QLineEdit>(screen.get(), "quantityEdit")->text(), QString());
+        QCOMPARE(child<QLineEdit>(screen.get(), "quantity")->text(), QString());
 
         QVERIFY(screen->lastLabel());
         QTemporaryDir dir;
@@ -529,7 +529,7 @@ private slots:
             insertDay(db(), "16/23", QDate(2022, 1, 1).addDays(i).toString("yyyy-MM-dd"));
         auto screen = open<BatchClosingScreen>();
         clickRow(child<DataGrid>(screen.get(), "openGrid"), 0);
-        typeText(child<QLineEdit>(screen.get(), "quantityEdit"), "20");
+        typeText(child<QLineEdit>(screen.get(), "quantity"), "20");
         click(child<QPushButton>(screen.get(), "closeButton"));
         QCOMPARE(dialogs().errors.size(), 1);
         QVERIFY2(dialogs().errors[0].contains("QR"), qPrintable(dialogs().errors[0]));
@@ -585,7 +585,7 @@ private slots:
             insertDay(db(), "17/23", days[i]);
         auto screen = open<BatchClosingScreen>();
         clickRow(child<DataGrid>(screen.get(), "openGrid"), 0);
-        typeText(child<QLineEdit>(screen.get(), "quantityEdit"), "35");
+        typeText(child<QLineEdit>(screen.get(), "quantity"), "35");
         click(child<QPushButton>(screen.get(), "closeButton"));
         QVERIFY2(dialogs().errors.isEmpty(), qPrintable(dialogs().shown()));
         QCOMPARE(batchValue(db(), "17/23", "db"), QString("35"));
@@ -615,7 +615,7 @@ private slots:
         auto *deliver = child<QPushButton>(screen.get(), "deliverButton");
         QVERIFY(!deliver->isEnabled());
         clickRow(closed, rowOf(closed, "sorszam", "21/23"));
-        child<QComboBox>(screen.get(), "buyerCombo")->setCurrentText("Zöld Bél Kft.");
+        child<QComboBox>(screen.get(), "buyer")->setCurrentText("Zöld Bél Kft.");
         child<QDateEdit>(screen.get(), "deliveryDate")->setDate(QDate(2023, 6, 10));
         click(deliver);
         QVERIFY2(dialogs().messages.isEmpty(), qPrintable(dialogs().shown()));
@@ -641,7 +641,7 @@ private slots:
         insertBatch(db(), {.sorszam = "31/23", .lezarva = "2023-06-02"});
         insertBatch(db(), {.sorszam = "32/23"});
         auto screen = open<BatchClosingScreen>();
-        auto *content = child<QComboBox>(screen.get(), "listContentCombo");
+        auto *content = child<QComboBox>(screen.get(), "listContent");
         QCOMPARE(content->count(), 1);
         QCOMPARE(content->currentText(), QString("vékonybél"));
         click(child<QPushButton>(screen.get(), "printListButton"));
@@ -709,7 +709,7 @@ private slots:
 
         auto *view = startupWindowForTest();
         QVERIFY(view);
-        auto *serial = child<QLineEdit>(view, "recallSerialEdit");
+        auto *serial = child<QLineEdit>(view, "recallSerial");
         replaceText(serial, "nincs/23");
         click(child<QPushButton>(view, "traceButton"));
         QCOMPARE(dialogs().errors.size(), 1);
@@ -797,8 +797,8 @@ private slots:
         insertDay(db(), "10/23", "2023-06-01");
         insertDay(db(), "10/23", "2023-06-02");
         insertLot(db(), "2023-06-01", "A100", "Kovács Állattartó Kft.", "10");
-        QString label = qrText({"10/23", "vékonybél", "hordó", "2023-06-01", "2023-06-03", "2024-06-03",
-                                "2023-06-01, 2023-06-02", "20"});
+        QString label = qrText(
+            {"10/23", "vékonybél", "hordó", "2023-06-01", "2023-06-03", "2024-06-03", "2023-06-01, 2023-06-02", "20"});
         auto scan = [&](QLineEdit *edit) {
             edit->setFocus();
             if (how == "paste") {
@@ -820,7 +820,7 @@ private slots:
 
         auto *view = startupWindowForTest();
         QVERIFY(view);
-        auto *serial = child<QLineEdit>(view, "recallSerialEdit");
+        auto *serial = child<QLineEdit>(view, "recallSerial");
         replaceText(serial, "11/23"); // another batch's serial stands in the field
         scan(serial);
         if (how == "no breaks")
@@ -845,13 +845,14 @@ private slots:
         label.replace("Kod: 10/23", "Kod: 10/" + yy);
         setCounter(db(), "57");
         auto issue = open<BatchSerialScreen>();
-        auto *number = child<QLineEdit>(issue.get(), "serialEdit");
+        auto *number = child<QLineEdit>(issue.get(), "serial");
         scan(number); // after the proposed 57
         if (how != "no breaks")
             QCOMPARE(number->text(), QString("10"));
         const int before = db().scalar("SELECT COUNT(*) FROM belsorsz").toInt();
         click(child<QPushButton>(issue.get(), "saveButton"));
-        QCOMPARE(dialogs().messages, QStringList{"A(z) 10/" + yy + " sorszám már ki van adva, nem adható ki még egyszer!"});
+        QCOMPARE(dialogs().messages,
+                 QStringList{"A(z) 10/" + yy + " sorszám már ki van adva, nem adható ki még egyszer!"});
         QCOMPARE(db().scalar("SELECT COUNT(*) FROM belsorsz").toInt(), before);
         QCOMPARE(counterValue(db()), QString("57"));
     }

@@ -287,8 +287,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         auto *deliveries = child<DataGrid>(screen, "deliveriesGrid");
         auto *summary = child<DataGrid>(screen, "summaryGrid");
-        auto *text = child<QLineEdit>(screen, "searchEdit");
-        auto *year = child<QComboBox>(screen, "yearCombo");
+        auto *text = child<QLineEdit>(screen, "search");
+        auto *year = child<QComboBox>(screen, "year");
         auto *totals = child<QGroupBox>(screen, "totalsGroup");
         auto wait = [&] { return deliveries->waitUntilComplete() && summary->waitUntilComplete(); };
 
@@ -384,11 +384,11 @@ private slots:
         QVERIFY(w->findChildren<ReportPreview *>().isEmpty());
 
         click(child<QRadioButton>(w.get(), "questionBreeder"));
-        typeText(child<QLineEdit>(w.get(), "searchEdit"), "Kov");
-        child<QComboBox>(w.get(), "yearCombo")->setCurrentText("2023");
+        typeText(child<QLineEdit>(w.get(), "search"), "Kov");
+        child<QComboBox>(w.get(), "year")->setCurrentText("2023");
         // The plate question over the same text prints the plate template with its rows.
         click(child<QRadioButton>(w.get(), "questionPlate"));
-        typeText(child<QLineEdit>(w.get(), "searchEdit"), "ABC");
+        typeText(child<QLineEdit>(w.get(), "search"), "ABC");
         click(child<QPushButton>(w.get(), "printButton"));
         const auto previews = w->findChildren<ReportPreview *>();
         QCOMPARE(previews.size(), 1);
@@ -406,7 +406,7 @@ private slots:
         QVERIFY2(text.contains("Összesítés rendszámonként"), qPrintable(text));
         QVERIFY2(text.contains("ABC-123 3 37"), qPrintable(text));
         // Every year: the whole period is named.
-        child<QComboBox>(w.get(), "yearCombo")->setCurrentText("Teljes");
+        child<QComboBox>(w.get(), "year")->setCurrentText("Teljes");
         auto *screen = qobject_cast<DeliveryStatisticsScreen *>(w.get());
         QCOMPARE(screen->reportVariable("datum"), std::optional<QString>("Teljes indőintervallum"));
         QCOMPARE(screen->reportVariable("integrator"), std::optional<QString>("ABC"));
@@ -458,7 +458,7 @@ private slots:
         std::unique_ptr<QWidget> w(registry.create("intake.statistics", env->ctx, {}));
         w->show();
         click(child<QRadioButton>(w.get(), "questionSerial"));
-        typeText(child<QLineEdit>(w.get(), "searchEdit"), "0458");
+        typeText(child<QLineEdit>(w.get(), "search"), "0458");
         const QString path = dir.filePath("kerdes.xls");
         env->dialogs.saveNames.enqueue(path);
         click(child<QPushButton>(w.get(), "exportButton"));
@@ -516,7 +516,7 @@ private slots:
         std::unique_ptr<QWidget> w(registry.create("intake.turnover", env->ctx, {}));
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        auto *period = child<QLineEdit>(w.get(), "periodEdit");
+        auto *period = child<QLineEdit>(w.get(), "period");
         QCOMPARE(w->focusWidget(), period);
         typeText(period, "2024-05");
         QTest::keyClick(period, Qt::Key_Return);
@@ -789,7 +789,7 @@ private slots:
             std::unique_ptr<QWidget> w(registry.create(key, env->ctx, {}));
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            auto *period = child<QLineEdit>(w.get(), "periodEdit");
+            auto *period = child<QLineEdit>(w.get(), "period");
             QCOMPARE(w->focusWidget(), period);
             typeText(period, "2024");
             QTest::keyClick(period, Qt::Key_Return);

@@ -75,8 +75,7 @@ private slots:
         QTest::newRow("traces mail") << ScreenMaker([](ScreenContext &c) { return new TracesMailScreen(c); })
                                      << QStringList{"messageBody"};
         QTest::newRow("delivery statistics")
-            << ScreenMaker([](ScreenContext &c) { return new DeliveryStatisticsScreen(c); })
-            << QStringList{"searchEdit"};
+            << ScreenMaker([](ScreenContext &c) { return new DeliveryStatisticsScreen(c); }) << QStringList{"search"};
         QTest::newRow("turnover") << ScreenMaker([](ScreenContext &c) { return new TurnoverScreen(c); })
                                   << QStringList();
         QTest::newRow("infected areas") << ScreenMaker([](ScreenContext &c) { return new InfectedAreasScreen(c); })

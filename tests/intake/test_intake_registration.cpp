@@ -271,11 +271,11 @@ private slots:
         click(w<QCheckBox>("whiteMeatMixed")); // unticking sets the same text
         QCOMPARE(w<QLineEdit>("description")->text(), QString("fehér hús, vegyes ivar"));
 
-        click(w<QPushButton>("pen1"));
-        click(w<QPushButton>("pen8"));
-        click(w<QPushButton>("pen3"));
+        click(w<QPushButton>("pen1Button"));
+        click(w<QPushButton>("pen8Button"));
+        click(w<QPushButton>("pen3Button"));
         QCOMPARE(w<QLineEdit>("pens")->text(), QString(" 1 8 3"));
-        click(w<QPushButton>("penClear"));
+        click(w<QPushButton>("penClearButton"));
         QCOMPARE(w<QLineEdit>("pens")->text(), QString());
 
         click(w<QCheckBox>("foreign"));
@@ -421,8 +421,8 @@ private slots:
         typeText(w<QLineEdit>("serial"), "4711");
         replaceText(w<QLineEdit>("headCount"), "120");
         replaceText(w<QLineEdit>("vetCertificate"), "AI-9");
-        click(w<QPushButton>("pen2"));
-        click(w<QPushButton>("pen5"));
+        click(w<QPushButton>("pen2Button"));
+        click(w<QPushButton>("pen5Button"));
         w<QDateEdit>("arrivalDate")->setDate(QDate(2023, 6, 20));
         w<QSpinBox>("arrivalHour")->setValue(9);
         save();

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(county->itemText(25), QString("HR"));
         QVERIFY(!county->isEditable());
         screen->setImportPanelVisible(false);
-        QVERIFY(w<QWidget>("importPanel")->isHidden());
+        QVERIFY(w<QWidget>("importGroup")->isHidden());
         QVERIFY(!screen->isImportPanelVisible());
         // A fresh screen keeps the panel hidden until the login shows it.
         SupplierScreen fresh(env->ctx);
@@ -107,7 +107,7 @@ private slots:
         const QString path = importFile("szallitok.csv", bytes);
         openFile(path);
         QCOMPARE(w<QLineEdit>("importFileName")->text(), path);
-        auto *list = w<QTableWidget>("importList");
+        auto *list = w<QTableWidget>("importGrid");
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->item(0, 1)->text(), QString("Őrös Űrsula"));
         QCOMPARE(list->item(1, 1)->text(), QString(" Kő Ödön "));
@@ -127,7 +127,7 @@ private slots:
         const QString path =
             importFile("rossz.csv", "1;Egy;Szeged;Pest;extra\n2;Kettő;Pécs;Baranya\nCsak egy név\n4;Négy;Vác;Pest\n");
         openFile(path);
-        auto *list = w<QTableWidget>("importList");
+        auto *list = w<QTableWidget>("importGrid");
         QCOMPARE(list->rowCount(), 4);
         QCOMPARE(list->item(2, 0)->text(), QString());
         QCOMPARE(list->item(2, 1)->text(), QString("Csak egy név"));
@@ -154,7 +154,7 @@ private slots:
     {
         openFile(importFile("a.csv", "1;A;B;C\n"));
         click(w<QPushButton>("openButton")); // the dialog is cancelled
-        QCOMPARE(w<QTableWidget>("importList")->rowCount(), 1);
+        QCOMPARE(w<QTableWidget>("importGrid")->rowCount(), 1);
     }
 
     void clearThenUploadReplacesTable()
@@ -185,7 +185,7 @@ private slots:
         openFile(dir.filePath("nincs-ilyen.csv"));
         QCOMPARE(env->dialogs.errors.size(), 1);
         QVERIFY(env->dialogs.errors.first().contains("nincs-ilyen.csv"));
-        QCOMPARE(w<QTableWidget>("importList")->rowCount(), 0);
+        QCOMPARE(w<QTableWidget>("importGrid")->rowCount(), 0);
         click(w<QRadioButton>("uploadOwn"));
         click(w<QPushButton>("uploadButton"));
         QVERIFY(rows("sajatvagas").isEmpty());
@@ -200,7 +200,7 @@ private slots:
         screen->show();
         QVERIFY(w<QLineEdit>("contractCode")->text().isEmpty());
         QVERIFY(w<QLineEdit>("importFileName")->text().isEmpty());
-        QCOMPARE(w<QTableWidget>("importList")->rowCount(), 0);
+        QCOMPARE(w<QTableWidget>("importGrid")->rowCount(), 0);
         QCOMPARE(w<DataGrid>("contractGrid")->model()->rowCount(), 1);
     }
 };

@@ -23,6 +23,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::maintenance;
 using namespace vz::test;
 
 class MaintenanceTicketsTest : public QObject {

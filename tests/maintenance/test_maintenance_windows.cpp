@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::maintenance;
 using namespace vz::test;
 
 namespace {

@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::messaging;
 using namespace vz::test;
 
 class MessagingMainWindowTest : public QObject {

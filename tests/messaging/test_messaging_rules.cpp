@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::messaging;
 
 class MessagingRulesTest : public QObject {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::messaging;
 using namespace vz::test;
 
 namespace {

@@ -22,6 +22,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::messaging;
 using namespace vz::test;
 
 class OrdersTest : public QObject {

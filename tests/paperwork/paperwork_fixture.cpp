@@ -13,6 +13,8 @@
 
 namespace vz::test {
 
+using namespace vz::paperwork;
+
 void PaperworkFixture::initCase(const QString &databaseName)
 {
     env = new TestEnv(databaseName);
@@ -66,12 +68,12 @@ QWidget *PaperworkFixture::open(const char *key, const QVariantMap &args)
     return w;
 }
 
-DataSheetScreen *PaperworkFixture::openDataSheet(const QVariantMap &customer)
+paperwork::DataSheetScreen *PaperworkFixture::openDataSheet(const QVariantMap &customer)
 {
     return qobject_cast<DataSheetScreen *>(open(screen_keys::DataSheet, customer));
 }
 
-MailSenderScreen *PaperworkFixture::mailSender()
+paperwork::MailSenderScreen *PaperworkFixture::mailSender()
 {
     return qobject_cast<MailSenderScreen *>(registry->instance(QString::fromUtf8(screen_keys::Mailer), env->ctx));
 }

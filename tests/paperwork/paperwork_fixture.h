@@ -12,10 +12,10 @@
 #include <QVariantMap>
 #include <memory>
 
-namespace vz {
+namespace vz::paperwork {
 class DataSheetScreen;
 class MailSenderScreen;
-} // namespace vz
+} // namespace vz::paperwork
 
 namespace vz::test {
 
@@ -39,8 +39,8 @@ struct PaperworkFixture {
 
     // The one window of a start-up screen, shown.
     QWidget *open(const char *key, const QVariantMap &args = {});
-    DataSheetScreen *openDataSheet(const QVariantMap &customer);
-    MailSenderScreen *mailSender();
+    paperwork::DataSheetScreen *openDataSheet(const QVariantMap &customer);
+    paperwork::MailSenderScreen *mailSender();
 };
 
 // The ribbon's customers.

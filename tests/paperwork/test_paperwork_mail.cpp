@@ -18,6 +18,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::paperwork;
 using namespace vz::test;
 
 namespace {

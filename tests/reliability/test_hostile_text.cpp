@@ -31,6 +31,7 @@
 #include <optional>
 
 using namespace vz;
+using namespace vz::messaging;
 using vz::test::RecordingDialogs;
 
 namespace {
@@ -179,11 +180,11 @@ struct Stores {
     {}
     IntakeStore intake;
     SlaughterStore slaughter;
-    ByproductStore byproducts;
+    byproducts::ByproductStore byproducts;
     FoodSafetyStore foodSafety;
     GatesStore gates;
     gut::GutStore gut;
-    MaintenanceStore maintenance;
+    maintenance::MaintenanceStore maintenance;
     MessengerStore messenger;
     OrderStore orders;
 };

@@ -166,14 +166,14 @@ private slots:
         QCOMPARE(screen->windowTitle(), QStringLiteral("Listák"));
         QCOMPARE(screen->titleBandText(), QStringLiteral(" -= VágásListák =- "));
         const QString year = QString::number(QDate::currentDate().year());
-        QCOMPARE(child<QComboBox>(screen.get(), "yearCombo")->currentText(), year);
-        for (const char *name : {"yearCombo", "yearPerDayCombo"}) {
+        QCOMPARE(child<QComboBox>(screen.get(), "year")->currentText(), year);
+        for (const char *name : {"year", "yearPerDay"}) {
             const QComboBox *box = child<QComboBox>(screen.get(), name);
             QCOMPARE(box->count(), QDate::currentDate().year() - 2018 + 1);
             QCOMPARE(box->itemText(0), QStringLiteral("2018"));
             QCOMPARE(box->itemText(box->count() - 1), year); // the list ends at the current year
         }
-        QCOMPARE(child<QDateEdit>(screen.get(), "dayEdit")->date(), QDate::currentDate());
+        QCOMPARE(child<QDateEdit>(screen.get(), "day")->date(), QDate::currentDate());
         for (const char *name :
              {"dailyPrintButton", "monthlyPrintButton", "yearlyPrintButton", "yearlyPerDayPrintButton"})
             QVERIFY2(!pushButton(name)->isVisible(), name);
@@ -185,7 +185,7 @@ private slots:
     void dailyPrintFollowsTheOptionAtPrintingTime()
     {
         open();
-        child<QDateEdit>(screen.get(), "dayEdit")->setDate(QDate(2023, 6, 20));
+        child<QDateEdit>(screen.get(), "day")->setDate(QDate(2023, 6, 20));
         // The groups keep their places when a print button comes or goes.
         const auto places = [&] {
             QList<QRect> r;
@@ -218,7 +218,7 @@ private slots:
     void monthlyListsAndForms()
     {
         open();
-        QLineEdit *month = child<QLineEdit>(screen.get(), "monthEdit");
+        QLineEdit *month = child<QLineEdit>(screen.get(), "month");
         month->setFocus();
         month->setCursorPosition(0);
         QTest::keyClicks(month, "202306");
@@ -252,7 +252,7 @@ private slots:
     void yearlyPerMonthListWithItsChart()
     {
         open();
-        typeYear("yearCombo", "2023");
+        typeYear("year", "2023");
         option("yearlyOption")->setChecked(true);
         QTest::mouseClick(pushButton("yearlySearchButton"), Qt::LeftButton);
         QCOMPARE(gridColumn("honap"), (QStringList{"6", "10", "11"}));
@@ -275,7 +275,7 @@ private slots:
     void yearlyPerDayAcceptsATypedYear()
     {
         open();
-        typeYear("yearPerDayCombo", "2017");
+        typeYear("yearPerDay", "2017");
         QTest::mouseClick(pushButton("yearlyPerDaySearchButton"), Qt::LeftButton);
         QCOMPARE(gridColumn("datum"), QStringList{"2017-06-20"});
         QCOMPARE(total(), QStringLiteral("100"));
@@ -287,9 +287,9 @@ private slots:
     {
         QTemporaryDir dir;
         open();
-        typeYear("yearPerDayCombo", "2023");
+        typeYear("yearPerDay", "2023");
         QTest::mouseClick(pushButton("yearlyPerDaySearchButton"), Qt::LeftButton);
-        child<QDateEdit>(screen.get(), "dayEdit")->setDate(QDate(2023, 6, 20));
+        child<QDateEdit>(screen.get(), "day")->setDate(QDate(2023, 6, 20));
         QTest::mouseClick(pushButton("dailySearchButton"), Qt::LeftButton);
         const QString path = dir.filePath("napi.xls");
         env->dialogs.saveNames.enqueue(path);
@@ -320,7 +320,7 @@ private slots:
         env->config.printPdfDir = pdfDir.path();
         env->ctx.applyConfig();
         open();
-        typeYear("yearCombo", "2023");
+        typeYear("year", "2023");
         option("yearlyOption")->setChecked(true);
         QTest::mouseClick(pushButton("yearlySearchButton"), Qt::LeftButton);
         QTest::mouseClick(pushButton("yearlyPrintButton"), Qt::LeftButton);

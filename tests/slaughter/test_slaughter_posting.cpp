@@ -32,7 +32,7 @@ class SlaughterPostingTest : public QObject {
         child<QTimer>(screen.get(), "refreshTimer")->stop();
     }
     DataGrid *deliveries() { return child<DataGrid>(screen.get(), "deliveryGrid"); }
-    QLineEdit *count() { return child<QLineEdit>(screen.get(), "countEdit"); }
+    QLineEdit *count() { return child<QLineEdit>(screen.get(), "count"); }
     QLabel *label(const char *name) { return child<QLabel>(screen.get(), name); }
     void select(const QString &key)
     {
@@ -294,7 +294,7 @@ private slots:
         QTemporaryDir pdfDir;
         env->config.printPdfDir = pdfDir.path();
         env->ctx.applyConfig();
-        child<QDateEdit>(screen.get(), "dateEdit")->setDate(QDate(2023, 6, 21));
+        child<QDateEdit>(screen.get(), "date")->setDate(QDate(2023, 6, 21));
         post("A100", "10");
         post("B200", "12");
         clickButton("Nyomtat");

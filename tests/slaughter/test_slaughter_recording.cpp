@@ -36,7 +36,7 @@ class SlaughterRecordingTest : public QObject {
     void record(const QString &key, const QString &count)
     {
         select(key);
-        replaceText(edit("countEdit"), count);
+        replaceText(edit("count"), count);
         QTest::mouseClick(recordButton(), Qt::LeftButton);
     }
     QStringList ranges()
@@ -78,12 +78,12 @@ private slots:
         QCOMPARE(deliveries()->model()->rowCount(), 2);
         QCOMPARE(cell(deliveries(), 0, "sorsz_intra"), QStringLiteral("A100")); // newest first
         QVERIFY(!recordButton()->isEnabled());
-        QVERIFY(!edit("countEdit")->isEnabled());
-        QVERIFY(!edit("penEdit")->isEnabled());
+        QVERIFY(!edit("count")->isEnabled());
+        QVERIFY(!edit("pen")->isEnabled());
         QCOMPARE(child<QLabel>(screen.get(), "supplierLabel")->text(), QStringLiteral("nev"));
         QVERIFY(!child<QLabel>(screen.get(), "supplierLabel")->isVisible());
         QCOMPARE(child<QLabel>(screen.get(), "runningCountLabel")->text(), QStringLiteral("0"));
-        QCOMPARE(child<QDateEdit>(screen.get(), "slaughterDateEdit")->date(), QDate::currentDate());
+        QCOMPARE(child<QDateEdit>(screen.get(), "slaughterDate")->date(), QDate::currentDate());
         // Columns are fitted to their contents.
         const int c = 3; // tenyeszet
         QVERIFY(deliveries()->columnWidth(c) >=
@@ -94,18 +94,18 @@ private slots:
     {
         open();
         select("A100");
-        QCOMPARE(edit("receivedEdit")->text(), QStringLiteral("40"));
-        QCOMPARE(edit("issuedEdit")->text(), QStringLiteral("0"));
-        QCOMPARE(edit("countEdit")->text(), QStringLiteral("40"));
-        QCOMPARE(edit("deliveryKeyEdit")->text(), QStringLiteral("A100"));
-        QCOMPARE(edit("arrivalDateEdit")->text(), QStringLiteral("2023-06-20"));
-        QCOMPARE(edit("codeEdit")->text(), QStringLiteral("12"));
-        QCOMPARE(edit("addressEdit")->text(), QStringLiteral("Mezőtúr"));
+        QCOMPARE(edit("received")->text(), QStringLiteral("40"));
+        QCOMPARE(edit("issued")->text(), QStringLiteral("0"));
+        QCOMPARE(edit("count")->text(), QStringLiteral("40"));
+        QCOMPARE(edit("deliveryKey")->text(), QStringLiteral("A100"));
+        QCOMPARE(edit("arrivalDate")->text(), QStringLiteral("2023-06-20"));
+        QCOMPARE(edit("code")->text(), QStringLiteral("12"));
+        QCOMPARE(edit("address")->text(), QStringLiteral("Mezőtúr"));
         auto *supplier = child<QLabel>(screen.get(), "supplierLabel");
         QVERIFY(supplier->isVisible());
         QCOMPARE(supplier->text(), QStringLiteral("Kovács Állattartó Kft."));
         QVERIFY(recordButton()->isEnabled());
-        QVERIFY(edit("countEdit")->hasFocus());
+        QVERIFY(edit("count")->hasFocus());
         QCOMPARE(records()->model()->rowCount(), 0);
     }
 
@@ -128,8 +128,8 @@ private slots:
         QCOMPARE(q.value(7).toString(), QStringLiteral("3"));
         QCOMPARE(q.value(8).toString(), QStringLiteral("1 - 40"));
         // Reset after recording.
-        for (const char *name : {"countEdit", "issuedEdit", "receivedEdit", "codeEdit", "deliveryKeyEdit",
-                                 "arrivalDateEdit", "addressEdit", "pensEdit", "penEdit", "contractEdit"})
+        for (const char *name : {"count", "issued", "received", "code", "deliveryKey", "arrivalDate", "address", "pens",
+                                 "pen", "contract"})
             QVERIFY2(edit(name)->text().isEmpty(), name);
         QVERIFY(!child<QLabel>(screen.get(), "supplierLabel")->isVisible());
         QCOMPARE(child<QLabel>(screen.get(), "supplierLabel")->text(), QStringLiteral("nev"));
@@ -143,8 +143,8 @@ private slots:
         QCOMPARE(flag("A100"), QStringLiteral("N"));
         QVERIFY(rowOf(deliveries(), "sorsz_intra", "A100") >= 0);
         select("A100");
-        QCOMPARE(edit("issuedEdit")->text(), QStringLiteral("25"));
-        QCOMPARE(edit("countEdit")->text(), QStringLiteral("15"));
+        QCOMPARE(edit("issued")->text(), QStringLiteral("25"));
+        QCOMPARE(edit("count")->text(), QStringLiteral("15"));
         QCOMPARE(records()->model()->rowCount(), 1);
         QCOMPARE(cell(records(), 0, "db"), QStringLiteral("25"));
     }
@@ -177,25 +177,25 @@ private slots:
     {
         QFETCH(QString, key);
         open();
-        replaceText(edit("penEdit"), "x"); // disabled before a selection: nothing typed
+        replaceText(edit("pen"), "x"); // disabled before a selection: nothing typed
         select(key);
-        QTEST(edit("penEdit")->text(), "pen");
-        QCOMPARE(edit("pensEdit")->text(), key == "A100" ? QStringLiteral("3") : QStringLiteral("3,4"));
+        QTEST(edit("pen")->text(), "pen");
+        QCOMPARE(edit("pens")->text(), key == "A100" ? QStringLiteral("3") : QStringLiteral("3,4"));
     }
 
     void keyboardSelectionLeavesPenLabelAndRecordsAlone()
     {
         open();
         select("A100");
-        replaceText(edit("penEdit"), "9");
+        replaceText(edit("pen"), "9");
         QCOMPARE(records()->model()->rowCount(), 0);
         insertRecord(env->db, {.datum = "2023-06-20", .sorszIntra = "INTRA.EU.778", .db = "4"});
         deliveries()->setFocus();
         QTest::keyClick(deliveries(), Qt::Key_Down);
-        QCOMPARE(edit("deliveryKeyEdit")->text(), QStringLiteral("INTRA.EU.778"));
-        QCOMPARE(edit("issuedEdit")->text(), QStringLiteral("4"));
-        QCOMPARE(edit("countEdit")->text(), QStringLiteral("6"));
-        QCOMPARE(edit("penEdit")->text(), QStringLiteral("9")); // neither cleared nor filled
+        QCOMPARE(edit("deliveryKey")->text(), QStringLiteral("INTRA.EU.778"));
+        QCOMPARE(edit("issued")->text(), QStringLiteral("4"));
+        QCOMPARE(edit("count")->text(), QStringLiteral("6"));
+        QCOMPARE(edit("pen")->text(), QStringLiteral("9")); // neither cleared nor filled
         QCOMPARE(child<QLabel>(screen.get(), "supplierLabel")->text(), QStringLiteral("Nagy Sertéstelep"));
         QCOMPARE(records()->model()->rowCount(), 0); // not reloaded
 
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(ranges(), QStringList{"1 - 6"});
         deliveries()->setFocus();
         QTest::keyClick(deliveries(), Qt::Key_Up);
-        QCOMPARE(edit("deliveryKeyEdit")->text(), QStringLiteral("A100"));
+        QCOMPARE(edit("deliveryKey")->text(), QStringLiteral("A100"));
         QVERIFY(!child<QLabel>(screen.get(), "supplierLabel")->isVisible());
     }
 
@@ -213,11 +213,11 @@ private slots:
         insertRecord(env->db, {.datum = "2023-06-20", .sorszIntra = "A100", .db = "40"});
         open();
         select("A100");
-        QCOMPARE(edit("issuedEdit")->text(), QStringLiteral("40"));
+        QCOMPARE(edit("issued")->text(), QStringLiteral("40"));
         QVERIFY(!recordButton()->isEnabled());
-        QVERIFY(!edit("countEdit")->isEnabled());
-        QVERIFY(!edit("penEdit")->isEnabled());
-        QVERIFY(edit("countEdit")->text().isEmpty());
+        QVERIFY(!edit("count")->isEnabled());
+        QVERIFY(!edit("pen")->isEnabled());
+        QVERIFY(edit("count")->text().isEmpty());
     }
 
     void countBelowOneIsRefused_data()
@@ -233,7 +233,7 @@ private slots:
         record("A100", count);
         QCOMPARE(env->dialogs.messages, QStringList{QStringLiteral("A kiadott darabszám legalább 1 legyen!")});
         QCOMPARE(ranges().size(), 0);
-        QCOMPARE(edit("deliveryKeyEdit")->text(), QStringLiteral("A100")); // nothing lost
+        QCOMPARE(edit("deliveryKey")->text(), QStringLiteral("A100")); // nothing lost
         QCOMPARE(screen->nextSerial(), 1);
     }
 
@@ -270,7 +270,7 @@ private slots:
         } else {
             QCOMPARE(ranges().size(), 0);
             QCOMPARE(flag("A100"), QStringLiteral("N"));
-            QCOMPARE(edit("countEdit")->text(), QStringLiteral("12")); // nothing lost
+            QCOMPARE(edit("count")->text(), QStringLiteral("12")); // nothing lost
             QCOMPARE(screen->nextSerial(), 1);
         }
     }
@@ -285,8 +285,8 @@ private slots:
         QCOMPARE(env->dialogs.questions.size(), 1);
         QVERIFY(env->dialogs.questions.first().contains("eddig kiadott: 30"));
         QCOMPARE(ranges().size(), 0); // declined: nothing stored
-        QCOMPARE(edit("issuedEdit")->text(), QStringLiteral("30"));
-        QCOMPARE(edit("countEdit")->text(), QStringLiteral("10"));
+        QCOMPARE(edit("issued")->text(), QStringLiteral("30"));
+        QCOMPARE(edit("count")->text(), QStringLiteral("10"));
         QTest::mouseClick(recordButton(), Qt::LeftButton);
         QCOMPARE(flag("A100"), QStringLiteral("Y"));
     }
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(rowOf(deliveries(), "sorsz_intra", "A100") >= 0);
         QCOMPARE(child<QLabel>(screen.get(), "runningCountLabel")->text(), QStringLiteral("0"));
         QCOMPARE(screen->nextSerial(), 1);
-        QCOMPARE(edit("countEdit")->text(), QStringLiteral("40")); // the screen stays as it was
+        QCOMPARE(edit("count")->text(), QStringLiteral("40")); // the screen stays as it was
         env->db.exec("DROP TRIGGER refuse_flag");
         QTest::mouseClick(recordButton(), Qt::LeftButton);
         QCOMPARE(ranges(), QStringList{"1 - 40"});
@@ -317,7 +317,7 @@ private slots:
         record("A100", "10");
         env->dialogs.clear();
         // The entry controls stay enabled after recording, but no delivery is selected.
-        replaceText(edit("countEdit"), "5");
+        replaceText(edit("count"), "5");
         QTest::mouseClick(recordButton(), Qt::LeftButton);
         QCOMPARE(env->dialogs.messages, QStringList{QStringLiteral("Előbb válasszon egy szállítást a listából!")});
         QCOMPARE(ranges().size(), 1);

@@ -70,12 +70,11 @@ private slots:
         QTest::addColumn<QStringList>("uncaptioned");
         using namespace screen_keys;
         QTest::newRow("recording") << QString(SlaughterRecording) << QStringList{};
-        QTest::newRow("posting") << QString(SlaughterPosting) << QStringList{"dateEdit"};
+        QTest::newRow("posting") << QString(SlaughterPosting) << QStringList{"date"};
         QTest::newRow("tracking") << QString(SlaughterTracking) << QStringList{};
-        QTest::newRow("lists") << QString(SlaughterLists)
-                               << QStringList{"dayEdit", "monthEdit", "yearCombo", "yearPerDayCombo"};
+        QTest::newRow("lists") << QString(SlaughterLists) << QStringList{"day", "month", "year", "yearPerDay"};
         QTest::newRow("weekend") << QString(SlaughterWeekend) << QStringList{};
-        QTest::newRow("statistics") << QString(SlaughterStatistics) << QStringList{"classCombo"};
+        QTest::newRow("statistics") << QString(SlaughterStatistics) << QStringList{"class"};
     }
     void inputsAreNamedAndCaptioned()
     {

@@ -47,8 +47,8 @@ class SlaughterStatisticsTest : public QObject {
         grid();
         return child<QLabel>(screen.get(), "totalLabel");
     }
-    QLineEdit *period() { return child<QLineEdit>(screen.get(), "periodEdit"); }
-    QComboBox *classes() { return child<QComboBox>(screen.get(), "classCombo"); }
+    QLineEdit *period() { return child<QLineEdit>(screen.get(), "period"); }
+    QComboBox *classes() { return child<QComboBox>(screen.get(), "class"); }
     QStringList keys()
     {
         QStringList k;

@@ -76,20 +76,20 @@ private slots:
     {
         auto s = open<SlaughterTrackingScreen>();
         auto *deliveries = child<DataGrid>(s.get(), "deliveryGrid");
-        replaceText(child<QLineEdit>(s.get(), "keySearchEdit"), "A100");
+        replaceText(child<QLineEdit>(s.get(), "keySearch"), "A100");
         click(s.get(), "keySearchButton");
         QCOMPARE(deliveries->model()->rowCount(), 1); // exact: not A1001
-        replaceText(child<QLineEdit>(s.get(), "keySearchEdit"), "A10");
+        replaceText(child<QLineEdit>(s.get(), "keySearch"), "A10");
         click(s.get(), "keySearchButton");
         QCOMPARE(deliveries->model()->rowCount(), 0);
-        replaceText(child<QLineEdit>(s.get(), "dateSearchEdit"), "2023");
+        replaceText(child<QLineEdit>(s.get(), "dateSearch"), "2023");
         click(s.get(), "dateSearchButton");
         QCOMPARE(deliveries->model()->rowCount(), 2);
         clickRow(deliveries, 0);
         click(s.get(), "resetButton");
         QCOMPARE(deliveries->model()->rowCount(), 3);
-        QVERIFY(child<QLineEdit>(s.get(), "keySearchEdit")->text().isEmpty());
-        QVERIFY(child<QLineEdit>(s.get(), "dateSearchEdit")->text().isEmpty());
+        QVERIFY(child<QLineEdit>(s.get(), "keySearch")->text().isEmpty());
+        QVERIFY(child<QLineEdit>(s.get(), "dateSearch")->text().isEmpty());
         QVERIFY(!child<QLabel>(s.get(), "issuedLabel")->isVisible());
     }
 
@@ -112,19 +112,19 @@ private slots:
         auto *deliveries = child<DataGrid>(s.get(), "deliveryGrid");
         QCOMPARE(deliveries->model()->rowCount(), 2); // open ones only
         clickRow(deliveries, rowOf(deliveries, "sorsz_intra", "A100"));
-        QCOMPARE(child<QLineEdit>(s.get(), "receivedEdit")->text(), QStringLiteral("40"));
-        QCOMPARE(child<QLineEdit>(s.get(), "issuedEdit")->text(), QStringLiteral("35"));
-        QCOMPARE(child<QLineEdit>(s.get(), "remainingEdit")->text(), QStringLiteral("5"));
+        QCOMPARE(child<QLineEdit>(s.get(), "received")->text(), QStringLiteral("40"));
+        QCOMPARE(child<QLineEdit>(s.get(), "issued")->text(), QStringLiteral("35"));
+        QCOMPARE(child<QLineEdit>(s.get(), "remaining")->text(), QStringLiteral("5"));
         click(s.get(), "addButton");
         QCOMPARE(env->db.scalar("SELECT hdb FROM temp_hetvege").toString(), QStringLiteral("5"));
-        QVERIFY(child<QLineEdit>(s.get(), "remainingEdit")->text().isEmpty());
+        QVERIFY(child<QLineEdit>(s.get(), "remaining")->text().isEmpty());
         QCOMPARE(child<DataGrid>(s.get(), "carryOverGrid")->model()->rowCount(), 1);
 
         // A delivery whose records cover its head count leaves "Kiadható:" empty, and so the row.
         insertRecord(env->db, {.datum = "2023-07-03", .sorszIntra = "A1001", .db = "12"});
         clickRow(deliveries, rowOf(deliveries, "sorsz_intra", "A1001"));
-        QCOMPARE(child<QLineEdit>(s.get(), "issuedEdit")->text(), QStringLiteral("12"));
-        QVERIFY(child<QLineEdit>(s.get(), "remainingEdit")->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(s.get(), "issued")->text(), QStringLiteral("12"));
+        QVERIFY(child<QLineEdit>(s.get(), "remaining")->text().isEmpty());
         click(s.get(), "addButton");
         QCOMPARE(env->db.scalar("SELECT COUNT(*) FROM temp_hetvege WHERE hdb = ''").toInt(), 1);
 

@@ -23,10 +23,13 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
@@ -128,13 +131,13 @@ QHash<QString, Filling> fillings()
                 {}});
     out.insert(QString::fromLatin1(screen_keys::FaultActions),
                {{}, [](QWidget *w) {
-                    FaultTicket t;
+                    maintenance::FaultTicket t;
                     t.id = QStringLiteral("5");
                     t.kod = QStringLiteral("XC");
                     t.megnev = QStringLiteral("Szalonnahűtő");
                     t.hiba = QStringLiteral("Nem hűt");
                     t.bdatum = QStringLiteral("2021-03-01");
-                    static_cast<FaultActionsScreen *>(w)->showTicket(t, true);
+                    static_cast<maintenance::FaultActionsScreen *>(w)->showTicket(t, true);
                 }});
     return out;
 }
@@ -230,6 +233,47 @@ private slots:
         for (DataGrid *g : screen->findChildren<DataGrid *>())
             if (g->objectName().isEmpty() || g->accessibleName().isEmpty())
                 faults << describe(g) + QStringLiteral(": grid without objectName or accessible name");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // One rule for objectNames (CONTRIBUTING.md): an input is named after what it holds, without
+    // a widget suffix; a push button ends in "Button", a grid in "Grid", a group box in "Group".
+    // The floor plan's device controls are named after their device ("device_9").
+    void everyScreenFollowsTheObjectNameRule_data() { everyScreenNamesAndLabelsItsInputs_data(); }
+    void everyScreenFollowsTheObjectNameRule()
+    {
+        QFETCH(QString, key);
+        std::unique_ptr<QWidget> screen(registry.create(key, env->ctx, {}));
+        QVERIFY(screen);
+        QStringList faults;
+        static const QStringList widgetSuffixes{QStringLiteral("Edit"), QStringLiteral("Combo"), QStringLiteral("Box"),
+                                                QStringLiteral("Field"), QStringLiteral("Input")};
+        for (QWidget *w : screen->findChildren<QWidget *>()) {
+            const QString name = w->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("device_")) ||
+                isInnerPart(w))
+                continue;
+            QString wanted;
+            if (qobject_cast<QPushButton *>(w))
+                wanted = QStringLiteral("Button");
+            else if (qobject_cast<QTableView *>(w))
+                wanted = QStringLiteral("Grid");
+            else if (qobject_cast<QGroupBox *>(w))
+                wanted = QStringLiteral("Group");
+            if (!wanted.isEmpty()) {
+                if (!name.endsWith(wanted))
+                    faults << QStringLiteral("%1 \"%2\": does not end in %3")
+                                  .arg(QString::fromUtf8(w->metaObject()->className()), name, wanted);
+                continue;
+            }
+            const bool input = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                qobject_cast<QTextEdit *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+            for (const QString &suffix : widgetSuffixes)
+                if (input && name.endsWith(suffix))
+                    faults << QStringLiteral("%1 \"%2\": an input is named after what it holds, not \"%3\"")
+                                  .arg(QString::fromUtf8(w->metaObject()->className()), name, suffix);
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

@@ -1,4 +1,4 @@
-#include "audit/change_history.h"
+#include "data/change_history.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/result_model.h"

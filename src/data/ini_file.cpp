@@ -1,4 +1,4 @@
-#include "app/ini_file.h"
+#include "data/ini_file.h"
 #include "data/errors.h"
 
 #include <QFile>

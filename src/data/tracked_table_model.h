@@ -1,10 +1,10 @@
 #pragma once
 // The table model of the editable grids: it writes inserts, edits and deletes itself, each row in
-// one transaction with its rows in the edit history (audit/change_history.h). A change the server
+// one transaction with its rows in the edit history (data/change_history.h). A change the server
 // refuses is rolled back with its history; the model keeps the row pending, as a table model does,
 // and the error is kept for the caller to show (takeFailure()). A reload (select()) writes the
 // pending changes first, so reloading never drops an edit.
-#include "audit/change_history.h"
+#include "data/change_history.h"
 
 #include <QSqlTableModel>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "audit/tracked_table_model.h"
+#include "data/tracked_table_model.h"
 #include "data/database.h"
 #include "data/errors.h"
 
