@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::foodsafety {
 
 ConfiscationScreen::ConfiscationScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Kobzás rögzítése"), parent), m_store(context.db)
@@ -93,4 +93,4 @@ void ConfiscationScreen::searchRange()
     m_grid->fitColumns();
 }
 
-} // namespace vz
+} // namespace vz::foodsafety

@@ -9,6 +9,7 @@ namespace vz {
 
 void registerFoodsafetyScreens(ScreenRegistry &registry)
 {
+    using namespace foodsafety;
     registry.add<StunningCheckScreen>(screen_keys::StunningCheck);
     registry.add<ConfiscationScreen>(screen_keys::Confiscation);
     registry.add<PackagingScreen>(screen_keys::Packaging);

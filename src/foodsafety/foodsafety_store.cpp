@@ -3,7 +3,7 @@
 #include "data/errors.h"
 #include "data/result_model.h"
 
-namespace vz {
+namespace vz::foodsafety {
 
 namespace {
 constexpr auto kInsertStunning = "INSERT INTO kabito (datum, frekvencia, feszultseg, aramer, fenyhang, kabmertek) "
@@ -130,4 +130,4 @@ void FoodSafetyStore::allPackaging(ResultModel &model)
     m_db.fill(model, q(kAllPackaging));
 }
 
-} // namespace vz
+} // namespace vz::foodsafety

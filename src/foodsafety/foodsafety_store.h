@@ -9,6 +9,10 @@ namespace vz {
 class Database;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::foodsafety {
+
 struct StunningCheck {
     QString datum; // "YYYY-MM-DD"
     QString frekvencia;
@@ -76,4 +80,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::foodsafety

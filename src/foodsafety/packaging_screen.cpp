@@ -22,7 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::foodsafety {
 
 PackagingScreen::PackagingScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Csomagolóanyag nyomonkövetés"), parent), m_store(context.db)
@@ -176,4 +176,4 @@ void PackagingScreen::printAll()
     showReport(ctx, this, QStringLiteral("\\templates\\csomagoloteljes.lrf"), m_printRows, VariableProvider());
 }
 
-} // namespace vz
+} // namespace vz::foodsafety

@@ -17,6 +17,10 @@ namespace vz {
 class TrackedTableModel;
 class TypedEditKeeper;
 
+} // namespace vz
+
+namespace vz::foodsafety {
+
 class PackagingScreen : public Screen {
     Q_OBJECT
 public:
@@ -45,4 +49,4 @@ private:
     TypedEditKeeper *m_edits = nullptr; // what is typed into the grid is written, never dropped
 };
 
-} // namespace vz
+} // namespace vz::foodsafety

@@ -19,7 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::foodsafety {
 
 StunningCheckScreen::StunningCheckScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Kábítóeszköz ellenőrzés"), parent),
@@ -134,4 +134,4 @@ void StunningCheckScreen::printChecks()
                });
 }
 
-} // namespace vz
+} // namespace vz::foodsafety

@@ -17,6 +17,10 @@ namespace vz {
 
 class GridNavigator;
 
+} // namespace vz
+
+namespace vz::foodsafety {
+
 class StunningCheckScreen : public Screen {
     Q_OBJECT
 public:
@@ -48,4 +52,4 @@ private:
     GridNavigator *m_navigator = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::foodsafety

@@ -27,6 +27,7 @@
 #include <thread>
 
 using namespace vz;
+using namespace vz::foodsafety;
 using namespace vz::test;
 
 class FoodSafetyTest : public QObject {
