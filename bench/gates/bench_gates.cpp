@@ -26,6 +26,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::gates;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::gates {
 
 namespace {
 
@@ -194,4 +194,4 @@ void NewCompanyOrPlateDialog::savePlate()
     m_gate->reloadPlates(typed.trimmed());
 }
 
-} // namespace vz
+} // namespace vz::gates

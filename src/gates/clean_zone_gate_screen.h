@@ -14,6 +14,11 @@ class QLineEdit;
 namespace vz {
 
 class DataGrid;
+
+} // namespace vz
+
+namespace vz::gates {
+
 class StayChoice;
 
 class CleanZoneGateScreen : public Screen {
@@ -64,4 +69,4 @@ private:
     QLineEdit *m_plate = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::gates

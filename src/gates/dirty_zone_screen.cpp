@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::gates {
 
 namespace {
 
@@ -221,4 +221,4 @@ void DirtyZoneScreen::reloadLog()
     m_store.entryLog(m_log, dirtyZoneLog(m_origin));
 }
 
-} // namespace vz
+} // namespace vz::gates

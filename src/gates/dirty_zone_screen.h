@@ -16,6 +16,11 @@ class QLineEdit;
 namespace vz {
 
 class DataGrid;
+
+} // namespace vz
+
+namespace vz::gates {
+
 class StayChoice;
 
 namespace gatetexts {
@@ -60,4 +65,4 @@ private:
     DataGrid *m_logGrid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::gates

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::gates {
 
 const std::array<GateLogGroup, 4> &gateLogGroups()
 {
@@ -141,4 +141,4 @@ void GatePrintingScreen::printOnSite()
     showPagesPreview(ctx, this, std::move(pages), QStringLiteral("jelenlevok"));
 }
 
-} // namespace vz
+} // namespace vz::gates

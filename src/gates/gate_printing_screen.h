@@ -17,6 +17,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::gates {
+
 // What each group of the printing screen searches and prints.
 struct GateLogGroup {
     GateLog log;
@@ -57,4 +61,4 @@ private:
     DataGrid *m_onSiteGrid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::gates

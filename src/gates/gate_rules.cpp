@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace vz {
+namespace vz::gates {
 
 namespace {
 
@@ -106,4 +106,4 @@ QString arrivalHourFromDelivery(const QString &ora)
     return zeroFilled(ora.trimmed());
 }
 
-} // namespace vz
+} // namespace vz::gates

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vz {
+namespace vz::gates {
 
 // The hour lists of the gate screens: "00" to "23", and the minutes "00", "10", ..., "50".
 QStringList gateHours();
@@ -53,4 +53,4 @@ QStringList hungarianSorted(QStringList names);
 // it is, so the hour of the previously picked delivery never stays behind.
 QString arrivalHourFromDelivery(const QString &ora);
 
-} // namespace vz
+} // namespace vz::gates

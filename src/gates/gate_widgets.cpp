@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-namespace vz {
+namespace vz::gates {
 
 namespace {
 
@@ -70,7 +70,7 @@ QString ClockFields::stored() const
 
 bool ClockFields::minuteWithoutHour() const
 {
-    return vz::minuteWithoutHour(hour(), minute());
+    return gates::minuteWithoutHour(hour(), minute());
 }
 
 StayChoice::StayChoice(QWidget *parent) : QGroupBox(QStringLiteral("Itt töltött idő: "), parent)
@@ -138,4 +138,4 @@ qint64 selectedLogRowId(DataGrid *grid, const ResultModel &model)
     return model.value(row, QStringLiteral("id")).toLongLong();
 }
 
-} // namespace vz
+} // namespace vz::gates

@@ -17,6 +17,10 @@ namespace vz {
 class DataGrid;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::gates {
+
 namespace gatetexts {
 inline const QString deleteQuestion = QStringLiteral("Törli a kijelölt sort?");
 inline const QString departureButton = QStringLiteral("Távozás rögzítése");
@@ -94,4 +98,4 @@ private:
 // The key of the selected log row, or -1 when no row is selected.
 qint64 selectedLogRowId(DataGrid *grid, const ResultModel &model);
 
-} // namespace vz
+} // namespace vz::gates

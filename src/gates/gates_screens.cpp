@@ -11,6 +11,7 @@ namespace vz {
 void registerGatesScreens(ScreenRegistry &registry)
 {
     using namespace screen_keys;
+    using namespace gates;
     registry.add<PersonnelEntranceScreen>(PersonnelEntrance);
     registry.add<CleanZoneGateScreen>(CleanZoneGate);
     registry.add(DirtyZoneDomestic, [](ScreenContext &ctx, const QVariantMap &) -> QWidget * {

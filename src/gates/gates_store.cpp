@@ -5,7 +5,7 @@
 #include "data/result_model.h"
 #include "gates/gate_rules.h"
 
-namespace vz {
+namespace vz::gates {
 
 namespace {
 
@@ -265,4 +265,4 @@ void GatesStore::onSite(ResultModel &model, const QDateTime &now)
                   std::move(cells));
 }
 
-} // namespace vz
+} // namespace vz::gates

@@ -14,6 +14,10 @@ namespace vz {
 class Database;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::gates {
+
 inline const QString onSiteOverADay = QStringLiteral("több mint egy napja bent");
 
 // The four gate logs.
@@ -100,4 +104,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::gates

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace vz {
+namespace vz::gates {
 
 Page onSitePage(const ResultModel &rows, const QDateTime &compiledAt)
 {
@@ -64,4 +64,4 @@ Page onSitePage(const ResultModel &rows, const QDateTime &compiledAt)
     return page;
 }
 
-} // namespace vz
+} // namespace vz::gates

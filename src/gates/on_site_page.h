@@ -11,6 +11,10 @@ namespace vz {
 
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::gates {
+
 namespace onsitetexts {
 inline const QString title = QStringLiteral("Jelenleg a telephelyen tartózkodók");
 inline const QString nobody = QStringLiteral("Senki sincs a telephelyen.");
@@ -20,4 +24,4 @@ inline const QString nobody = QStringLiteral("Senki sincs a telephelyen.");
 // megjegyzes).
 Page onSitePage(const ResultModel &rows, const QDateTime &compiledAt);
 
-} // namespace vz
+} // namespace vz::gates

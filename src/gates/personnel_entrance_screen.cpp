@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::gates {
 
 PersonnelEntranceScreen::PersonnelEntranceScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Személyi bejáraton érkezés"), parent), m_store(context.db)
@@ -159,4 +159,4 @@ void NewPersonNameDialog::save()
     close();
 }
 
-} // namespace vz
+} // namespace vz::gates

@@ -16,6 +16,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::gates {
+
 class PersonnelEntranceScreen : public Screen {
     Q_OBJECT
 public:
@@ -59,4 +63,4 @@ private:
     QLineEdit *m_name = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::gates

@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::gates;
 using namespace vz::byproducts;
 using namespace vz::messaging;
 using namespace vz::test;

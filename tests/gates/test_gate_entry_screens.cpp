@@ -20,9 +20,10 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::gates;
 using namespace vz::test;
 
-Q_DECLARE_METATYPE(vz::Origin)
+Q_DECLARE_METATYPE(vz::gates::Origin)
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::gates;
 using namespace vz::test;
 
 class GatePrintingTest : public QObject {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::gates;
 
 class GateRulesTest : public QObject {
     Q_OBJECT
@@ -136,7 +137,7 @@ private slots:
         QFETCH(bool, inside);
         QFETCH(bool, overADay);
         const QDateTime now(QDate(2024, 3, 5), QTime(8, 30));
-        QCOMPARE(vz::stillOnSite(datum, tavozas, now), inside);
+        QCOMPARE(vz::gates::stillOnSite(datum, tavozas, now), inside);
         QCOMPARE(insideOverADay(datum, erkezes, now), overADay);
     }
 
@@ -179,7 +180,7 @@ private slots:
     {
         QFETCH(QString, ora);
         QFETCH(QString, field);
-        QCOMPARE(vz::arrivalHourFromDelivery(ora), field);
+        QCOMPARE(vz::gates::arrivalHourFromDelivery(ora), field);
     }
 
     void hungarianAlphabeticalOrder_data()

@@ -10,9 +10,10 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::gates;
 using namespace vz::test;
 
-Q_DECLARE_METATYPE(vz::GateLog)
+Q_DECLARE_METATYPE(vz::gates::GateLog)
 
 class GatesStoreTest : public QObject {
     Q_OBJECT
