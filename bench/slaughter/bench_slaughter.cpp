@@ -21,6 +21,7 @@
 #include <functional>
 
 using namespace vz;
+using namespace vz::slaughter;
 
 namespace {
 

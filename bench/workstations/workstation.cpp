@@ -27,6 +27,7 @@ namespace vz::bench {
 
 using namespace vz::maintenance;
 using namespace vz::messaging;
+using namespace vz::slaughter;
 
 QString workstationPrefix(int index)
 {

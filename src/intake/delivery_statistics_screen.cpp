@@ -197,7 +197,7 @@ void DeliveryStatisticsScreen::showTotals()
 {
     // COUNT(tenyeszet) and SUM(db) over the listed deliveries, taken from the rows themselves.
     m_count->setText(QString::number(m_deliveries.rowCount()));
-    m_sum->setText(displayText(serverSum(m_deliveries, QStringLiteral("db"))));
+    m_sum->setText(displayText(slaughter::serverSum(m_deliveries, QStringLiteral("db"))));
     m_totals->setVisible(true);
 }
 

@@ -51,7 +51,7 @@ void checkSerials(const std::vector<const BalanceRecord *> &day, std::vector<Ser
         int &high = covered[deliveryId(p.record->key, p.record->arrival)];
         if (p.first <= high)
             issue(*p.record, balancetexts::overlap);
-        const double count = serverNumber(p.record->headCount);
+        const double count = slaughter::serverNumber(p.record->headCount);
         if (count != double(p.last - p.first + 1))
             issue(*p.record, balancetexts::countMismatch);
         high = std::max(high, p.last);
@@ -87,7 +87,7 @@ Balance computeBalance(const BalanceInput &input)
     int open = 0;
     for (size_t i = 0; i < input.deliveries.size(); ++i) {
         const BalanceDelivery &d = input.deliveries[i];
-        states[i].headCount = serverNumber(d.headCount);
+        states[i].headCount = slaughter::serverNumber(d.headCount);
         states[i].slaughtered = d.slaughteredBefore;
         byId[deliveryId(d.key, d.datum)].push_back(i);
         if (d.datum < input.from) {
@@ -129,7 +129,7 @@ Balance computeBalance(const BalanceInput &input)
             if (r.datum < row.datum)
                 continue; // before the period (not read) or out of order
             dayRecords.push_back(&r);
-            const double head = serverNumber(r.headCount);
+            const double head = slaughter::serverNumber(r.headCount);
             row.slaughtered += head;
             if (DeliveryState *s = recordFor(r)) {
                 const double before = s->arrived ? s->left() : 0;

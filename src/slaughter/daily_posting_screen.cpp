@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::slaughter {
 
 namespace {
 // Lives for the whole run of the program: closing the screen does not reset it.
@@ -265,4 +265,4 @@ void DailyPostingScreen::tickRefreshCountdown()
     loadDeliveries();
 }
 
-} // namespace vz
+} // namespace vz::slaughter

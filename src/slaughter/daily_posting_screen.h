@@ -20,6 +20,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::slaughter {
+
 class DailyPostingScreen : public Screen {
     Q_OBJECT
 public:
@@ -70,4 +74,4 @@ private:
     QLabel *m_countdownLabel = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -1,6 +1,6 @@
 #include "slaughter/head_count_chart.h"
 
-namespace vz {
+namespace vz::slaughter {
 
 HeadCountChart::HeadCountChart(QWidget *parent) :
     BarChart(QStringLiteral("Darabszám"), QColor(0x2b, 0x57, 0x97), {}, parent)
@@ -19,4 +19,4 @@ void HeadCountChart::setBars(const QList<HeadCountBar> &bars)
     BarChart::setBars(chartBars, 31, 12);
 }
 
-} // namespace vz
+} // namespace vz::slaughter

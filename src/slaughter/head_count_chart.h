@@ -3,7 +3,7 @@
 #include "slaughter/slaughter_rules.h"
 #include "ui/bar_chart.h"
 
-namespace vz {
+namespace vz::slaughter {
 
 class HeadCountChart : public BarChart {
     Q_OBJECT
@@ -13,4 +13,4 @@ public:
     void setBars(const QList<HeadCountBar> &bars);
 };
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -1,10 +1,10 @@
 #include "slaughter/serial_range.h"
 
-namespace vz {
+namespace vz::slaughter {
 
 QString serialRangeText(int first, int last)
 {
     return QStringLiteral("%1 - %2").arg(first).arg(last);
 }
 
-} // namespace vz
+} // namespace vz::slaughter

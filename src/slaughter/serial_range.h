@@ -3,7 +3,7 @@
 // opens and running on from one stored record to the next while it stays open.
 #include <QString>
 
-namespace vz {
+namespace vz::slaughter {
 
 // "1 - 25"
 QString serialRangeText(int first, int last);
@@ -22,4 +22,4 @@ private:
     int m_next = 1;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

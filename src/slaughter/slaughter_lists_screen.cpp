@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::slaughter {
 
 SlaughterListsScreen::SlaughterListsScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Listák"), parent), m_store(context.db)
@@ -216,4 +216,4 @@ void SlaughterListsScreen::exportList()
     exportGridToXls(ctx, this, m_list, ExportConfirmation::WithFileName);
 }
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -16,6 +16,11 @@ class QPushButton;
 namespace vz {
 
 class DataGrid;
+
+} // namespace vz
+
+namespace vz::slaughter {
+
 class HeadCountChart;
 
 class SlaughterListsScreen : public Screen {
@@ -61,4 +66,4 @@ private:
     HeadCountChart *m_chart = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

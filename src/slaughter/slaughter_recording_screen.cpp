@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::slaughter {
 
 SlaughterRecordingScreen::SlaughterRecordingScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Vágás rögzítése"), parent), m_store(context.db)
@@ -223,4 +223,4 @@ void SlaughterRecordingScreen::clearSelection()
     m_supplier->setText(QStringLiteral("nev"));
 }
 
-} // namespace vz
+} // namespace vz::slaughter

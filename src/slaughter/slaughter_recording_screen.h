@@ -18,6 +18,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::slaughter {
+
 class SlaughterRecordingScreen : public Screen {
     Q_OBJECT
 public:
@@ -62,4 +66,4 @@ private:
     DataGrid *m_recordGrid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -12,7 +12,7 @@
 #include <locale.h>
 #include <string>
 
-namespace vz {
+namespace vz::slaughter {
 
 bool copiesPen(const QString &szallas)
 {
@@ -229,4 +229,4 @@ QVariant serverSum(const ResultModel &model, const QString &column)
     return QVariant(std::isfinite(sum) ? sum : 0.0);
 }
 
-} // namespace vz
+} // namespace vz::slaughter

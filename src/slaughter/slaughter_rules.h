@@ -14,6 +14,10 @@ namespace vz {
 
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::slaughter {
+
 // How many head of a delivery may still be handed over.
 struct Availability {
     int received = 0; // delivered head count
@@ -91,4 +95,4 @@ double serverNumber(QStringView text);
 // is 0, as the server gives it); null when no row has a value.
 QVariant serverSum(const ResultModel &model, const QString &column);
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -13,6 +13,7 @@ namespace vz {
 void registerSlaughterScreens(ScreenRegistry &registry)
 {
     using namespace screen_keys;
+    using namespace slaughter;
     registry.add<SlaughterRecordingScreen>(SlaughterRecording);
     registry.add<DailyPostingScreen>(SlaughterPosting);
     registry.add<SlaughterTrackingScreen>(SlaughterTracking);

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::slaughter {
 
 SlaughterStatisticsScreen::SlaughterStatisticsScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Vágási statisztikák"), parent), m_store(context.db)
@@ -125,4 +125,4 @@ void SlaughterStatisticsScreen::exportList()
     exportGridToXls(ctx, this, m_list, ExportConfirmation::AppendXlsToName, options);
 }
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -14,6 +14,11 @@ namespace vz {
 
 class DataGrid;
 class DateRangePicker;
+
+} // namespace vz
+
+namespace vz::slaughter {
+
 class HeadCountChart;
 
 class SlaughterStatisticsScreen : public Screen {
@@ -44,4 +49,4 @@ private:
     HeadCountChart *m_chart = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

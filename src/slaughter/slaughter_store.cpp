@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace vz {
+namespace vz::slaughter {
 
 namespace {
 
@@ -379,4 +379,4 @@ QVariant SlaughterStore::statisticsTotal(const ResultModel &list)
     return serverSum(list, QStringLiteral("db"));
 }
 
-} // namespace vz
+} // namespace vz::slaughter

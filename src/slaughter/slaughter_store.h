@@ -12,6 +12,10 @@ namespace vz {
 class Database;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::slaughter {
+
 // One delivery picked from a delivery list (the open deliveries, or every delivery on the tracking
 // screen): the texts of its row as stored, and the handed-over total of its slaughter records read
 // when it was picked. A column the list does not select stays empty.
@@ -155,4 +159,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::slaughter {
 
 SlaughterTrackingScreen::SlaughterTrackingScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Vágásra adás nyomonkövetés"), parent), m_store(context.db)
@@ -145,4 +145,4 @@ void SlaughterTrackingScreen::print()
                });
 }
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -13,6 +13,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::slaughter {
+
 class SlaughterTrackingScreen : public Screen {
     Q_OBJECT
 public:
@@ -46,4 +50,4 @@ private:
     QLabel *m_issued = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::slaughter {
 
 WeekendCarryOverScreen::WeekendCarryOverScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Hétvégére maradó tételek"), parent), m_store(context.db)
@@ -111,4 +111,4 @@ void WeekendCarryOverScreen::print()
     showReport(ctx, this, QStringLiteral("hetvege.lrf"), m_carryOver, VariableProvider());
 }
 
-} // namespace vz
+} // namespace vz::slaughter

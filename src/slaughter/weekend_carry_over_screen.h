@@ -11,6 +11,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::slaughter {
+
 class WeekendCarryOverScreen : public Screen {
     Q_OBJECT
 public:
@@ -38,4 +42,4 @@ private:
     DataGrid *m_deliveryGrid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::slaughter

@@ -27,6 +27,7 @@
 #include <mutex>
 
 using namespace vz;
+using namespace vz::slaughter;
 using namespace vz::messaging;
 using namespace vz::test;
 

@@ -20,9 +20,10 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::slaughter;
 using namespace vz::test;
 
-Q_DECLARE_METATYPE(vz::SlaughterList)
+Q_DECLARE_METATYPE(vz::slaughter::SlaughterList)
 
 namespace {
 QStringList column(const ResultModel &m, const QString &name)

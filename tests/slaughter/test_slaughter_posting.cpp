@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::slaughter;
 using namespace vz::test;
 
 class SlaughterPostingTest : public QObject {

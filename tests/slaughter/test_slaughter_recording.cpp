@@ -9,6 +9,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::slaughter;
 using namespace vz::test;
 
 class SlaughterRecordingTest : public QObject {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::slaughter;
 
 class SlaughterRulesTest : public QObject {
     Q_OBJECT

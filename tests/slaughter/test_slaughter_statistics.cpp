@@ -19,9 +19,10 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::slaughter;
 using namespace vz::test;
 
-Q_DECLARE_METATYPE(vz::StatisticsClass)
+Q_DECLARE_METATYPE(vz::slaughter::StatisticsClass)
 
 class SlaughterStatisticsTest : public QObject {
     Q_OBJECT

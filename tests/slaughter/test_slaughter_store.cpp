@@ -15,6 +15,7 @@
 #include <atomic>
 
 using namespace vz;
+using namespace vz::slaughter;
 using namespace vz::test;
 
 Q_DECLARE_METATYPE(vz::test::DeliveryData)

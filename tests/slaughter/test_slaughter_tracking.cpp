@@ -10,6 +10,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::slaughter;
 using namespace vz::test;
 
 class SlaughterTrackingTest : public QObject {
