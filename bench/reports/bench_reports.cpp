@@ -30,6 +30,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include <utility>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::slaughter;
 using namespace vz::gates;
 using namespace vz::foodsafety;

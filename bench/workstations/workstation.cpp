@@ -28,6 +28,7 @@ namespace vz::bench {
 using namespace vz::maintenance;
 using namespace vz::messaging;
 using namespace vz::slaughter;
+using namespace vz::intake;
 
 QString workstationPrefix(int index)
 {

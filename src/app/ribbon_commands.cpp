@@ -44,7 +44,7 @@ ScreenOpening dataSheet(const char *customer, const char *vat, const char *count
 // argument is the year, or empty for every delivery.
 ScreenOpening deliveries(const QString &year)
 {
-    return open(Deliveries, std::nullopt, DeliveryBrowserScreen::scopeText(year), ScreenLifetime::Fresh,
+    return open(Deliveries, std::nullopt, intake::DeliveryBrowserScreen::scopeText(year), ScreenLifetime::Fresh,
                 ScreenMode::Modal, {{QStringLiteral("scope"), year}});
 }
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 const QString AuthorityReportScreen::sheetName = QStringLiteral("Kovarét-ZB Kft.");
 
@@ -69,4 +69,4 @@ void AuthorityReportScreen::exportWorkbook()
     exportGridToXlsx(ctx, this, m_list, sheetName, ExportConfirmation::WithFileName, exportOptions());
 }
 
-} // namespace vz
+} // namespace vz::intake

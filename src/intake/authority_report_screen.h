@@ -11,6 +11,10 @@ namespace vz {
 class DataGrid;
 class DateRangePicker;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class AuthorityReportScreen : public Screen {
     Q_OBJECT
 public:
@@ -31,4 +35,4 @@ private:
     DataGrid *m_grid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::intake

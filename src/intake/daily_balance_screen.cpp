@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 
@@ -208,4 +208,4 @@ void DailyBalanceScreen::exportBalance()
     ctx.dialogs.message(this, exportConfirmationText(ExportConfirmation::WithFileName, path));
 }
 
-} // namespace vz
+} // namespace vz::intake

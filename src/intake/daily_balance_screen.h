@@ -16,6 +16,10 @@ namespace vz {
 class DataGrid;
 class DateRangePicker;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class DailyBalanceScreen : public Screen {
     Q_OBJECT
 public:
@@ -51,4 +55,4 @@ private:
     QString m_from, m_to; // of the balance shown
 };
 
-} // namespace vz
+} // namespace vz::intake

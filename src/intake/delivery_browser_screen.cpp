@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 DeliveryBrowserScreen::DeliveryBrowserScreen(ScreenContext &context, const QString &scope, QWidget *parent) :
     Screen(context, QStringLiteral("Beszállítások"), parent),
@@ -111,4 +111,4 @@ void DeliveryBrowserScreen::runQuery(DeliveryOrder order)
     m_grid->fitColumns();
 }
 
-} // namespace vz
+} // namespace vz::intake

@@ -13,6 +13,10 @@ namespace vz {
 class DataGrid;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class DeliveryBrowserScreen : public Screen {
     Q_OBJECT
 public:
@@ -40,4 +44,4 @@ private:
     QPushButton *m_export;
 };
 
-} // namespace vz
+} // namespace vz::intake

@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 
@@ -368,4 +368,4 @@ BalanceInput DeliveryReportsStore::balanceInput(const QString &from, const QStri
     return in;
 }
 
-} // namespace vz
+} // namespace vz::intake

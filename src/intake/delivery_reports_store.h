@@ -12,6 +12,10 @@ namespace vz {
 
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::intake {
+
 // The questions of the delivery statistics, in the order the screen offers them.
 enum class DeliveryQuestion {
     Date,
@@ -82,4 +86,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::intake

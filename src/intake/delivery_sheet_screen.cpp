@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 QFont sheetFont(QWidget *w, bool italic)
@@ -180,4 +180,4 @@ void DeliverySheetScreen::showDelivery(const StoredDelivery &delivery)
     raise();
 }
 
-} // namespace vz
+} // namespace vz::intake

@@ -11,6 +11,10 @@ namespace vz {
 class DataGrid;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class DeliverySheetScreen : public Screen {
     Q_OBJECT
 public:
@@ -30,4 +34,4 @@ private:
     DataGrid *m_slaughterGrid;
 };
 
-} // namespace vz
+} // namespace vz::intake

@@ -20,7 +20,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 const QString everyYear = QStringLiteral("Teljes");
@@ -234,4 +234,4 @@ void DeliveryStatisticsScreen::exportDeliveries()
     exportGridToXls(ctx, this, m_deliveries, ExportConfirmation::Plain, options);
 }
 
-} // namespace vz
+} // namespace vz::intake

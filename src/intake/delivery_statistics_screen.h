@@ -20,6 +20,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class DeliveryStatisticsScreen : public Screen {
     Q_OBJECT
 public:
@@ -62,4 +66,4 @@ private:
     DataGrid *m_deliveriesGrid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::intake

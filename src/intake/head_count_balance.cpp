@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 
@@ -163,4 +163,4 @@ Balance computeBalance(const BalanceInput &input)
     return out;
 }
 
-} // namespace vz
+} // namespace vz::intake

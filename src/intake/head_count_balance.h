@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace vz {
+namespace vz::intake {
 
 struct BalanceDelivery {
     QString datum; // arrival date "YYYY-MM-DD"
@@ -87,4 +87,4 @@ Balance computeBalance(const BalanceInput &input);
 // "12 - 30" -> {12, 30}; nothing for any other text (blanks around the numbers are allowed).
 std::optional<std::pair<int, int>> parseSerialRange(const QString &text);
 
-} // namespace vz
+} // namespace vz::intake

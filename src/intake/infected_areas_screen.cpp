@@ -13,7 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 InfectedAreasScreen::InfectedAreasScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Igazolással rendelkező beszállítások a fertőzött területekről"), parent),
@@ -94,4 +94,4 @@ void InfectedAreasScreen::exportList()
     exportGridToXls(ctx, this, m_list, ExportConfirmation::AppendXlsToName, options);
 }
 
-} // namespace vz
+} // namespace vz::intake

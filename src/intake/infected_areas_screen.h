@@ -14,6 +14,10 @@ namespace vz {
 class DataGrid;
 class DateRangePicker;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class InfectedAreasScreen : public Screen {
     Q_OBJECT
 public:
@@ -36,4 +40,4 @@ private:
     DataGrid *m_grid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::intake

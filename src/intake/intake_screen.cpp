@@ -23,7 +23,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 using namespace intake;
 
@@ -463,4 +463,4 @@ void IntakeScreen::closeEvent(QCloseEvent *event)
     Screen::closeEvent(event);
 }
 
-} // namespace vz
+} // namespace vz::intake

@@ -20,6 +20,10 @@ namespace vz {
 class DataGrid;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class IntakeScreen : public Screen {
     Q_OBJECT
 public:
@@ -104,4 +108,4 @@ private:
     DataGrid *m_ownGrid;
 };
 
-} // namespace vz
+} // namespace vz::intake

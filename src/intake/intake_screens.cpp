@@ -19,6 +19,7 @@ namespace vz {
 void registerIntakeScreens(ScreenRegistry &registry)
 {
     using namespace screen_keys;
+    using namespace intake;
     registry.add<IntakeScreen>(Registration);
     registry.add<ShipmentWeightsScreen>(Weights);
     registry.add<SupplierScreen>(Suppliers);

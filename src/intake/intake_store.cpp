@@ -3,7 +3,7 @@
 #include "data/like_pattern.h"
 #include "data/result_model.h"
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 
@@ -186,4 +186,4 @@ int IntakeStore::setDeliveryWeight(const QString &id, const QString &kg)
     return m_db.exec(QString::fromUtf8(kSetDeliveryWeight), {{QStringLiteral("pkg"), kg}, {QStringLiteral("pid"), id}});
 }
 
-} // namespace vz
+} // namespace vz::intake

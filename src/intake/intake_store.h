@@ -11,6 +11,10 @@ namespace vz {
 
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::intake {
+
 // The two supplier tables: contract slaughter (`bervagas`) and own slaughter (`sajatvagas`).
 enum class SupplierTable {
     Contract,
@@ -80,4 +84,4 @@ private:
     Database &m_db;
 };
 
-} // namespace vz
+} // namespace vz::intake

@@ -2,7 +2,7 @@
 #include "print/print_output.h"
 #include "ui/screen_context.h"
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 
@@ -177,4 +177,4 @@ QStringList printLivestockTag(ScreenContext &ctx, const intake::LivestockTag &ta
     return PrintOutput(ctx.print).print({livestockTagPage(tag)}, QStringLiteral("barca"), 1);
 }
 
-} // namespace vz
+} // namespace vz::intake

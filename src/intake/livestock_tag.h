@@ -10,6 +10,10 @@ namespace vz {
 
 struct ScreenContext;
 
+} // namespace vz
+
+namespace vz::intake {
+
 // The page with the tag's values.
 Page livestockTagPage(const intake::LivestockTag &tag);
 
@@ -17,4 +21,4 @@ Page livestockTagPage(const intake::LivestockTag &tag);
 // are redirected); returns the PDF files written then. Throws vz::Error when it cannot print.
 QStringList printLivestockTag(ScreenContext &ctx, const intake::LivestockTag &tag);
 
-} // namespace vz
+} // namespace vz::intake

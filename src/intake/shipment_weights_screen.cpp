@@ -10,7 +10,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 ShipmentWeightsScreen::ShipmentWeightsScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Szállítmány súlyok felvitele"), parent),
@@ -103,4 +103,4 @@ void ShipmentWeightsScreen::saveWeight()
     reload();
 }
 
-} // namespace vz
+} // namespace vz::intake

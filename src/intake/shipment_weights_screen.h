@@ -14,6 +14,10 @@ namespace vz {
 class DataGrid;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class ShipmentWeightsScreen : public Screen {
     Q_OBJECT
 public:
@@ -42,4 +46,4 @@ private:
     QPushButton *m_save;
 };
 
-} // namespace vz
+} // namespace vz::intake

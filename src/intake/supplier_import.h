@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-namespace vz {
+namespace vz::intake {
 class IntakeStore;
 enum class SupplierTable;
-} // namespace vz
+} // namespace vz::intake
 
 namespace vz::intake {
 

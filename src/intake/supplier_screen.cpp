@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 SupplierScreen::SupplierScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Karbantartás"), parent), m_store(context.db)
@@ -252,4 +252,4 @@ void SupplierScreen::clearTable()
     }
 }
 
-} // namespace vz
+} // namespace vz::intake

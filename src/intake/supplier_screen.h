@@ -19,6 +19,10 @@ namespace vz {
 class DataGrid;
 class ResultModel;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class SupplierScreen : public Screen {
     Q_OBJECT
 public:
@@ -65,4 +69,4 @@ private:
     QRadioButton *m_clearContract;
 };
 
-} // namespace vz
+} // namespace vz::intake

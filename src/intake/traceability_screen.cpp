@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 namespace {
 QString captionOf(TraceabilityScreen::Kind kind)
@@ -100,4 +100,4 @@ void TraceabilityScreen::print()
     m_view->print();
 }
 
-} // namespace vz
+} // namespace vz::intake

@@ -12,6 +12,10 @@ namespace vz {
 
 class ReportView;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class TraceabilityScreen : public Screen {
     Q_OBJECT
 public:
@@ -40,4 +44,4 @@ private:
     ReportView *m_view = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::intake

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-namespace vz {
+namespace vz::intake {
 
 TracesMailScreen::TracesMailScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Traces email küldés..."), parent)
@@ -108,4 +108,4 @@ void TracesMailScreen::send()
         m_send->setEnabled(false); // the same notification is not sent twice
 }
 
-} // namespace vz
+} // namespace vz::intake

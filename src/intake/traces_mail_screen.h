@@ -11,7 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace vz {
+namespace vz::intake {
 
 class TracesMailScreen : public Screen {
     Q_OBJECT
@@ -40,4 +40,4 @@ private:
     QPushButton *m_close;
 };
 
-} // namespace vz
+} // namespace vz::intake

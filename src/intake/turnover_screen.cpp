@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace vz {
+namespace vz::intake {
 
 TurnoverScreen::TurnoverScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("1099 Áruforgalmi statisztika lekérdezés"), parent), m_store(context.db)
@@ -83,4 +83,4 @@ void TurnoverScreen::exportList()
     exportGridToXls(ctx, this, m_list, ExportConfirmation::AppendXlsToName, options);
 }
 
-} // namespace vz
+} // namespace vz::intake

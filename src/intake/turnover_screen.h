@@ -12,6 +12,10 @@ namespace vz {
 
 class DataGrid;
 
+} // namespace vz
+
+namespace vz::intake {
+
 class TurnoverScreen : public Screen {
     Q_OBJECT
 public:
@@ -32,4 +36,4 @@ private:
     DataGrid *m_grid = nullptr;
 };
 
-} // namespace vz
+} // namespace vz::intake

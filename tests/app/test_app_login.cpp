@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 class LoginTest : public QObject {

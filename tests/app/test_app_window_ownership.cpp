@@ -20,6 +20,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 namespace {

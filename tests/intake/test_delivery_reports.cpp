@@ -29,6 +29,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 namespace {

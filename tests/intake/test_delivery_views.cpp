@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 namespace {

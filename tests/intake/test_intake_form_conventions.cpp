@@ -28,6 +28,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 using ScreenMaker = std::function<QWidget *(ScreenContext &)>;

@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 class IntakeRegistrationTest : public QObject {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 namespace {

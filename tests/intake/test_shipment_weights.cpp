@@ -8,6 +8,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 class ShipmentWeightsTest : public QObject {

@@ -12,6 +12,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 class SupplierScreenTest : public QObject {

@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 class TracesMailTest : public QObject {

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 namespace {

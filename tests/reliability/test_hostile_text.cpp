@@ -31,6 +31,7 @@
 #include <optional>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::slaughter;
 using namespace vz::gates;
 using namespace vz::foodsafety;

@@ -36,6 +36,7 @@
 #include <functional>
 
 using namespace vz;
+using namespace vz::intake;
 using namespace vz::test;
 
 namespace {
