@@ -50,8 +50,8 @@ struct DemoBenchOptions {
     int runs = 3;
     bool reuse = false;
 };
-inline bool readDemoBenchOptions(const QStringList &args, const QString &program, DemoBenchOptions &o,
-                                 QTextStream &out, const std::map<QString, int *> &extra = {})
+inline bool readDemoBenchOptions(const QStringList &args, const QString &program, DemoBenchOptions &o, QTextStream &out,
+                                 const std::map<QString, int *> &extra = {})
 {
     for (int i = 1; i < args.size(); ++i) {
         const QString &a = args[i];

@@ -221,7 +221,8 @@ int main(int argc, char **argv)
         auto opening = [&](const char *origin, const char *table) {
             const QString o = QString::fromLatin1(origin);
             const QString lookUp =
-                QStringLiteral("SELECT datum FROM beszallitasok WHERE orszag='%1' ORDER BY datum DESC LIMIT 1 OFFSET 99")
+                QStringLiteral(
+                    "SELECT datum FROM beszallitasok WHERE orszag='%1' ORDER BY datum DESC LIMIT 1 OFFSET 99")
                     .arg(o);
             return lookUp +
                 QStringLiteral(";\nSelect datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "

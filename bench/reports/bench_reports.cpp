@@ -37,7 +37,6 @@ namespace {
 QTextStream out(stdout);
 using vz::bench::median;
 
-
 double timed(const std::function<void()> &fn)
 {
     QElapsedTimer t;

@@ -38,10 +38,9 @@ struct Config {
     QString programDir; // the directory of the executable
     InstallLayout install; // where the program's files are and where it writes
 
-
     // Reads the site's config.ini (beside the program, or /etc/vezerlopult/config.ini when
-    // packaged) and the workstation user's messenger name over it, in the start-up order: sql_host, sql_port, sql_db, sql_lib,
-    // host, appver, appsetup, platform, username, sql_user, sql_password, then the later settings.
+    // packaged) and the workstation user's messenger name over it, in the start-up order: sql_host, sql_port, sql_db,
+    // sql_lib, host, appver, appsetup, platform, username, sql_user, sql_password, then the later settings.
     static Config load(const QString &programDir);
     static Config loadFile(const QString &iniPath, const QString &programDir); // a portable layout
 

@@ -61,7 +61,8 @@ InstallLayout installLayout(const InstallEnvironment &env)
     l.userSettings = QDir(xdgDir(env.xdgConfigHome, env.home, QStringLiteral(".config")))
                          .filePath(QStringLiteral("vezerlopult/config.ini"));
     l.listDir = QString::fromLatin1(packaged::listDir);
-    l.cacheDir = QDir(xdgDir(env.xdgCacheHome, env.home, QStringLiteral(".cache"))).filePath(QStringLiteral("vezerlopult"));
+    l.cacheDir =
+        QDir(xdgDir(env.xdgCacheHome, env.home, QStringLiteral(".cache"))).filePath(QStringLiteral("vezerlopult"));
     l.documentsDir = clean(env.documentsDir.isEmpty() ? env.home : env.documentsDir);
     return l;
 }

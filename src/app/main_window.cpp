@@ -432,7 +432,8 @@ void MainWindow::applyLogin(const QString &user, const QString &level, const QPi
         guard(ctx, this, [this] { refreshLastOrder(); });
     // The supplier screen (kept for the run) offers its CSV import to level "0" only.
     if (ctx.screens)
-        if (auto *suppliers = qobject_cast<intake::SupplierScreen *>(ctx.screens->existingInstance(screen_keys::Suppliers)))
+        if (auto *suppliers =
+                qobject_cast<intake::SupplierScreen *>(ctx.screens->existingInstance(screen_keys::Suppliers)))
             suppliers->setImportPanelVisible(m_rights.supplierImportShown());
     m_updates.offerAfterLogin(this);
 }

@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QRandomGenerator>
 #include <QThread>
 
 namespace vz {
@@ -161,7 +161,8 @@ void Database::connectNow()
                 m_state->reportServer(name);
             return;
         }
-        const ServerAddress at = m_nativeClient ? connectedServer(*m_nativeClient, m_nativeConnection) : ServerAddress{};
+        const ServerAddress at =
+            m_nativeClient ? connectedServer(*m_nativeClient, m_nativeConnection) : ServerAddress{};
         handle().close();
         m_nativeClient = nullptr;
         m_nativeConnection = nullptr;
@@ -228,7 +229,8 @@ bool Database::serverReady(QString *name)
     if (clustered && !nodeName.isEmpty()) {
         *name = nodeName;
     } else {
-        const ServerAddress at = m_nativeClient ? connectedServer(*m_nativeClient, m_nativeConnection) : ServerAddress{};
+        const ServerAddress at =
+            m_nativeClient ? connectedServer(*m_nativeClient, m_nativeConnection) : ServerAddress{};
         if (!m_settings.unixSocket.isEmpty() && (at.host.isEmpty() || at.host == QLatin1String("localhost")))
             *name = m_settings.unixSocket;
         else
@@ -919,7 +921,8 @@ void Database::claim(const QString &name)
         throw Error(QStringLiteral("Belső hiba: foglalás csak tranzakción belül lehet (%1).").arg(name));
     // By the name's digest: a claim never fails for a long name (the statement's own checks tell
     // the user of a text too long for its column).
-    const QString key = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString key =
+        QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
     exec(QStringLiteral("INSERT INTO foglalas (nev, szamlalo) VALUES (:pnev, 1) "
                         "ON DUPLICATE KEY UPDATE szamlalo = szamlalo + 1"),
          {{QStringLiteral("pnev"), key}});

@@ -60,19 +60,19 @@ LogStatements statements(GateLog which)
                 "erkezes DESC",
                 "DELETE FROM tszemelyek WHERE id=:pid", "UPDATE tszemelyek SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::DirtyDomestic:
-        return {"szennyesbelfold",
-                "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold ORDER BY datum DESC, erkezes DESC",
-                "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like :pdatum "
-                "ORDER BY datum DESC, erkezes DESC",
-                "DELETE FROM szennyesbelfold WHERE id=:pid",
-                "UPDATE szennyesbelfold SET tavozas=:ptavozas WHERE id=:pid"};
+        return {
+            "szennyesbelfold",
+            "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold ORDER BY datum DESC, erkezes DESC",
+            "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like :pdatum "
+            "ORDER BY datum DESC, erkezes DESC",
+            "DELETE FROM szennyesbelfold WHERE id=:pid", "UPDATE szennyesbelfold SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::DirtyForeign:
-        return {"szennyeskulfold",
-                "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold ORDER BY datum DESC, erkezes DESC",
-                "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold WHERE datum like :pdatum "
-                "ORDER BY datum DESC, erkezes DESC",
-                "DELETE FROM szennyeskulfold WHERE id=:pid",
-                "UPDATE szennyeskulfold SET tavozas=:ptavozas WHERE id=:pid"};
+        return {
+            "szennyeskulfold",
+            "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold ORDER BY datum DESC, erkezes DESC",
+            "Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyeskulfold WHERE datum like :pdatum "
+            "ORDER BY datum DESC, erkezes DESC",
+            "DELETE FROM szennyeskulfold WHERE id=:pid", "UPDATE szennyeskulfold SET tavozas=:ptavozas WHERE id=:pid"};
     case GateLog::CleanZone:
         return {"tisztaovezeti",
                 "Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti ORDER BY datum DESC, erkezes DESC",
@@ -257,7 +257,8 @@ void GatesStore::onSite(ResultModel &model, const QDateTime &now)
             continue;
         for (int c = 0; c < 4; ++c)
             cells.push_back(q.value(c).toString());
-        cells.push_back(stillOnSite(datum, tavozas, now) && clockMoment(datum, tavozas).isValid() ? tavozas : QString());
+        cells.push_back(stillOnSite(datum, tavozas, now) && clockMoment(datum, tavozas).isValid() ? tavozas
+                                                                                                  : QString());
         cells.push_back(insideOverADay(datum, erkezes, now) ? onSiteOverADay : QString());
     }
     model.setRows({QStringLiteral("kapu"), QStringLiteral("datum"), QStringLiteral("megnevezes"),

@@ -2,8 +2,8 @@
 #include "data/convert.h"
 #include "spreadsheet/xlsx_writer.h"
 #include "ui/data_grid.h"
-#include "ui/dialogs.h"
 #include "ui/date_range.h"
+#include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/grid_export.h"
 #include "ui/report_preview.h"
@@ -144,11 +144,13 @@ void DailyBalanceScreen::deliveryNotes(const Balance &balance, ResultModel &note
     std::vector<QVariant> cells;
     const QVariant none{QString()};
     for (const OpenDeliveryLeft &o : balance.openAtEnd)
-        cells.insert(cells.end(), {openDeliveryNote, o.datum, o.key, o.supplier, number(o.headCount),
-                                   number(o.slaughtered), number(o.left()), none, none, none});
+        cells.insert(cells.end(),
+                     {openDeliveryNote, o.datum, o.key, o.supplier, number(o.headCount), number(o.slaughtered),
+                      number(o.left()), none, none, none});
     for (const SerialIssue &s : balance.serialIssues)
-        cells.insert(cells.end(), {serialFaultNote, s.arrival, s.key, s.supplier, s.headCount,
-                                   none, none, s.datum, s.serials, s.problem});
+        cells.insert(
+            cells.end(),
+            {serialFaultNote, s.arrival, s.key, s.supplier, s.headCount, none, none, s.datum, s.serials, s.problem});
     notes.setRows({QStringLiteral("tetel"), QStringLiteral("bdatum"), QStringLiteral("sorsz_intra"),
                    QStringLiteral("tenyeszet"), QStringLiteral("db"), QStringLiteral("levagott"),
                    QStringLiteral("marad"), QStringLiteral("vdatum"), QStringLiteral("sorszam"),
@@ -192,8 +194,8 @@ void DailyBalanceScreen::print()
 void DailyBalanceScreen::exportBalance()
 {
     // The three tables on three sheets of one workbook (.xls holds one table).
-    const QString path = ctx.dialogs.saveFileName(this, exporttexts::dialogCaption, QString(),
-                                                  exporttexts::xlsxFilter, QStringLiteral("xlsx"));
+    const QString path = ctx.dialogs.saveFileName(this, exporttexts::dialogCaption, QString(), exporttexts::xlsxFilter,
+                                                  QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     ExportOptions options;

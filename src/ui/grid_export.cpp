@@ -1,10 +1,10 @@
 #include "ui/grid_export.h"
-#include "ui/screen_context.h"
 #include "spreadsheet/cell_typing.h"
 #include "spreadsheet/xls_writer.h"
 #include "spreadsheet/xlsx_writer.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
+#include "ui/screen_context.h"
 
 #include <QAbstractTableModel>
 #include <QFileInfo>

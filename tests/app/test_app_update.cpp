@@ -513,9 +513,10 @@ private slots:
         s.cacheDir = QDir(program->path()).filePath("cache/vezerlopult");
         startAndWait(s);
         QVERIFY2(fx->env.dialogs.errors.isEmpty(), qPrintable(fx->env.dialogs.shown()));
-        QCOMPARE(fx->env.dialogs.messages,
-                 QStringList{QStringLiteral("Új verzió érhető el: 12 (telepített verzió: 11). A program új verziója a "
-                                            "rendszer frissítéseivel érkezik: a rendszer frissítéskezelője telepíti.")});
+        QCOMPARE(
+            fx->env.dialogs.messages,
+            QStringList{QStringLiteral("Új verzió érhető el: 12 (telepített verzió: 11). A program új verziója a "
+                                       "rendszer frissítéseivel érkezik: a rendszer frissítéskezelője telepíti.")});
         QCOMPARE(requests(), QStringList{"GET /version.ini"});
         QCOMPARE(QDir(s.cacheDir).entryList(QDir::Files), QStringList{"version.ini"});
         QVERIFY(!QFileInfo::exists(updateDir()));

@@ -37,35 +37,70 @@ void InstallLayoutTest::rules_data()
 
     // Environment of every row: working directory /srv/munka, home /home/kata, documents
     // /home/kata/Dokumentumok.
-    QTest::newRow("portable folder of the user's own") << "/home/kata/vezerlopult" << true << "" << "" << false
-        << "/home/kata/vezerlopult/config.ini" << "/home/kata/vezerlopult/config.ini" << "/srv/munka"
-        << "/home/kata/vezerlopult/Update" << "/home/kata/vezerlopult" << "/home/kata/vezerlopult"
-        << "/srv/munka/PDF";
-    QTest::newRow("portable folder without config.ini yet") << "/opt/vp" << false << "" << "" << false
-        << "/opt/vp/config.ini" << "/opt/vp/config.ini" << "/srv/munka" << "/opt/vp/Update" << "/opt/vp"
-        << "/opt/vp" << "/srv/munka/PDF";
-    QTest::newRow("packaged, XDG defaults") << "/usr/bin" << false << "" << "" << true
-        << "/etc/vezerlopult/config.ini" << "/home/kata/.config/vezerlopult/config.ini" << "/var/lib/vezerlopult"
-        << "/home/kata/.cache/vezerlopult" << "/usr/share/vezerlopult" << "/usr/lib/vezerlopult"
-        << "/home/kata/Dokumentumok";
-    QTest::newRow("packaged, XDG folders set") << "/usr/bin/" << false << "/tmp/cfg" << "/tmp/cache/" << true
-        << "/etc/vezerlopult/config.ini" << "/tmp/cfg/vezerlopult/config.ini" << "/var/lib/vezerlopult"
-        << "/tmp/cache/vezerlopult" << "/usr/share/vezerlopult" << "/usr/lib/vezerlopult"
-        << "/home/kata/Dokumentumok";
-    QTest::newRow("packaged, relative XDG values are ignored") << "/usr/bin" << false << "cfg" << "./c" << true
-        << "/etc/vezerlopult/config.ini" << "/home/kata/.config/vezerlopult/config.ini" << "/var/lib/vezerlopult"
-        << "/home/kata/.cache/vezerlopult" << "/usr/share/vezerlopult" << "/usr/lib/vezerlopult"
-        << "/home/kata/Dokumentumok";
-    QTest::newRow("packaged admin tool") << "/usr/lib/vezerlopult" << false << "" << "" << true
-        << "/etc/vezerlopult/config.ini" << "/home/kata/.config/vezerlopult/config.ini" << "/var/lib/vezerlopult"
-        << "/home/kata/.cache/vezerlopult" << "/usr/share/vezerlopult" << "/usr/lib/vezerlopult"
-        << "/home/kata/Dokumentumok";
-    QTest::newRow("a config.ini beside /usr/bin makes it portable") << "/usr/bin" << true << "" << "" << false
-        << "/usr/bin/config.ini" << "/usr/bin/config.ini" << "/srv/munka" << "/usr/bin/Update" << "/usr/bin"
-        << "/usr/bin" << "/srv/munka/PDF";
-    QTest::newRow("a folder merely under /usr is portable") << "/usr/local/bin" << false << "" << "" << false
-        << "/usr/local/bin/config.ini" << "/usr/local/bin/config.ini" << "/srv/munka" << "/usr/local/bin/Update"
-        << "/usr/local/bin" << "/usr/local/bin" << "/srv/munka/PDF";
+    QTest::newRow("portable folder of the user's own") << "/home/kata/vezerlopult" << true << ""
+                                                       << "" << false << "/home/kata/vezerlopult/config.ini"
+                                                       << "/home/kata/vezerlopult/config.ini"
+                                                       << "/srv/munka"
+                                                       << "/home/kata/vezerlopult/Update"
+                                                       << "/home/kata/vezerlopult"
+                                                       << "/home/kata/vezerlopult"
+                                                       << "/srv/munka/PDF";
+    QTest::newRow("portable folder without config.ini yet") << "/opt/vp" << false << ""
+                                                            << "" << false << "/opt/vp/config.ini"
+                                                            << "/opt/vp/config.ini"
+                                                            << "/srv/munka"
+                                                            << "/opt/vp/Update"
+                                                            << "/opt/vp"
+                                                            << "/opt/vp"
+                                                            << "/srv/munka/PDF";
+    QTest::newRow("packaged, XDG defaults") << "/usr/bin" << false << ""
+                                            << "" << true << "/etc/vezerlopult/config.ini"
+                                            << "/home/kata/.config/vezerlopult/config.ini"
+                                            << "/var/lib/vezerlopult"
+                                            << "/home/kata/.cache/vezerlopult"
+                                            << "/usr/share/vezerlopult"
+                                            << "/usr/lib/vezerlopult"
+                                            << "/home/kata/Dokumentumok";
+    QTest::newRow("packaged, XDG folders set") << "/usr/bin/" << false << "/tmp/cfg"
+                                               << "/tmp/cache/" << true << "/etc/vezerlopult/config.ini"
+                                               << "/tmp/cfg/vezerlopult/config.ini"
+                                               << "/var/lib/vezerlopult"
+                                               << "/tmp/cache/vezerlopult"
+                                               << "/usr/share/vezerlopult"
+                                               << "/usr/lib/vezerlopult"
+                                               << "/home/kata/Dokumentumok";
+    QTest::newRow("packaged, relative XDG values are ignored") << "/usr/bin" << false << "cfg"
+                                                               << "./c" << true << "/etc/vezerlopult/config.ini"
+                                                               << "/home/kata/.config/vezerlopult/config.ini"
+                                                               << "/var/lib/vezerlopult"
+                                                               << "/home/kata/.cache/vezerlopult"
+                                                               << "/usr/share/vezerlopult"
+                                                               << "/usr/lib/vezerlopult"
+                                                               << "/home/kata/Dokumentumok";
+    QTest::newRow("packaged admin tool") << "/usr/lib/vezerlopult" << false << ""
+                                         << "" << true << "/etc/vezerlopult/config.ini"
+                                         << "/home/kata/.config/vezerlopult/config.ini"
+                                         << "/var/lib/vezerlopult"
+                                         << "/home/kata/.cache/vezerlopult"
+                                         << "/usr/share/vezerlopult"
+                                         << "/usr/lib/vezerlopult"
+                                         << "/home/kata/Dokumentumok";
+    QTest::newRow("a config.ini beside /usr/bin makes it portable") << "/usr/bin" << true << ""
+                                                                    << "" << false << "/usr/bin/config.ini"
+                                                                    << "/usr/bin/config.ini"
+                                                                    << "/srv/munka"
+                                                                    << "/usr/bin/Update"
+                                                                    << "/usr/bin"
+                                                                    << "/usr/bin"
+                                                                    << "/srv/munka/PDF";
+    QTest::newRow("a folder merely under /usr is portable") << "/usr/local/bin" << false << ""
+                                                            << "" << false << "/usr/local/bin/config.ini"
+                                                            << "/usr/local/bin/config.ini"
+                                                            << "/srv/munka"
+                                                            << "/usr/local/bin/Update"
+                                                            << "/usr/local/bin"
+                                                            << "/usr/local/bin"
+                                                            << "/srv/munka/PDF";
 }
 
 void InstallLayoutTest::rules()
@@ -98,14 +133,27 @@ void InstallLayoutTest::pdfDir_data()
     QTest::addColumn<QString>("programDir");
     QTest::addColumn<QString>("configured");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("portable, empty: printed on paper") << "/home/kata/vp" << "" << "";
-    QTest::newRow("portable, relative: in the program folder") << "/home/kata/vp" << "PDF" << "/home/kata/vp/PDF";
-    QTest::newRow("portable, absolute") << "/home/kata/vp" << "/srv/pdf/" << "/srv/pdf";
-    QTest::newRow("packaged, empty: printed on paper") << "/usr/bin" << "  " << "";
-    QTest::newRow("packaged, relative: in the documents folder") << "/usr/bin" << "Nyomtatás"
+    QTest::newRow("portable, empty: printed on paper") << "/home/kata/vp"
+                                                       << ""
+                                                       << "";
+    QTest::newRow("portable, relative: in the program folder") << "/home/kata/vp"
+                                                               << "PDF"
+                                                               << "/home/kata/vp/PDF";
+    QTest::newRow("portable, absolute") << "/home/kata/vp"
+                                        << "/srv/pdf/"
+                                        << "/srv/pdf";
+    QTest::newRow("packaged, empty: printed on paper") << "/usr/bin"
+                                                       << "  "
+                                                       << "";
+    QTest::newRow("packaged, relative: in the documents folder") << "/usr/bin"
+                                                                 << "Nyomtatás"
                                                                  << "/home/kata/Dokumentumok/Nyomtatás";
-    QTest::newRow("packaged, absolute") << "/usr/bin" << "/srv/pdf" << "/srv/pdf";
-    QTest::newRow("packaged, climbing out stays a clean path") << "/usr/bin" << "../pdf" << "/home/kata/pdf";
+    QTest::newRow("packaged, absolute") << "/usr/bin"
+                                        << "/srv/pdf"
+                                        << "/srv/pdf";
+    QTest::newRow("packaged, climbing out stays a clean path") << "/usr/bin"
+                                                               << "../pdf"
+                                                               << "/home/kata/pdf";
 }
 
 void InstallLayoutTest::pdfDir()

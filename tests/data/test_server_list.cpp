@@ -14,15 +14,22 @@ private slots:
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QString>("hostText");
         QTest::addColumn<int>("servers");
-        QTest::newRow("one host, as before") << "10.0.0.5" << "10.0.0.5" << 1;
-        QTest::newRow("empty: the library's default") << "" << "" << 1;
-        QTest::newRow("one host with the default port") << "db.telep.local:3306" << "db.telep.local" << 1;
-        QTest::newRow("one host with a port of its own") << "10.0.0.5:3307" << "10.0.0.5:3307," << 1;
-        QTest::newRow("three nodes, ports where missing")
-            << "10.0.0.5:3306,10.0.0.6, 10.0.0.7:3310" << "10.0.0.5:3306,10.0.0.6:3306,10.0.0.7:3310" << 3;
-        QTest::newRow("a trailing comma") << "10.0.0.5:3307," << "10.0.0.5:3307," << 1;
-        QTest::newRow("IPv6 with a port") << "[fd00::7]:3307,10.0.0.6" << "[fd00::7]:3307,10.0.0.6:3306" << 2;
-        QTest::newRow("bare IPv6 keeps the default port") << "fd00::7" << "fd00::7" << 1;
+        QTest::newRow("one host, as before") << "10.0.0.5"
+                                             << "10.0.0.5" << 1;
+        QTest::newRow("empty: the library's default") << ""
+                                                      << "" << 1;
+        QTest::newRow("one host with the default port") << "db.telep.local:3306"
+                                                        << "db.telep.local" << 1;
+        QTest::newRow("one host with a port of its own") << "10.0.0.5:3307"
+                                                         << "10.0.0.5:3307," << 1;
+        QTest::newRow("three nodes, ports where missing") << "10.0.0.5:3306,10.0.0.6, 10.0.0.7:3310"
+                                                          << "10.0.0.5:3306,10.0.0.6:3306,10.0.0.7:3310" << 3;
+        QTest::newRow("a trailing comma") << "10.0.0.5:3307,"
+                                          << "10.0.0.5:3307," << 1;
+        QTest::newRow("IPv6 with a port") << "[fd00::7]:3307,10.0.0.6"
+                                          << "[fd00::7]:3307,10.0.0.6:3306" << 2;
+        QTest::newRow("bare IPv6 keeps the default port") << "fd00::7"
+                                                          << "fd00::7" << 1;
     }
     void hostTextForTheClientLibrary()
     {
@@ -38,11 +45,16 @@ private slots:
     {
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QString>("named");
-        QTest::newRow("port not a number") << "10.0.0.5:33o6" << "10.0.0.5:33o6";
-        QTest::newRow("port out of range") << "10.0.0.5,10.0.0.6:70000" << "10.0.0.6:70000";
-        QTest::newRow("empty entry between") << "10.0.0.5,,10.0.0.6" << "";
-        QTest::newRow("no host") << ":3306" << ":3306";
-        QTest::newRow("unclosed IPv6") << "[fd00::7:3307" << "[fd00::7:3307";
+        QTest::newRow("port not a number") << "10.0.0.5:33o6"
+                                           << "10.0.0.5:33o6";
+        QTest::newRow("port out of range") << "10.0.0.5,10.0.0.6:70000"
+                                           << "10.0.0.6:70000";
+        QTest::newRow("empty entry between") << "10.0.0.5,,10.0.0.6"
+                                             << "";
+        QTest::newRow("no host") << ":3306"
+                                 << ":3306";
+        QTest::newRow("unclosed IPv6") << "[fd00::7:3307"
+                                       << "[fd00::7:3307";
     }
     void badEntriesAreRefusedByName()
     {

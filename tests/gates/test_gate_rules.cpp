@@ -113,21 +113,51 @@ private slots:
         QTest::addColumn<QString>("tavozas");
         QTest::addColumn<bool>("inside");
         QTest::addColumn<bool>("overADay");
-        QTest::newRow("no departure") << "2024-03-05" << "08:00" << "" << true << false;
-        QTest::newRow("stored without a time") << "2024-03-05" << "08:00" << ":" << true << false;
-        QTest::newRow("left") << "2024-03-05" << "07:00" << "08:10" << false << false;
-        QTest::newRow("leaves at the minute") << "2024-03-05" << "07:00" << "08:30" << false << false;
-        QTest::newRow("departure ahead") << "2024-03-05" << "07:00" << "09:00" << true << false;
-        QTest::newRow("hour stored without minute ahead") << "2024-03-05" << "07:00" << "16:" << true << false;
-        QTest::newRow("past midnight, left") << "2024-03-04" << "22:00" << "26:00" << false << false;
-        QTest::newRow("past midnight, ahead") << "2024-03-04" << "23:00" << "33:00" << true << false;
-        QTest::newRow("two days ago, never left") << "2024-03-03" << "08:00" << "" << true << true;
-        QTest::newRow("just over a day") << "2024-03-04" << "08:29" << "" << true << true;
-        QTest::newRow("just under a day") << "2024-03-04" << "08:31" << "" << true << false;
-        QTest::newRow("unreadable departure") << "2024-03-05" << "07:00" << "du" << true << false;
-        QTest::newRow("arrival time unreadable") << "2024-03-03" << "reggel" << "" << true << true;
-        QTest::newRow("no date") << "ismeretlen" << "08:00" << "" << true << false;
-        QTest::newRow("future day") << "2024-03-06" << "08:00" << "" << true << false;
+        QTest::newRow("no departure") << "2024-03-05"
+                                      << "08:00"
+                                      << "" << true << false;
+        QTest::newRow("stored without a time") << "2024-03-05"
+                                               << "08:00"
+                                               << ":" << true << false;
+        QTest::newRow("left") << "2024-03-05"
+                              << "07:00"
+                              << "08:10" << false << false;
+        QTest::newRow("leaves at the minute") << "2024-03-05"
+                                              << "07:00"
+                                              << "08:30" << false << false;
+        QTest::newRow("departure ahead") << "2024-03-05"
+                                         << "07:00"
+                                         << "09:00" << true << false;
+        QTest::newRow("hour stored without minute ahead") << "2024-03-05"
+                                                          << "07:00"
+                                                          << "16:" << true << false;
+        QTest::newRow("past midnight, left") << "2024-03-04"
+                                             << "22:00"
+                                             << "26:00" << false << false;
+        QTest::newRow("past midnight, ahead") << "2024-03-04"
+                                              << "23:00"
+                                              << "33:00" << true << false;
+        QTest::newRow("two days ago, never left") << "2024-03-03"
+                                                  << "08:00"
+                                                  << "" << true << true;
+        QTest::newRow("just over a day") << "2024-03-04"
+                                         << "08:29"
+                                         << "" << true << true;
+        QTest::newRow("just under a day") << "2024-03-04"
+                                          << "08:31"
+                                          << "" << true << false;
+        QTest::newRow("unreadable departure") << "2024-03-05"
+                                              << "07:00"
+                                              << "du" << true << false;
+        QTest::newRow("arrival time unreadable") << "2024-03-03"
+                                                 << "reggel"
+                                                 << "" << true << true;
+        QTest::newRow("no date") << "ismeretlen"
+                                 << "08:00"
+                                 << "" << true << false;
+        QTest::newRow("future day") << "2024-03-06"
+                                    << "08:00"
+                                    << "" << true << false;
     }
     void stillOnSite()
     {

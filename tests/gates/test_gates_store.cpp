@@ -235,8 +235,7 @@ private slots:
         store->recordCleanZone({"2024-03-05", "Zala Hús Kft.", "ZAL-002", "06:40", "07:40"}); // left
         ResultModel m;
         store->onSite(m, now);
-        QCOMPARE(m.columns(),
-                 (QStringList{"kapu", "datum", "megnevezes", "erkezes", "tavozas", "megjegyzes"}));
+        QCOMPARE(m.columns(), (QStringList{"kapu", "datum", "megnevezes", "erkezes", "tavozas", "megjegyzes"}));
         QStringList rows;
         for (int r = 0; r < m.rowCount(); ++r) {
             QStringList cells;

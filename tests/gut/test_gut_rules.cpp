@@ -128,24 +128,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("serial"); // empty: none
         QTest::addColumn<bool>("otherLine");
-        const QString label = qrText({"15/23", "vékonybél", "hordó", "2023-06-01", "2023-06-20", "2024-06-20",
-                                      "2023-06-01, 2023-06-02", "120"});
+        const QString label = qrText(
+            {"15/23", "vékonybél", "hordó", "2023-06-01", "2023-06-20", "2024-06-20", "2023-06-01, 2023-06-02", "120"});
         QTest::newRow("whole label") << label << "15/23" << true;
         QTest::newRow("whole label, LF only") << QString(label).replace("\r\n", "\n") << "15/23" << true;
-        QTest::newRow("its serial line") << "Kod: 15/23" << "15/23" << false;
-        QTest::newRow("serial line with blanks") << "  Kod:   7/24 " << "7/24" << false;
-        QTest::newRow("serial line without a serial") << "Kod: " << "" << false;
-        QTest::newRow("first line") << "Kovaret-ZB Kft" << "" << true;
-        QTest::newRow("content") << "Tartalom: vékonybél" << "" << true;
-        QTest::newRow("days, none") << "Vagasi napok: " << "" << true;
-        QTest::newRow("quantity") << "Mennyiség: 120" << "" << true;
-        QTest::newRow("quantity typed without accent") << "Mennyiseg: 120" << "" << true;
+        QTest::newRow("its serial line") << "Kod: 15/23"
+                                         << "15/23" << false;
+        QTest::newRow("serial line with blanks") << "  Kod:   7/24 "
+                                                 << "7/24" << false;
+        QTest::newRow("serial line without a serial") << "Kod: "
+                                                      << "" << false;
+        QTest::newRow("first line") << "Kovaret-ZB Kft"
+                                    << "" << true;
+        QTest::newRow("content") << "Tartalom: vékonybél"
+                                 << "" << true;
+        QTest::newRow("days, none") << "Vagasi napok: "
+                                    << "" << true;
+        QTest::newRow("quantity") << "Mennyiség: 120"
+                                  << "" << true;
+        QTest::newRow("quantity typed without accent") << "Mennyiseg: 120"
+                                                       << "" << true;
         // A scanner types after what the field holds.
-        QTest::newRow("serial line after a serial") << "11/23Kod: 15/23" << "15/23" << false;
-        QTest::newRow("first line after a serial") << "11/23Kovaret-ZB Kft" << "" << true;
+        QTest::newRow("serial line after a serial") << "11/23Kod: 15/23"
+                                                    << "15/23" << false;
+        QTest::newRow("first line after a serial") << "11/23Kovaret-ZB Kft"
+                                                   << "" << true;
         QTest::newRow("typed without line breaks") << QString(label).remove("\r\n") << "15/23" << true;
-        QTest::newRow("a serial typed by hand") << "15/23" << "" << false;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("a serial typed by hand") << "15/23"
+                                                << "" << false;
+        QTest::newRow("empty") << ""
+                               << "" << false;
     }
     void labelLines()
     {

@@ -106,16 +106,14 @@ private slots:
                                 << existing << issued << QString(serial) << QString(counterAfter) << replaced;
         };
         row("proposal as shown", "57", "57", "57", "2021-03-01", {}, true, "57/21", "58", false);
-        row("issued on new year's eve, recorded later", "57", "57", "57", "2020-12-31", {}, true, "57/20", "58",
-            false);
+        row("issued on new year's eve, recorded later", "57", "57", "57", "2020-12-31", {}, true, "57/20", "58", false);
         row("typed by hand, counter moves from its own value", "57", "200", "57", "2021-03-01", {}, true, "200/21",
             "58", false);
         row("typed serial that exists is refused", "57", "12", "57", "2021-03-01", {"12/21"}, false, "12/21", "57",
             false);
-        row("same number, other year is a new serial", "57", "12", "57", "2022-01-03", {"12/21"}, true, "12/22",
-            "58", false);
-        row("stale proposal takes the counter's value", "60", "57", "57", "2021-03-01", {}, true, "60/21", "61",
-            true);
+        row("same number, other year is a new serial", "57", "12", "57", "2022-01-03", {"12/21"}, true, "12/22", "58",
+            false);
+        row("stale proposal takes the counter's value", "60", "57", "57", "2021-03-01", {}, true, "60/21", "61", true);
         // A serial typed ahead of the counter once made the proposal a serial that exists, and
         // every workstation was refused until someone typed a number.
         row("counter's own serial typed ahead: the next free one", "57", "57", "57", "2021-03-01", {"57/21"}, true,
@@ -123,8 +121,8 @@ private slots:
         row("several typed ahead: passed over together", "57", "57", "57", "2021-03-01",
             {"57/21", "58/21", "59/21", "61/21"}, true, "60/21", "61", true);
         row("stale and typed ahead", "58", "57", "57", "2021-03-01", {"57/21", "58/21"}, true, "59/21", "60", true);
-        row("the same number of another year is no obstacle", "57", "57", "57", "2021-03-01", {"57/20"}, true,
-            "57/21", "58", false);
+        row("the same number of another year is no obstacle", "57", "57", "57", "2021-03-01", {"57/20"}, true, "57/21",
+            "58", false);
         row("a typed serial that exists is still refused", "57", "58", "57", "2021-03-01", {"58/21"}, false, "58/21",
             "57", false);
     }

@@ -151,8 +151,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("records"); // "datum key arrival db serials"
         QTest::addColumn<QStringList>("issues"); // "datum key serials problem"
-        QTest::newRow("one session, ranges running on") << QStringList{"06 A 06 10 1 - 10", "06 B 06 5 11 - 15"}
-                                                        << QStringList{};
+        QTest::newRow("one session, ranges running on")
+            << QStringList{"06 A 06 10 1 - 10", "06 B 06 5 11 - 15"} << QStringList{};
         QTest::newRow("two sessions: ranges repeat across deliveries")
             << QStringList{"06 A 06 10 1 - 10", "06 B 06 5 1 - 5", "06 C 06 3 4 - 6"} << QStringList{};
         QTest::newRow("a day starting at 3, numbers left out")
@@ -172,9 +172,8 @@ private slots:
             << QStringList{"06 B 06 4 18 - 20"} << QStringList{"06 B 18 - 20 darabszám eltérés"};
         QTest::newRow("range longer than its head count")
             << QStringList{"06 B 06 1 1 - 2"} << QStringList{"06 B 1 - 2 darabszám eltérés"};
-        QTest::newRow("overlapping and short")
-            << QStringList{"06 A 06 10 1 - 10", "06 A 06 4 9 - 10"}
-            << QStringList{"06 A 9 - 10 átfedés", "06 A 9 - 10 darabszám eltérés"};
+        QTest::newRow("overlapping and short") << QStringList{"06 A 06 10 1 - 10", "06 A 06 4 9 - 10"}
+                                               << QStringList{"06 A 9 - 10 átfedés", "06 A 9 - 10 darabszám eltérés"};
         QTest::newRow("unreadable") << QStringList{"06 B 06 1 hibás", "06 B 06 3 5 - 3"}
                                     << QStringList{"06 B hibás hibás sorszám", "06 B 5 - 3 hibás sorszám"};
     }
@@ -363,12 +362,11 @@ private slots:
         env->ctx.applyConfig();
         QCOMPARE(files.size(), 1);
         const QString text = squeezed(pdfText(files.first()));
-        for (const QString &expected :
-             {QString("Napi egyenleg"), QString("Időszak: 2024-05-06 - 2024-05-08"), QString("Különbözet"),
-              QString("Beérkezett: 15 db Levágott: 15 db"),
-              QString("Nyitott szállítások az időszak végén és sorszám eltérések"), QString("Marad"),
-              QString("nyitott szállítás 2024-05-06 0458 Nagy Béla 5 3 2"),
-              QString("sorszám eltérés 2024-05-06 0458 1 2024-05-06 11 - 11 átfedés")})
+        for (const QString &expected : {QString("Napi egyenleg"), QString("Időszak: 2024-05-06 - 2024-05-08"),
+                                        QString("Különbözet"), QString("Beérkezett: 15 db Levágott: 15 db"),
+                                        QString("Nyitott szállítások az időszak végén és sorszám eltérések"),
+                                        QString("Marad"), QString("nyitott szállítás 2024-05-06 0458 Nagy Béla 5 3 2"),
+                                        QString("sorszám eltérés 2024-05-06 0458 1 2024-05-06 11 - 11 átfedés")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " missing in:\n" + text));
         QVERIFY2(!text.contains("0457 Kiss Anna"), qPrintable(text)); // closed, no fault
 

@@ -14,14 +14,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace vz;
 using namespace vz::test;
-
 
 class TypedInputsTest : public QObject {
     Q_OBJECT
@@ -34,10 +33,7 @@ class TypedInputsTest : public QObject {
 
     QLineEdit *text() { return edit->findChild<QLineEdit *>(); }
 
-    void clickInto(int index)
-    {
-        clickIntoText(text(), index);
-    }
+    void clickInto(int index) { clickIntoText(text(), index); }
 
 private slots:
     void init()
