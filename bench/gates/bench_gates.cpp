@@ -98,7 +98,7 @@ Result openDirtyZone(ScreenContext &ctx, Origin origin)
 // before. A repaint the event loop does before returning is not part of it.
 double waitForFill(DataGrid &grid, const QElapsedTimer &t)
 {
-    BackgroundFill *fill = BackgroundFill::enabledFor(*grid.model());
+    BackgroundFill *fill = static_cast<ResultModel *>(grid.model())->backgroundFill();
     double at = ms(t);
     if (fill && fill->isRunning()) {
         QEventLoop loop;
@@ -130,8 +130,8 @@ Result openingLists(ScreenContext &ctx, GatesStore &store, Origin origin)
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    store.recentDeliveries(deliveries, origin);
-    store.recentLog(log, dirtyZoneLog(origin), QString());
+    store.recentDeliveries(deliveryGrid.background(), origin);
+    store.recentLog(logGrid.background(), dirtyZoneLog(origin), QString());
     r.shown = ms(t);
     for (DataGrid *grid : {&deliveryGrid, &logGrid}) {
         r.complete = std::max(r.complete, waitForFill(*grid, t));
@@ -152,7 +152,7 @@ Result searchYear(ScreenContext &ctx, GatesStore &store, GateLog log, const QStr
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    store.searchLog(model, log, year);
+    store.searchLog(grid.background(), log, year);
     r.shown = ms(t);
     r.complete = waitForFill(grid, t);
     r.rows = model.rowCount();

@@ -70,8 +70,6 @@ private:
     std::vector<QVariant> m_cells;
     qint64 m_affected = 0;
     size_t m_lastRowCount = 0;
-    std::vector<size_t> m_lastDistinct; // per column, the distinct values of the last run read encoded
-    std::vector<bool> m_lastUnique; // per column, whether it was found nearly unique then
 };
 
 } // namespace vz

@@ -34,10 +34,8 @@ DirtyZoneScreen::DirtyZoneScreen(ScreenContext &context, Origin origin, QWidget 
 {
     // The lists' statements start first: they run on the fill threads while the window is built
     // (their rows reach the grids once the window is up).
-    BackgroundFill::enable(m_deliveries);
-    BackgroundFill::enable(m_log);
     guard([this] {
-        m_store.recentDeliveries(m_deliveries, m_origin);
+        m_store.recentDeliveries(BackgroundFill::of(m_deliveries), m_origin);
         reloadLog();
     });
     buildUi();
@@ -139,9 +137,9 @@ void DirtyZoneScreen::buildUi()
 void DirtyZoneScreen::filter()
 {
     if (m_period->text().isEmpty())
-        m_store.recentDeliveries(m_deliveries, m_origin);
+        m_store.recentDeliveries(BackgroundFill::of(m_deliveries), m_origin);
     else
-        m_store.deliveries(m_deliveries, m_origin, m_period->text());
+        m_store.deliveries(BackgroundFill::of(m_deliveries), m_origin, m_period->text());
 }
 
 void DirtyZoneScreen::pickDelivery(int row)
@@ -219,7 +217,7 @@ void DirtyZoneScreen::recordDeparture()
 
 void DirtyZoneScreen::reloadLog()
 {
-    m_store.recentLog(m_log, dirtyZoneLog(m_origin), m_storedSince);
+    m_store.recentLog(BackgroundFill::of(m_log), dirtyZoneLog(m_origin), m_storedSince);
 }
 
 } // namespace vz

@@ -159,7 +159,7 @@ void GatesStore::recordPersonnel(const PersonnelEntry &e)
                {QStringLiteral("ptavozas"), e.tavozas}});
 }
 
-void GatesStore::deliveries(ResultModel &model, Origin origin, const QString &period)
+void GatesStore::deliveries(FillTarget model, Origin origin, const QString &period)
 {
     if (period.isEmpty())
         m_db.fill(model, sql(kDeliveries), {{QStringLiteral("porszag"), originCode(origin)}});
@@ -168,7 +168,7 @@ void GatesStore::deliveries(ResultModel &model, Origin origin, const QString &pe
                   {{QStringLiteral("pdatum"), periodParam(period)}, {QStringLiteral("porszag"), originCode(origin)}});
 }
 
-void GatesStore::recentDeliveries(ResultModel &model, Origin origin)
+void GatesStore::recentDeliveries(FillTarget model, Origin origin)
 {
     // The newest date is looked up on the connection that reads the rows (in the background, on
     // the fill's thread, while the window is still being built).
@@ -219,7 +219,7 @@ void GatesStore::recordCleanZone(const CleanZoneEntry &e)
                {QStringLiteral("ptavozas"), e.tavozas}});
 }
 
-void GatesStore::recentLog(ResultModel &model, GateLog which, const QString &since)
+void GatesStore::recentLog(FillTarget model, GateLog which, const QString &since)
 {
     const LogStatements st = statements(which);
     const QString table = QString::fromLatin1(st.table);
@@ -235,7 +235,7 @@ void GatesStore::recentLog(ResultModel &model, GateLog which, const QString &sin
               });
 }
 
-void GatesStore::searchLog(ResultModel &model, GateLog which, const QString &period)
+void GatesStore::searchLog(FillTarget model, GateLog which, const QString &period)
 {
     m_db.fill(model, sql(statements(which).search), {{QStringLiteral("pdatum"), periodParam(period)}});
 }

@@ -11,6 +11,7 @@
 namespace vz {
 
 class Database;
+class FillTarget;
 class ResultModel;
 
 // The four gate logs.
@@ -63,12 +64,12 @@ public:
     // --- dirty zone ---
     // The deliveries of one origin, newest first: every one when the period is empty, else those
     // whose date starts with the period text.
-    void deliveries(ResultModel &model, Origin origin, const QString &period = QString());
+    void deliveries(FillTarget model, Origin origin, const QString &period = QString());
     // What the dirty-zone screen opens with: the deliveries of one origin dated within
     // recentDays of that origin's newest delivery, newest first (a gate keeper picks the vehicle
     // arriving now; older deliveries are reached with a period). A store whose newest date is
     // not a date lists every delivery of the origin.
-    void recentDeliveries(ResultModel &model, Origin origin);
+    void recentDeliveries(FillTarget model, Origin origin);
     void recordVehicle(Origin origin, const VehicleEntry &entry);
 
     // --- clean-zone goods gate ---
@@ -85,9 +86,9 @@ public:
     // on when that is earlier (an entry stored for an older day stays in sight; older days are
     // searched on the printing screen). Newest day and latest arrival first; each row keeps its
     // key (value(row, "id")), which the grids do not show.
-    void recentLog(ResultModel &model, GateLog which, const QString &since = QString());
+    void recentLog(FillTarget model, GateLog which, const QString &since = QString());
     // The log rows of a period (the printing screen), newest day and latest arrival first.
-    void searchLog(ResultModel &model, GateLog which, const QString &period);
+    void searchLog(FillTarget model, GateLog which, const QString &period);
     // Deletes the one row with this key (identical rows are common at a gate: never by values).
     // Returns the number of rows deleted (0 when someone else deleted it already). The deleted
     // row's values go to the edit history in the same transaction.
