@@ -290,7 +290,8 @@ int main(int argc, char **argv)
                 shown.push_back(count > 1 ? shownSum / (count - 1) : firstShown);
             }
             const double ratio = median(full) / std::max(0.001, median(client));
-            const bool met = median(shown) < 100 && median(full) < 100 && (c.window || ratio <= 1.3);
+            const bool met = median(shown) < 100 && median(full) < 100 &&
+                (c.window || bench::withinClientTarget(median(full), median(client)));
             allMet = allMet && met;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                        .arg(c.name, -32)
@@ -303,8 +304,8 @@ int main(int argc, char **argv)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }
-        out << "targets: shown and complete under 100 ms; complete <= 1.3x the client, except for the whole "
-               "window of an opening (its lists are held to the ratio)\n";
+        out << "targets: shown and complete under 100 ms; complete " << bench::clientTargetText
+            << ", except for the whole window of an opening (its lists are held to it)\n";
         if (!dialogs.errors.isEmpty())
             return 1;
         return allMet ? 0 : 1;

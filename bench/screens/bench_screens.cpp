@@ -438,7 +438,8 @@ int main(int argc, char **argv)
             }
             const double ratio = median(full) / std::max(0.001, median(client));
             const double mem = median(memory);
-            const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 && ratio <= 1.1 &&
+            const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 &&
+                bench::withinClientTarget(median(full), median(client)) &&
                 (c.memoryTarget == 0 || mem <= c.memoryTarget);
             allMet = allMet && met;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14\n")
@@ -458,8 +459,8 @@ int main(int argc, char **argv)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }
-        out << "targets: first rows and first paint <= 50 ms, longest block <= 50 ms, complete <= 1.1x the client, "
-               "Összes <= 120 MiB\n";
+        out << "targets: first rows and first paint <= 50 ms, longest block <= 50 ms, complete "
+            << bench::clientTargetText << ", Összes <= 120 MiB\n";
         if (!dialogs.errors.isEmpty())
             return 1;
         return allMet ? 0 : 1;

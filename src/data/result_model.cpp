@@ -22,9 +22,15 @@ ResultModel::~ResultModel() = default;
 
 // One column's distinct values by the bytes of their keys, numbered in the order first met:
 // open addressing over the keys stored one after the other. Values repeat down a column (dates,
-// suppliers, flags): the row above is compared first.
+// suppliers, flags): the row above is compared first. A column whose first `trial` values were
+// nearly all new (a key, a serial) is looked up no more: each later value gets a number of its own
+// (a value that does come again is then kept twice, which costs only memory).
 struct CellEncoder::Column {
     static constexpr quint32 none = 0xFFFFFFFFu;
+    static constexpr size_t trial = 2048;
+    size_t count = 0; // numbers given
+    size_t looked = 0; // values looked up
+    bool unique = false;
     std::string bytes; // the keys, one after the other
     std::vector<std::pair<size_t, size_t>> keys; // per number: where its key is, and its length
     std::vector<quint64> table; // the hash (high half) and the number plus one (low half); 0 empty
@@ -54,6 +60,16 @@ struct CellEncoder::Column {
 
     quint32 code(const char *key, size_t length, bool &isNew)
     {
+        if (!unique && ++looked == trial && count >= trial / 10 * 9) {
+            unique = true;
+            bytes = {};
+            keys = {};
+            table = {};
+        }
+        if (unique) {
+            isNew = true;
+            return last = static_cast<quint32>(count++);
+        }
         isNew = false;
         if (last != none && same(last, key, length))
             return last;
@@ -67,7 +83,7 @@ struct CellEncoder::Column {
             if (static_cast<quint32>(table[i] >> 32) == hash && same(code, key, length))
                 return last = code;
         }
-        const auto next = static_cast<quint32>(keys.size());
+        const auto next = static_cast<quint32>(count++);
         keys.emplace_back(bytes.size(), length);
         bytes.append(key, length);
         table[i] = (quint64{hash} << 32) | (quint64{next} + 1);
@@ -94,8 +110,9 @@ quint32 CellEncoder::nullCode(size_t column, bool &isNew)
     Column &c = *m_columns[column];
     isNew = c.null == Column::none;
     if (isNew) {
-        c.null = static_cast<quint32>(c.keys.size());
-        c.keys.emplace_back(0, std::numeric_limits<size_t>::max()); // a length no key has
+        c.null = static_cast<quint32>(c.count++);
+        if (!c.unique)
+            c.keys.emplace_back(0, std::numeric_limits<size_t>::max()); // a length no key has
     }
     return c.last = c.null;
 }

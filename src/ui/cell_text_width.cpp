@@ -73,19 +73,17 @@ private:
     // The text with each digit written as '0' when it is printable ASCII, else the text itself.
     const QString &form(const QString &text)
     {
+        m_form.resize(text.size()); // the buffer is reused from text to text
+        QChar *out = m_form.data();
         bool digits = false;
         for (const QChar c : text) {
             if (!printableAscii(c))
                 return text;
-            digits = digits || c.isDigit();
+            const bool digit = c.unicode() >= u'0' && c.unicode() <= u'9';
+            digits = digits || digit;
+            *out++ = digit ? QChar(u'0') : c;
         }
-        if (!digits)
-            return text;
-        m_form = text;
-        for (QChar &c : m_form)
-            if (c.isDigit())
-                c = u'0';
-        return m_form;
+        return digits ? m_form : text;
     }
 
     QFont m_font;
