@@ -108,8 +108,6 @@ struct Column {
     my_bool error = 0;
     bool isUnsigned = false;
     unsigned int bitLength = 0;
-    std::string previous; // the raw bytes of the row above, for sharing equal texts
-    QVariant previousValue; // its value (invalid when the row above had none to share)
 };
 
 void describe(Column &c, const MYSQL_FIELD &f)
@@ -477,10 +475,6 @@ void NativeStatement::readRows(RowSink *sink)
     if (sink)
         sink->columns(m_columns, m_autoIncrement);
 
-    // The row count is known only at the end: the last run of this statement is the guess.
-    if (!sink)
-        m_cells.reserve(m_lastRowCount * n);
-    size_t rowsRead = 0;
     size_t pending = 0; // rows read since the last batch went to the sink
     QByteArray wide; // a value longer than its buffer, fetched on its own
     // With a sink the values are numbered by the bytes read: only a value met for the first time
@@ -509,7 +503,6 @@ void NativeStatement::readRows(RowSink *sink)
                     continue;
                 }
                 m_cells.emplace_back(c.type);
-                c.previousValue = QVariant();
                 continue;
             }
             const char *data = base + c.offset;
@@ -535,21 +528,8 @@ void NativeStatement::readRows(RowSink *sink)
                     encoded.newValues[i].push_back(valueOf(c, data, length));
                 continue;
             }
-            if (c.kind != Kind::Text) {
-                m_cells.push_back(valueOf(c, data, length));
-                continue;
-            }
-            // Dates, names, flags and codes repeat down a column: an equal text is shared.
-            if (c.previousValue.isValid() && c.previous.size() == static_cast<size_t>(length) &&
-                std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
-                m_cells.push_back(c.previousValue);
-            } else {
-                m_cells.push_back(valueOf(c, data, length));
-                c.previous.assign(data, static_cast<size_t>(length));
-                c.previousValue = m_cells.back();
-            }
+            m_cells.push_back(valueOf(c, data, length));
         }
-        ++rowsRead;
         ++pending;
         if (sink && sink->batchDue(pending)) {
             encoded.rows = pending;
@@ -565,7 +545,6 @@ void NativeStatement::readRows(RowSink *sink)
         encoded.rows = pending;
         sink->rows(encoded);
     }
-    m_lastRowCount = rowsRead;
 }
 
 } // namespace vz

@@ -55,7 +55,7 @@ public:
     const QStringList &columns() const { return m_columns; }
     // Per column: whether it is an auto-increment column of its table.
     const std::vector<bool> &autoIncrement() const { return m_autoIncrement; }
-    // Row-major cells; a text equal to the one above it in the same column is shared.
+    // Row-major cells (without a sink).
     const std::vector<QVariant> &cells() const { return m_cells; }
     qint64 affectedRows() const { return m_affected; }
 
@@ -69,7 +69,6 @@ private:
     std::vector<bool> m_autoIncrement;
     std::vector<QVariant> m_cells;
     qint64 m_affected = 0;
-    size_t m_lastRowCount = 0;
 };
 
 } // namespace vz

@@ -229,10 +229,7 @@ void appendEncoded(ResultModel::Cells &cells, ResultModel::EncodedRows &rows)
         done += take;
     }
     cells.rows += rows.rows;
-    // The numbers' buffer stays with `rows`, emptied, for its owner to free where it likes.
-    rows.rows = 0;
-    rows.indexes.clear();
-    rows.newValues = {};
+    rows = {};
 }
 
 } // namespace
@@ -265,19 +262,8 @@ void ResultModel::load(QSqlQuery &query)
 
 void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells, const std::vector<bool> &autoIncrement)
 {
-    beginResetModel();
-    m_columns = std::move(columns);
-    const int n = static_cast<int>(m_columns.size());
-    m_cells = {};
-    m_cells.values.resize(static_cast<size_t>(n));
-    if (n > 0) {
-        CellEncoder encoder(n);
-        EncodedRows rows = encoder.encode(cells);
-        appendEncoded(m_cells, rows);
-    }
-    m_hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
-        isAddedKeyColumn(m_columns.last(), n - 1, n, autoIncrement.back());
-    endResetModel();
+    CellEncoder encoder(static_cast<int>(columns.size()));
+    setEncodedRows(std::move(columns), encoder.encode(cells), autoIncrement);
 }
 
 void ResultModel::setEncodedRows(QStringList columns, EncodedRows rows, const std::vector<bool> &autoIncrement)

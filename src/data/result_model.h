@@ -38,7 +38,7 @@ public:
     // these columns first, then rows appended as they arrive, encoded by a CellEncoder of the
     // same columns (the views are told with beginInsertRows/endInsertRows).
     void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
-    // `rows` is left without rows; its buffer of numbers (indexes, emptied) stays with it.
+    // `rows` is left empty.
     void appendRows(EncodedRows &rows);
     // Replaces every row with `rows` (numbered afresh, by a new CellEncoder), the columns kept:
     // rows shown ahead of a result give way to the result's own. The views are told which rows
