@@ -200,7 +200,7 @@ public:
             return false; // the leading rows (a hundred or so) go out whole
         if (m_replacing) // no fewer rows than are shown, so none of them goes and comes back
             return pending >= std::max(BackgroundFill::firstBatchRows, m_leadRows);
-        if (pending >= (m_sent == 0 ? BackgroundFill::firstBatchRows : std::max<size_t>(m_sent, 1000)))
+        if (pending >= (m_sent == 0 ? BackgroundFill::firstBatchRows : BackgroundFill::batchRows))
             return true;
         return std::chrono::steady_clock::now() - m_batchStart >= std::chrono::milliseconds(BackgroundFill::batchWaitMs);
     }

@@ -4,9 +4,9 @@
 // The statement runs on a thread of its own with a connection of its own (FillWorkers: one set of
 // threads per Database, each keeping its connection for the next fill). The rows are encoded
 // there (CellEncoder) and handed to the model in batches: the column titles first, then the
-// first screenful (firstBatchRows), then batches as large as all the rows sent before (a few
-// batches even for 150,000 rows). A batch also goes out when its rows have waited batchWaitMs, so
-// a slow statement shows its rows as they come.
+// first screenful (firstBatchRows), then batches of batchRows (small enough that the last batch,
+// measured and taken after the last row came, adds little to the fill). A batch also goes out when
+// its rows have waited batchWaitMs, so a slow statement shows its rows as they come.
 //
 // - A new fill of the same model cancels the running one: every batch carries the number of the
 //   fill it belongs to (generation()); the model's thread takes only the current fill's, and the
@@ -74,6 +74,7 @@ public:
     const QList<int> &widest() const { return m_widest; }
 
     static constexpr size_t firstBatchRows = 100;
+    static constexpr size_t batchRows = 5000;
     static constexpr int batchWaitMs = 50;
 
 signals:

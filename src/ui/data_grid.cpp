@@ -126,8 +126,14 @@ void DataGrid::applyFillWidths()
     if (!m || !m_fill)
         return;
     const QList<int> &widest = m_fill->widest();
-    for (int c = 0; c < m->columnCount(); ++c) {
-        const int w = std::max(titleWidth(c), c < widest.size() ? widest[c] + 10 : 0);
+    const int n = m->columnCount();
+    if (m_fillTitleWidths.size() != n) { // the titles, measured once per result
+        m_fillTitleWidths.resize(n);
+        for (int c = 0; c < n; ++c)
+            m_fillTitleWidths[c] = titleWidth(c);
+    }
+    for (int c = 0; c < n; ++c) {
+        const int w = std::max(m_fillTitleWidths[c], c < widest.size() ? widest[c] + 10 : 0);
         if (w > columnWidth(c))
             setColumnWidth(c, w);
     }
@@ -181,6 +187,7 @@ void DataGrid::followFill(BackgroundFill &fill)
     connect(&fill, &BackgroundFill::columnsArrived, this, [this] {
         m_fillShowing = true;
         m_firstRowsSelected = false;
+        m_fillTitleWidths.clear();
         for (int c = 0; model() && c < model()->columnCount(); ++c)
             setColumnWidth(c, 0);
         applyFillWidths();
@@ -214,6 +221,7 @@ void DataGrid::changeEvent(QEvent *event)
     if (event->type() != QEvent::FontChange)
         return;
     fitRowsToFont(*this); // a screen that enlarges its grid's type gets rows that hold it
+    m_fillTitleWidths.clear(); // measured again in the new type
     if (m_fill)
         m_fill->setWidestValues([font = font()](const auto &values) { return widestValues(font, values); });
 }

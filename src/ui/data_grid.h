@@ -89,6 +89,7 @@ private:
     BackgroundFill *m_fill = nullptr;
     bool m_fillShowing = false; // the model shows the running fill's partial result
     bool m_firstRowsSelected = false;
+    QList<int> m_fillTitleWidths; // the running fill's titles, measured once when they arrive
     std::vector<int> m_widthsBeforeFill; // of the last complete result, put back with it
 };
 

@@ -67,6 +67,14 @@ private slots:
         for (const QString &t : texts)
             QVERIFY2(width(t) == fm.horizontalAdvance(t),
                      qPrintable(QStringLiteral("%1: %2 != %3").arg(t).arg(width(t)).arg(fm.horizontalAdvance(t))));
+        // Through the widths a thread keeps (by the digit-free form where the font allows it), one
+        // text at a time and twice over, so each is read back from what was kept too.
+        for (int round = 0; round < 2; ++round)
+            for (const QString &t : texts) {
+                const int kept = widestValues(font, {std::deque<QVariant>{QVariant(t)}}).front();
+                QVERIFY2(kept == fm.horizontalAdvance(t),
+                         qPrintable(QStringLiteral("%1: %2 != %3").arg(t).arg(kept).arg(fm.horizontalAdvance(t))));
+            }
     }
 
     void widestValueEqualsMeasuringEachValue_data() { widthsEqualTheFontsOwnMeasure_data(); }
