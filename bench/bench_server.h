@@ -19,6 +19,16 @@ inline double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The target of every case timed against the `mariadb` client doing the same work: a case the
+// client does in under 50 ms finishes within 50 ms (shorter is more than a user can tell apart),
+// a longer one within 1.1 times the client.
+inline bool withinClientTarget(double ms, double clientMs)
+{
+    return clientMs < 50 ? ms <= 50 : ms <= 1.1 * clientMs;
+}
+inline constexpr const char *clientTargetText =
+    "within 50 ms where the client takes under 50 ms, else within 1.1x the client";
+
 inline ConnectionSettings benchServerSettings(const QString &database)
 {
     ConnectionSettings s;

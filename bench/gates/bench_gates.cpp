@@ -78,7 +78,7 @@ struct Result {
 // Waits until the grid's model has its first rows (or its fill has ended); returns the ms of `t`.
 double waitForFirstRows(DataGrid &grid, const QElapsedTimer &t)
 {
-    BackgroundFill *fill = BackgroundFill::enabledFor(*grid.model());
+    BackgroundFill *fill = static_cast<ResultModel *>(grid.model())->backgroundFill();
     if (fill && fill->isRunning() && grid.model()->rowCount() == 0) {
         QEventLoop loop;
         QObject::connect(fill, &BackgroundFill::rowsArrived, &loop, &QEventLoop::quit);
@@ -116,7 +116,7 @@ Result openDirtyZone(ScreenContext &ctx, Origin origin)
 // before. A repaint the event loop does before returning is not part of it.
 double waitForFill(DataGrid &grid, const QElapsedTimer &t)
 {
-    BackgroundFill *fill = BackgroundFill::enabledFor(*grid.model());
+    BackgroundFill *fill = static_cast<ResultModel *>(grid.model())->backgroundFill();
     double at = ms(t);
     if (fill && fill->isRunning()) {
         QEventLoop loop;
@@ -148,8 +148,8 @@ Result openingLists(ScreenContext &ctx, GatesStore &store, Origin origin)
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    store.deliveries(deliveries, origin);
-    store.entryLog(log, dirtyZoneLog(origin));
+    store.deliveries(deliveryGrid.background(), origin);
+    store.entryLog(logGrid.background(), dirtyZoneLog(origin));
     r.shown = ms(t);
     for (DataGrid *grid : {&deliveryGrid, &logGrid})
         r.first = std::max(r.first, waitForFirstRows(*grid, t));
@@ -172,7 +172,7 @@ Result searchYear(ScreenContext &ctx, GatesStore &store, GateLog log, const QStr
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    store.searchLog(model, log, year);
+    store.searchLog(grid.background(), log, year);
     r.shown = ms(t);
     r.first = waitForFirstRows(grid, t);
     r.complete = waitForFill(grid, t);
@@ -299,8 +299,8 @@ int main(int argc, char **argv)
                 first.push_back(count > 1 ? firstRowsSum / (count - 1) : firstRows);
             }
             const double ratio = median(full) / std::max(0.001, median(client));
-            const bool met = median(shown) < 100 && median(first) < 100 && (c.whole || median(full) < 100) &&
-                (c.window || ratio <= 1.3);
+            const bool met = median(shown) < 100 && median(first) <= 50 &&
+                (c.window || bench::withinClientTarget(median(full), median(client)));
             allMet = allMet && met;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                        .arg(c.name, -32)
@@ -314,9 +314,8 @@ int main(int argc, char **argv)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }
-        out << "targets: shown and first rows under 100 ms; complete under 100 ms, except for an opening (every "
-               "row, filled in the background); complete <= 1.3x the client, except for the whole window of an "
-               "opening (its lists are held to the ratio)\n";
+        out << "targets: shown under 100 ms; first rows within 50 ms; complete " << bench::clientTargetText
+            << ", except for the whole window of an opening (its lists are held to it)\n";
         if (!dialogs.errors.isEmpty())
             return 1;
         return allMet ? 0 : 1;

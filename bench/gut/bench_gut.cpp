@@ -96,7 +96,7 @@ int main(int argc, char **argv)
                 fills.push_back(fillSum / fillRuns);
             }
             const double mo = median(ours), mc = median(client);
-            const bool met = mo <= 1.3 * mc && mo < 100.0;
+            const bool met = bench::withinClientTarget(mo, mc) && mo < 100.0;
             allMet = allMet && met;
             out << QStringLiteral("issued-batches grid (%1 rows): ours %2 ms, client %3 ms, ratio %4: %5\n")
                        .arg(model.rowCount())

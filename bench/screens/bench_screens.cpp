@@ -86,7 +86,7 @@ QString written(QString sql, const Params &params)
 
 struct Case {
     QString name;
-    std::function<void(ResultModel &)> fill; // through the screen's store
+    std::function<void(FillTarget)> fill; // through the screen's store
     QString clientStatement; // the same statement with its value written in, ending in ";\n"
     double memoryTarget = 0; // MiB added by the complete result; 0: not checked
 };
@@ -137,7 +137,7 @@ struct ShownGrid {
         grid.loadInBackground(ctx);
         grid.show();
         QCoreApplication::processEvents();
-        fill = BackgroundFill::enabledFor(model);
+        fill = &BackgroundFill::of(model);
     }
     ResultModel model;
     DataGrid grid; // destroyed before its model
@@ -195,7 +195,7 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool first = true)
         clock.start();
         sinceTick.start();
         ticker.start();
-        c.fill(model);
+        c.fill(*fill);
         if (fill->isRunning())
             loop.exec();
         ticker.stop();
@@ -220,7 +220,6 @@ Measurement measure(ScreenContext &ctx, const Case &c, bool first = true)
 double reloadMs(ScreenContext &ctx, const Case &c)
 {
     ShownGrid shown(ctx);
-    ResultModel &model = shown.model;
     BackgroundFill *fill = shown.fill;
     const auto fillOnce = [&] {
         QEventLoop loop;
@@ -231,7 +230,7 @@ double reloadMs(ScreenContext &ctx, const Case &c)
             loop.quit();
         });
         clock.start();
-        c.fill(model);
+        c.fill(*fill);
         if (fill->isRunning())
             loop.exec();
         QObject::disconnect(ended);
@@ -302,37 +301,37 @@ int main(int argc, char **argv)
         const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
 
         const QList<Case> cases = {
-            {QStringLiteral("intake: deliveries of a year"), [&](ResultModel &m) { intake.deliveriesOfYear(m, year); },
+            {QStringLiteral("intake: deliveries of a year"), [&](FillTarget m) { intake.deliveriesOfYear(m, year); },
              QStringLiteral("Select * from beszallitasok Where datum like %1").arg(like) + dateDesc},
             // Every delivery: the newest hundred-odd are read first, from the hundredth date on;
             // the client runs that look-up and those rows too.
             {QStringLiteral("delivery browser: Összes"),
-             [&](ResultModel &m) { intake.browseDeliveries(m, QString(), DeliveryOrder::DateDesc); },
+             [&](FillTarget m) { intake.browseDeliveries(m, QString(), DeliveryOrder::DateDesc); },
              newestHundredth +
                  QStringLiteral(";\nSelect * from beszallitasok WHERE datum >= '%1'")
                      .arg(db.scalar(newestHundredth).toString()) +
                  dateDesc + QStringLiteral("Select * from beszallitasok") + dateDesc,
              120},
             {QStringLiteral("delivery browser: a year"),
-             [&](ResultModel &m) { intake.browseDeliveries(m, year, DeliveryOrder::DateDesc); },
+             [&](FillTarget m) { intake.browseDeliveries(m, year, DeliveryOrder::DateDesc); },
              QStringLiteral("Select * from beszallitasok WHERE datum like %1").arg(like) + dateDesc},
             {QStringLiteral("slaughter list of a year"),
-             [&](ResultModel &m) { slaughter.slaughterList(m, SlaughterList::YearlyItems, year); },
+             [&](FillTarget m) { slaughter.slaughterList(m, SlaughterList::YearlyItems, year); },
              QStringLiteral("Select datum,bdatum,kod,sorsz_intra,tenyeszet,cim,db,szallas from vagas WHERE datum like "
                             "%1 ORDER BY datum ASC;\n")
                  .arg(like)},
             {QStringLiteral("slaughter statistics of a year"),
-             [&](ResultModel &m) { slaughter.statisticsByPeriod(m, StatisticsClass::Own, year); },
+             [&](FillTarget m) { slaughter.statisticsByPeriod(m, StatisticsClass::Own, year); },
              QStringLiteral("SELECT v.datum, v.db, v.tenyeszet,v.cim, b.sorsz_intra, v.kod FROM vagas v, "
                             "beszallitasok b WHERE v.sorsz_intra=b.sorsz_intra AND v.datum LIKE %1 AND b.bervagas <> "
                             "'Bérvágás' ORDER BY v.datum DESC;\n")
                  .arg(like)},
             // The delivery queries: one keystroke's deliveries grid of a year ("Rendszám", every plate).
             {QStringLiteral("delivery query: a year"),
-             [&](ResultModel &m) { reports.questionDeliveries(m, DeliveryQuestion::Plate, QString(), year, false); },
+             [&](FillTarget m) { reports.questionDeliveries(m, DeliveryQuestion::Plate, QString(), year, false); },
              written(DeliveryReportsStore::questionDeliveriesSql(DeliveryQuestion::Plate, false), yearQuestion)},
             {QStringLiteral("authority report of a year"),
-             [&](ResultModel &m) {
+             [&](FillTarget m) {
                  reports.authorityNotification(m, year + QStringLiteral("-01-01"), year + QStringLiteral("-12-31"));
              },
              written(reports.authorityNotificationSql(),
@@ -342,32 +341,32 @@ int main(int argc, char **argv)
             // personnel entrance and clean-zone gate open with, a year's search on the printing screen.
             // The newest hundred-odd are read first, from the hundredth date on; the client runs
             // that look-up and those rows too.
-            {QStringLiteral("dirty zone: deliveries"), [&](ResultModel &m) { gates.deliveries(m, Origin::Domestic); },
+            {QStringLiteral("dirty zone: deliveries"), [&](FillTarget m) { gates.deliveries(m, Origin::Domestic); },
              domesticHundredth +
                  QStringLiteral(";\nSelect datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
                                 "orszag='B' AND datum>='%1' ORDER BY datum DESC;\n"
                                 "Select datum,ora,tenyeszet,cim,rendszam,db,orszag FROM beszallitasok WHERE "
                                 "orszag='B' ORDER BY datum DESC;\n")
                      .arg(db.scalar(domesticHundredth).toString())},
-            {QStringLiteral("dirty zone: log"), [&](ResultModel &m) { gates.entryLog(m, GateLog::DirtyDomestic); },
+            {QStringLiteral("dirty zone: log"), [&](FillTarget m) { gates.entryLog(m, GateLog::DirtyDomestic); },
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold "
                             "ORDER BY datum DESC, erkezes DESC;\n")},
-            {QStringLiteral("personnel entrance: log"), [&](ResultModel &m) { gates.entryLog(m, GateLog::Personnel); },
+            {QStringLiteral("personnel entrance: log"), [&](FillTarget m) { gates.entryLog(m, GateLog::Personnel); },
              QStringLiteral("Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC;\n")},
-            {QStringLiteral("clean-zone gate: log"), [&](ResultModel &m) { gates.entryLog(m, GateLog::CleanZone); },
+            {QStringLiteral("clean-zone gate: log"), [&](FillTarget m) { gates.entryLog(m, GateLog::CleanZone); },
              QStringLiteral("Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti "
                             "ORDER BY datum DESC, erkezes DESC;\n")},
             {QStringLiteral("gate printing: a year"),
-             [&](ResultModel &m) { gates.searchLog(m, GateLog::DirtyDomestic, year); },
+             [&](FillTarget m) { gates.searchLog(m, GateLog::DirtyDomestic, year); },
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold WHERE datum like %1 "
                             "ORDER BY datum DESC, erkezes DESC;\n")
                  .arg(like)},
             // Gut processing: the issued-batches grid of the serial screen (every batch).
-            {QStringLiteral("gut: issued batches"), [&](ResultModel &m) { gutStore.issuedBatches(m); },
+            {QStringLiteral("gut: issued batches"), [&](FillTarget m) { gutStore.issuedBatches(m); },
              QStringLiteral("Select ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,kidatum,keszito,db, "
                             "gyarto, gyartazon FROM belsorsz ORDER BY ID DESC;\n")},
             // Food safety: the confiscations screen opens with every confiscation.
-            {QStringLiteral("confiscations"), [&](ResultModel &m) { foodSafety.confiscations(m); },
+            {QStringLiteral("confiscations"), [&](FillTarget m) { foodSafety.confiscations(m); },
              QStringLiteral("Select datum,okod,sorintra,leiras,db from kobzas ORDER BY datum DESC;\n")},
         };
 
@@ -378,7 +377,7 @@ int main(int argc, char **argv)
             grid.setModel(&warm);
             grid.loadInBackground(ctx);
             for (const Case &c : cases) {
-                c.fill(warm);
+                c.fill(grid.background());
                 grid.waitUntilComplete();
             }
         }
@@ -425,7 +424,8 @@ int main(int argc, char **argv)
             }
             const double ratio = median(full) / std::max(0.001, median(client));
             const double mem = median(memory);
-            const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 && ratio <= 1.1 &&
+            const bool met = median(first) <= 50 && median(paint) <= 50 && median(block) <= 50 &&
+                bench::withinClientTarget(median(full), median(client)) &&
                 (c.memoryTarget == 0 || mem <= c.memoryTarget);
             allMet = allMet && met;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13 %14\n")
@@ -445,8 +445,8 @@ int main(int argc, char **argv)
                        .arg(met ? QStringLiteral("ok") : QStringLiteral("MISSED"));
             out.flush();
         }
-        out << "targets: first rows and first paint <= 50 ms, longest block <= 50 ms, complete <= 1.1x the client, "
-               "Összes <= 120 MiB\n";
+        out << "targets: first rows and first paint <= 50 ms, longest block <= 50 ms, complete "
+            << bench::clientTargetText << ", Összes <= 120 MiB\n";
         if (!dialogs.errors.isEmpty())
             return 1;
         return allMet ? 0 : 1;

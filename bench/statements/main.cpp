@@ -1,5 +1,6 @@
 // bench_statements: how fast our data layer runs the first screens' statements compared with
 // the mariadb command-line client on the same server and the same data. See README.md.
+#include "../bench_server.h"
 #include "data/database.h"
 #include "data/result_model.h"
 #include "data/schema.h"
@@ -218,7 +219,7 @@ int main(int argc, char **argv)
                    .arg(QStringLiteral("ours ms"), 10)
                    .arg(QStringLiteral("mariadb ms"), 11)
                    .arg(QStringLiteral("ratio"), 7)
-                   .arg(QStringLiteral("target 1.3"), 11);
+                   .arg(QStringLiteral("target"), 11);
         bool allOk = true;
         for (const Statement &s : statements) {
             int rows = 0;
@@ -244,7 +245,8 @@ int main(int argc, char **argv)
             }
             const double a = median(ours), b = std::max(median(client), 0.001);
             const double ratio = a / b;
-            allOk = allOk && ratio <= 1.3;
+            const bool met = bench::withinClientTarget(a, b);
+            allOk = allOk && met;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                        .arg(s.title, -24)
                        .arg(rows, 7)
@@ -252,7 +254,7 @@ int main(int argc, char **argv)
                        .arg(a, 10, 'f', 3)
                        .arg(b, 11, 'f', 3)
                        .arg(ratio, 7, 'f', 2)
-                       .arg(ratio <= 1.3 ? QStringLiteral("ok") : QStringLiteral("ABOVE"), 11);
+                       .arg(met ? QStringLiteral("ok") : QStringLiteral("ABOVE"), 11);
             if (o.detail) {
                 // The same fill with the values written into the text (the server's text protocol),
                 // and through the Qt driver's own prepared statements (a reset before every run).
@@ -282,7 +284,8 @@ int main(int argc, char **argv)
             }
             out.flush();
         }
-        out << (allOk ? "\nEvery statement is within 1.3x of the client.\n" : "\nSome statements are above 1.3x.\n");
+        out << (allOk ? "\nEvery statement met its target (" : "\nSome statements missed their target (")
+            << bench::clientTargetText << ").\n";
         return allOk ? 0 : 1;
     } catch (const Error &e) {
         fprintf(stderr, "error: %s\n", e.what());

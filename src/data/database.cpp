@@ -716,10 +716,7 @@ void Database::stream(const QString &sql, const Params &params, RowSink &sink)
             inner.columns(names, autoIncrement);
         }
         bool batchDue(size_t pendingRows) override { return inner.batchDue(pendingRows); }
-        bool rows(std::vector<QVariant> &cells) override { return inner.rows(cells); }
-        bool takesEncodedRows() const override { return inner.takesEncodedRows(); }
-        bool encodedRows(ResultModel::EncodedRows &rows) override { return inner.encodedRows(rows); }
-        void valuesSoFar(const ResultModel::EncodedRows &rows) override { inner.valuesSoFar(rows); }
+        bool rows(ResultModel::EncodedRows &rows) override { return inner.rows(rows); }
     } watch(sink);
     const auto once = [&]() -> bool {
         try {
@@ -744,6 +741,7 @@ void Database::stream(const QString &sql, const Params &params, RowSink &sink)
         autoIncrement.push_back(rec.field(i).isAutoValue());
     }
     sink.columns(names, autoIncrement);
+    CellEncoder encoder(static_cast<int>(names.size()));
     std::vector<QVariant> cells;
     size_t pending = 0;
     while (q->next()) {
@@ -751,43 +749,49 @@ void Database::stream(const QString &sql, const Params &params, RowSink &sink)
             cells.push_back(q->value(i));
         if (sink.batchDue(++pending)) {
             pending = 0;
-            if (!sink.rows(cells))
+            ResultModel::EncodedRows rows = encoder.encode(cells);
+            if (!sink.rows(rows))
                 return;
-            cells.clear();
         }
     }
-    if (pending > 0)
-        sink.rows(cells);
+    if (pending > 0) {
+        ResultModel::EncodedRows rows = encoder.encode(cells);
+        sink.rows(rows);
+    }
 }
 
-void Database::fill(ResultModel &model, const QString &sql, ParamsOn params)
+FillTarget::FillTarget(BackgroundFill &fill) : m_model(&fill.model()), m_background(&fill)
+{}
+
+void Database::fill(FillTarget target, const QString &sql, ParamsOn params)
 {
-    if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
+    if (BackgroundFill *background = target.background()) {
         background->start(*this, sql, std::move(params));
         return;
     }
-    fill(model, sql, params(*this));
+    fill(target, sql, params(*this));
 }
 
-void Database::fill(ResultModel &model, const QString &sql, const Params &params, LeadingRows lead)
+void Database::fill(FillTarget target, const QString &sql, const Params &params, LeadingRows lead)
 {
-    if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
+    if (BackgroundFill *background = target.background()) {
         background->start(
             *this, sql, [params](Database &) { return params; }, std::move(lead));
         return;
     }
-    fill(model, sql, params);
+    fill(target, sql, params);
 }
 
-void Database::fill(ResultModel &model, const QString &sql, const Params &params)
+void Database::fill(FillTarget target, const QString &sql, const Params &params)
 {
-    if (BackgroundFill *background = BackgroundFill::enabledFor(model)) {
-        background->start(*this, sql, params);
+    if (BackgroundFill *background = target.background()) {
+        background->start(*this, sql, [params](Database &) { return params; });
         return;
     }
-    // Rows numbered by the bytes read (each distinct value converted once), all read before the
-    // model's signals can run other statements; a statement without parameters is prepared as
-    // well (kept for its next run). A run again after a lost connection starts afresh.
+    ResultModel &model = target.model();
+    // All rows read (one batch, at the end) before the model's signals can run other statements;
+    // a statement without parameters is prepared as well (kept for its next run). A run again
+    // after a lost connection starts afresh.
     struct Collector : RowSink {
         QStringList names;
         std::vector<bool> autoIncrement;
@@ -799,13 +803,10 @@ void Database::fill(ResultModel &model, const QString &sql, const Params &params
             all = {};
             all.newValues.resize(static_cast<size_t>(n.size()));
         }
-        bool batchDue(size_t) override { return false; } // one batch, at the end
-        bool rows(std::vector<QVariant> &) override { return false; }
-        bool takesEncodedRows() const override { return true; }
-        bool encodedRows(ResultModel::EncodedRows &rows) override
+        bool batchDue(size_t) override { return false; }
+        bool rows(ResultModel::EncodedRows &rows) override
         {
             all = std::move(rows);
-            rows = {};
             return true;
         }
     } collector;
@@ -815,8 +816,6 @@ void Database::fill(ResultModel &model, const QString &sql, const Params &params
         return runNativeOnce(sql, params, true, &collector) != nullptr;
     };
     if (withReconnect(sql, native)) {
-        if (collector.all.newValues.size() != static_cast<size_t>(collector.names.size()))
-            collector.all.newValues.resize(static_cast<size_t>(collector.names.size())); // no rows
         model.setEncodedRows(std::move(collector.names), std::move(collector.all), collector.autoIncrement);
         return;
     }

@@ -72,7 +72,9 @@ private:
 };
 
 // Receives a result while it is read, without the whole of it being held: the column names first,
-// then the rows in batches (row-major cells). Called on the thread that runs the statement.
+// then the rows in batches, encoded (ResultModel::EncodedRows, numbered by one CellEncoder per
+// result: a batch carries only the values new in their column). Called on the thread that runs
+// the statement.
 class RowSink {
 public:
     virtual ~RowSink() = default;
@@ -81,21 +83,26 @@ public:
     virtual bool batchDue(size_t pendingRows) = 0;
     // Takes the rows read since the last batch (it may move them out); false stops the reading
     // and the rest of the result is discarded.
-    virtual bool rows(std::vector<QVariant> &cells) = 0;
-    // A sink that keeps each distinct value of a column once may take its rows encoded instead
-    // (ResultModel::EncodedRows): the reader then numbers the values by the bytes it read and
-    // converts only the values met for the first time. When this is true, the reader of prepared
-    // statements calls encodedRows() in place of rows(); other readers still call rows().
-    virtual bool takesEncodedRows() const { return false; }
-    // While encoded rows are read, every few dozen rows: the rows read since the last batch so
-    // far (their values may still grow), for work the sink can do ahead of the batch.
-    virtual void valuesSoFar(const ResultModel::EncodedRows &) {}
-    // Takes the rows read since the last batch, encoded; false stops the reading as with rows().
-    virtual bool encodedRows(ResultModel::EncodedRows &rows)
-    {
-        rows = {};
-        return false;
-    }
+    virtual bool rows(ResultModel::EncodedRows &rows) = 0;
+};
+
+class BackgroundFill;
+
+// Where Database::fill puts a result. A ResultModel is filled on the calling thread: fill()
+// returns with every row in it. A BackgroundFill (data/background_fill.h) fills its model from a
+// thread of its own: fill() returns at once and the rows follow. A store's method that fills a
+// grid takes a FillTarget, so its screen chooses: `store.list(model)` or
+// `store.list(grid->background())` for a grid set up with DataGrid::loadInBackground.
+class FillTarget {
+public:
+    FillTarget(ResultModel &model) : m_model(&model) {}
+    FillTarget(BackgroundFill &fill);
+    ResultModel &model() const { return *m_model; }
+    BackgroundFill *background() const { return m_background; }
+
+private:
+    ResultModel *m_model;
+    BackgroundFill *m_background = nullptr;
 };
 
 class Database {
@@ -135,24 +142,23 @@ public:
     int exec(const QString &sql, const Params &params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const Params &params = {});
-    // Runs the statement and fills the model with all its rows (column titles = column names).
-    // A model that BackgroundFill::enable() was called for is filled in the background instead:
-    // fill() returns at once and the rows arrive later (see data/background_fill.h).
-    void fill(ResultModel &model, const QString &sql, const Params &params = {});
+    // Runs the statement and fills the target's model with all its rows (column titles = column
+    // names): at once, or in the background when the target is a BackgroundFill (see FillTarget).
+    void fill(FillTarget target, const QString &sql, const Params &params = {});
     // The same, with parameters worked out first on the connection that runs the statement (a
     // look-up the statement depends on, such as the newest date of a list). In the background
     // both run on the fill's thread, so `params` must use only the Database it is given.
     using ParamsOn = std::function<Params(Database &)>;
-    void fill(ResultModel &model, const QString &sql, ParamsOn params);
+    void fill(FillTarget target, const QString &sql, ParamsOn params);
     // The first rows of a result the server sorts whole before it sends any: a quick statement
     // that reads exactly the rows the result begins with, in its order (ties aside), with its
     // parameters worked out as above. A fill in the background runs it first and shows its rows
-    // until the result's own rows arrive and take their place; a fill on this thread leaves it out.
+    // until the result's own rows arrive and take their place; a fill at once leaves it out.
     struct LeadingRows {
         QString sql;
         ParamsOn params;
     };
-    void fill(ResultModel &model, const QString &sql, const Params &params, LeadingRows lead);
+    void fill(FillTarget target, const QString &sql, const Params &params, LeadingRows lead);
     // Runs a statement that returns rows and hands them to the sink as they are read. Every
     // statement runs as a server-side prepared statement when the client library can be reached
     // (rows stream from the server); otherwise the whole result is read first. Once the sink has

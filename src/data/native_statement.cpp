@@ -1,6 +1,7 @@
 #include "data/native_statement.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/platform.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,11 +9,9 @@
 #include <QSqlDriver>
 #include <QTime>
 
-#include <cerrno>
 #include <cstring>
-#include <dlfcn.h>
 #include <mysql.h>
-#include <poll.h>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -51,14 +50,14 @@ namespace {
 const NativeClient *loadClient()
 {
     // Only the MariaDB client library is used directly: its structures are the ones this file is
-    // compiled against. RTLD_NOLOAD finds the copy the driver already loaded and loads nothing new.
-    void *lib = dlopen("libmariadb.so.3", RTLD_NOW | RTLD_NOLOAD);
+    // compiled against.
+    void *lib = platform::loadedClientLibrary();
     if (!lib)
         return nullptr;
     static NativeClient c;
     bool ok = true;
     auto get = [&](auto &fn, const char *name) {
-        void *p = dlsym(lib, name);
+        void *p = platform::symbolOf(lib, name);
         ok = ok && p;
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
     };
@@ -109,8 +108,6 @@ struct Column {
     my_bool error = 0;
     bool isUnsigned = false;
     unsigned int bitLength = 0;
-    std::string previous; // the raw bytes of the row above, for sharing equal texts
-    QVariant previousValue; // its value (invalid when the row above had none to share)
 };
 
 void describe(Column &c, const MYSQL_FIELD &f)
@@ -239,9 +236,9 @@ QVariant valueOf(const Column &c, const char *data, qsizetype length)
     return holding(QString::fromUtf8(data, length));
 }
 
-// The bytes that identify a cell's value within its column: equal bytes, equal value. Texts and
-// numbers written as text are their own bytes; integers, bits and times are packed, so that
-// nothing else in their buffers (padding) takes part.
+// The bytes that identify a cell's value within its column (CellEncoder): equal bytes, equal
+// value. Texts and numbers written as text are their own bytes; integers and times are packed, so
+// that nothing else in their buffers (padding) takes part.
 struct CellKey {
     const char *data = nullptr;
     size_t length = 0;
@@ -264,14 +261,9 @@ void keyOf(const Column &c, const char *data, qsizetype length, CellKey &key)
     case Kind::DateTime: {
         MYSQL_TIME t;
         std::memcpy(&t, data, sizeof t);
-        key.packed[0] = t.year;
-        key.packed[1] = t.month;
-        key.packed[2] = t.day;
-        key.packed[3] = t.hour;
-        key.packed[4] = t.minute;
-        key.packed[5] = t.second;
-        key.packed[6] = static_cast<quint32>(t.second_part);
-        key.packed[7] = t.neg;
+        const quint32 parts[8] = {t.year, t.month, t.day, t.hour, t.minute, t.second,
+                                  static_cast<quint32>(t.second_part), static_cast<quint32>(t.neg)};
+        std::memcpy(key.packed, parts, sizeof parts);
         key.data = reinterpret_cast<const char *>(key.packed);
         key.length = c.kind == Kind::Date ? 3 * sizeof(quint32) : sizeof key.packed;
         return;
@@ -282,145 +274,6 @@ void keyOf(const Column &c, const char *data, qsizetype length, CellKey &key)
         return;
     }
 }
-
-// Numbers the distinct values of one column in the order they are first met (NULL is a value of
-// its own), by the bytes of their keys: a value met before is found without being converted.
-//
-// A column whose values are nearly all different (a key, a serial number) is not looked up: when
-// nine in ten of its first `trial` values were new, every later value gets a number of its own
-// without a look-up (a value that does come again is then kept twice, which costs only memory;
-// the look-ups would cost a cache miss per row).
-class ColumnCodes {
-public:
-    static constexpr quint32 none = 0xFFFFFFFFu;
-    static constexpr quint32 trial = 2048;
-
-    // The number of the value with this key; isNew when it was met for the first time.
-    quint32 code(const CellKey &key, bool &isNew)
-    {
-        if (m_unique) {
-            isNew = true;
-            return m_last = m_count++;
-        }
-        if (++m_tried == trial && m_count >= trial / 10 * 9) {
-            becomeUnique();
-            isNew = true;
-            return m_last = m_count++;
-        }
-        // Values repeat down a column (dates, suppliers, flags): the row above first.
-        if (m_last != none && m_last != m_null && sameAs(m_last, key)) {
-            isNew = false;
-            return m_last;
-        }
-        const auto hash = static_cast<quint32>(qHashBits(key.data, key.length, 0x5A17u));
-        if (2 * (m_stored + 1) > m_slots.size())
-            grow();
-        const size_t mask = m_slots.size() - 1;
-        size_t i = hash & mask;
-        for (;; i = (i + 1) & mask) {
-            const quint64 slot = m_slots[i];
-            if (slot == 0)
-                break;
-            const auto code = static_cast<quint32>(slot) - 1;
-            if (static_cast<quint32>(slot >> 32) == hash && sameAs(code, key)) {
-                isNew = false;
-                return m_last = code;
-            }
-        }
-        const quint32 next = m_count++;
-        m_entries.push_back({m_bytes.size(), key.length});
-        m_bytes.append(key.data, key.length);
-        m_slots[i] = (quint64{hash} << 32) | (quint64{next} + 1);
-        ++m_stored;
-        isNew = true;
-        return m_last = next;
-    }
-
-    // Room for `count` distinct values, so a column whose values are all new grows no table; a
-    // column found nearly unique last time starts without a table.
-    void reserve(size_t count, bool unique)
-    {
-        if (unique) {
-            becomeUnique();
-            return;
-        }
-        m_entries.reserve(count);
-        size_t wanted = 1024;
-        while (wanted < 2 * (count + 1))
-            wanted *= 2;
-        if (wanted > m_slots.size()) {
-            std::vector<quint64> old = std::move(m_slots);
-            m_slots.assign(wanted, 0);
-            rehash(old);
-        }
-    }
-
-    size_t count() const { return m_count; }
-    bool unique() const { return m_unique; }
-
-    quint32 nullCode(bool &isNew)
-    {
-        isNew = m_null == none;
-        if (isNew) {
-            m_null = m_count++;
-            if (!m_unique)
-                m_entries.push_back({m_bytes.size(), 0}); // numbers stay dense; nothing looks it up
-        }
-        return m_last = m_null;
-    }
-
-private:
-    struct Entry {
-        size_t start;
-        size_t length;
-    };
-
-    void becomeUnique()
-    {
-        m_unique = true;
-        m_slots = {};
-        m_entries = {};
-        m_bytes = {};
-    }
-
-    bool sameAs(quint32 code, const CellKey &key) const
-    {
-        const Entry &e = m_entries[code];
-        return e.length == key.length &&
-            (key.length == 0 || std::memcmp(m_bytes.data() + e.start, key.data, key.length) == 0);
-    }
-
-    void grow()
-    {
-        // Slots hold the hash (high half) and the number plus one (low half); 0 is empty.
-        std::vector<quint64> old = std::move(m_slots);
-        m_slots.assign(old.empty() ? 1024 : old.size() * 2, 0);
-        rehash(old);
-    }
-
-    void rehash(const std::vector<quint64> &old)
-    {
-        const size_t mask = m_slots.size() - 1;
-        for (const quint64 slot : old) {
-            if (slot == 0)
-                continue;
-            size_t i = static_cast<quint32>(slot >> 32) & mask;
-            while (m_slots[i] != 0)
-                i = (i + 1) & mask;
-            m_slots[i] = slot;
-        }
-    }
-
-    std::string m_bytes; // the keys of the distinct values, one after the other
-    std::vector<Entry> m_entries; // per number, where its key is
-    std::vector<quint64> m_slots; // open addressing
-    quint32 m_count = 0;
-    quint32 m_stored = 0; // numbers in m_slots (all but the null's)
-    quint32 m_null = none;
-    quint32 m_last = none;
-    quint32 m_tried = 0; // non-null values numbered so far
-    bool m_unique = false;
-};
 
 } // namespace
 
@@ -449,14 +302,7 @@ bool connectionClosed(const NativeClient &client, void *connection)
     const my_socket fd = client.getSocket(mysql);
     if (fd == MARIADB_INVALID_SOCKET) // the library already closed it after an error
         return true;
-    pollfd p{};
-    p.fd = fd;
-    p.events = POLLIN | POLLRDHUP;
-    int rc;
-    do {
-        rc = ::poll(&p, 1, 0);
-    } while (rc < 0 && errno == EINTR);
-    return rc != 0;
+    return platform::socketReadableOrClosed(static_cast<qintptr>(fd));
 }
 
 bool pingConnection(const NativeClient &client, void *connection)
@@ -629,26 +475,15 @@ void NativeStatement::readRows(RowSink *sink)
     if (sink)
         sink->columns(m_columns, m_autoIncrement);
 
-    // The row count is known only at the end: the last run of this statement is the guess.
-    if (!sink)
-        m_cells.reserve(m_lastRowCount * n);
-    size_t rowsRead = 0;
     size_t pending = 0; // rows read since the last batch went to the sink
     QByteArray wide; // a value longer than its buffer, fetched on its own
-    // With a sink that takes encoded rows, values are numbered by their bytes as they are read.
-    const bool encode = sink && sink->takesEncodedRows();
-    std::vector<ColumnCodes> codes(encode ? n : 0);
+    // With a sink the values are numbered by the bytes read: only a value met for the first time
+    // in its column is converted.
+    std::optional<CellEncoder> encoder;
     ResultModel::EncodedRows encoded;
-    encoded.newValues.resize(encode ? n : 0);
-    if (encode) {
-        // Sized as the last run of this statement was (a reload reads much the same rows), up to
-        // a limit, so the first batch's tables do not grow step by step.
-        constexpr size_t limit = 65536;
-        encoded.indexes.reserve(std::min(m_lastRowCount, limit) * n);
-        if (m_lastDistinct.size() == n && m_lastUnique.size() == n) {
-            for (unsigned int i = 0; i < n; ++i)
-                codes[i].reserve(std::min(m_lastDistinct[i], limit), m_lastUnique[i]);
-        }
+    if (sink) {
+        encoder.emplace(static_cast<int>(n));
+        encoded.newValues.resize(n);
     }
     CellKey key;
     for (;;) {
@@ -660,15 +495,14 @@ void NativeStatement::readRows(RowSink *sink)
         for (unsigned int i = 0; i < n; ++i) {
             Column &c = cols[i];
             if (c.isNull) {
-                if (encode) {
+                if (sink) {
                     bool isNew = false;
-                    encoded.indexes.push_back(codes[i].nullCode(isNew));
+                    encoded.indexes.push_back(encoder->nullCode(i, isNew));
                     if (isNew)
                         encoded.newValues[i].emplace_back(c.type);
                     continue;
                 }
                 m_cells.emplace_back(c.type);
-                c.previousValue = QVariant();
                 continue;
             }
             const char *data = base + c.offset;
@@ -686,68 +520,30 @@ void NativeStatement::readRows(RowSink *sink)
                 data = wide.constData();
                 length = wide.size();
             }
-            if (encode) {
+            if (sink) {
                 keyOf(c, data, length, key);
                 bool isNew = false;
-                encoded.indexes.push_back(codes[i].code(key, isNew));
+                encoded.indexes.push_back(encoder->code(i, key.data, key.length, isNew));
                 if (isNew)
                     encoded.newValues[i].push_back(valueOf(c, data, length));
                 continue;
             }
-            if (c.kind != Kind::Text) {
-                m_cells.push_back(valueOf(c, data, length));
-                continue;
-            }
-            // Dates, names, flags and codes repeat down a column: an equal text is shared.
-            if (c.previousValue.isValid() && c.previous.size() == static_cast<size_t>(length) &&
-                std::memcmp(c.previous.data(), data, static_cast<size_t>(length)) == 0) {
-                m_cells.push_back(c.previousValue);
-            } else {
-                m_cells.push_back(valueOf(c, data, length));
-                c.previous.assign(data, static_cast<size_t>(length));
-                c.previousValue = m_cells.back();
-            }
+            m_cells.push_back(valueOf(c, data, length));
         }
-        ++rowsRead;
         ++pending;
-        if (encode && (pending & 63) == 0)
-            sink->valuesSoFar(encoded);
         if (sink && sink->batchDue(pending)) {
-            bool more;
-            if (encode) {
-                encoded.rows = pending;
-                const size_t cells = encoded.indexes.size();
-                more = sink->encodedRows(encoded);
-                encoded = {};
-                encoded.newValues.resize(n);
-                encoded.indexes.reserve(cells); // the next batch is as large or larger
-            } else {
-                more = sink->rows(m_cells);
-                m_cells.clear();
-            }
+            encoded.rows = pending;
+            const bool more = sink->rows(encoded);
+            encoded = {};
+            encoded.newValues.resize(n);
             pending = 0;
             if (!more)
                 return; // the caller frees the result, which discards the rows not read
         }
     }
     if (sink && pending > 0) {
-        if (encode) {
-            encoded.rows = pending;
-            sink->encodedRows(encoded);
-        } else {
-            sink->rows(m_cells);
-            m_cells.clear();
-        }
-    }
-    m_lastRowCount = rowsRead;
-    m_lastDistinct.clear();
-    m_lastUnique.clear();
-    for (const ColumnCodes &c : codes) {
-        m_lastDistinct.push_back(c.count());
-        // Nearly every value new, as the trial finds it, also in a result too short for the trial
-        // (keys and serials of a few thousand rows): the next run numbers it without a table.
-        m_lastUnique.push_back(c.unique() ||
-                               (rowsRead >= ColumnCodes::trial / 8 && c.count() >= rowsRead / 10 * 9));
+        encoded.rows = pending;
+        sink->rows(encoded);
     }
 }
 

@@ -55,7 +55,7 @@ public:
     const QStringList &columns() const { return m_columns; }
     // Per column: whether it is an auto-increment column of its table.
     const std::vector<bool> &autoIncrement() const { return m_autoIncrement; }
-    // Row-major cells; a text equal to the one above it in the same column is shared.
+    // Row-major cells (without a sink).
     const std::vector<QVariant> &cells() const { return m_cells; }
     qint64 affectedRows() const { return m_affected; }
 
@@ -69,9 +69,6 @@ private:
     std::vector<bool> m_autoIncrement;
     std::vector<QVariant> m_cells;
     qint64 m_affected = 0;
-    size_t m_lastRowCount = 0;
-    std::vector<size_t> m_lastDistinct; // per column, the distinct values of the last run read encoded
-    std::vector<bool> m_lastUnique; // per column, whether it was found nearly unique then
 };
 
 } // namespace vz

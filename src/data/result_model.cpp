@@ -1,10 +1,14 @@
 #include "data/result_model.h"
 #include "data/convert.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace vz {
@@ -12,79 +16,80 @@ namespace vz {
 ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
 {}
 
-ResultModel::~ResultModel()
-{
-    if (m_disposer)
-        m_disposer(Content{std::exchange(m_columns, {}), std::exchange(m_cells, {}), m_hidesAddedKey});
-}
+ResultModel::~ResultModel() = default;
 
 // --- CellEncoder ------------------------------------------------------------------------------
 
-namespace {
-
-// Same type, same null-ness, equal value: the rule a value is kept once by.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
-        return false;
-    if (a.isNull())
-        return true;
-    if (a.typeId() == QMetaType::QString) {
-        const auto &x = *static_cast<const QString *>(a.constData());
-        const auto &y = *static_cast<const QString *>(b.constData());
-        // The reader shares a text equal to the one above it: the same data is the same text.
-        return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
-    }
-    return a == b;
-}
-
-size_t valueHash(const QVariant &v)
-{
-    const size_t type = static_cast<size_t>(v.typeId()) * 0x9E3779B97F4A7C15ULL;
-    if (v.isNull())
-        return type;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return type ^ qHash(*static_cast<const QString *>(v.constData()));
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return type ^ qHash(v.toLongLong());
-    case QMetaType::Double:
-        return type ^ qHash(v.toDouble());
-    case QMetaType::QDate:
-        return type ^ qHash(v.toDate().toJulianDay());
-    case QMetaType::QTime:
-        return type ^ qHash(v.toTime().msecsSinceStartOfDay());
-    case QMetaType::QDateTime:
-        return type ^ qHash(v.toDateTime().toMSecsSinceEpoch());
-    case QMetaType::QByteArray:
-        return type ^ qHash(*static_cast<const QByteArray *>(v.constData()));
-    default:
-        return type ^ qHash(v.toString());
-    }
-}
-
-// A value as the key of a column's table of distinct values.
-struct ValueKey {
-    QVariant value;
-    bool operator==(const ValueKey &other) const { return sameValue(value, other.value); }
-};
-size_t qHash(const ValueKey &key, size_t seed)
-{
-    return valueHash(key.value) ^ seed;
-}
-
-} // namespace
-
+// One column's distinct values by the bytes of their keys, numbered in the order first met:
+// open addressing over the keys stored one after the other. Values repeat down a column (dates,
+// suppliers, flags): the row above is compared first. A column whose first `trial` values were
+// nearly all new (a key, a serial) is looked up no more: each later value gets a number of its own
+// (a value that does come again is then kept twice, which costs only memory).
 struct CellEncoder::Column {
-    QHash<ValueKey, quint32> known; // open addressing: no allocation per distinct value
-    QVariant above; // the value of the row above and its number: runs are not even looked up
-    quint32 aboveIndex = 0;
-    bool haveAbove = false;
+    static constexpr quint32 none = 0xFFFFFFFFu;
+    static constexpr size_t trial = 2048;
+    size_t count = 0; // numbers given
+    size_t looked = 0; // values looked up
+    bool unique = false;
+    std::string bytes; // the keys, one after the other
+    std::vector<std::pair<size_t, size_t>> keys; // per number: where its key is, and its length
+    std::vector<quint64> table; // the hash (high half) and the number plus one (low half); 0 empty
+    quint32 last = none;
+    quint32 null = none;
+
+    bool same(quint32 code, const char *key, size_t length) const
+    {
+        const auto [start, size] = keys[code];
+        return size == length && (length == 0 || std::memcmp(bytes.data() + start, key, length) == 0);
+    }
+
+    void grow()
+    {
+        std::vector<quint64> old = std::move(table);
+        table.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        const size_t mask = table.size() - 1;
+        for (const quint64 slot : old) {
+            if (slot == 0)
+                continue;
+            size_t i = static_cast<quint32>(slot >> 32) & mask;
+            while (table[i] != 0)
+                i = (i + 1) & mask;
+            table[i] = slot;
+        }
+    }
+
+    quint32 code(const char *key, size_t length, bool &isNew)
+    {
+        if (!unique && ++looked == trial && count >= trial / 10 * 9) {
+            unique = true;
+            bytes = {};
+            keys = {};
+            table = {};
+        }
+        if (unique) {
+            isNew = true;
+            return last = static_cast<quint32>(count++);
+        }
+        isNew = false;
+        if (last != none && same(last, key, length))
+            return last;
+        const auto hash = static_cast<quint32>(qHashBits(key, length, 0x5A17u));
+        if (2 * (keys.size() + 1) > table.size())
+            grow();
+        const size_t mask = table.size() - 1;
+        size_t i = hash & mask;
+        for (; table[i] != 0; i = (i + 1) & mask) {
+            const auto code = static_cast<quint32>(table[i]) - 1;
+            if (static_cast<quint32>(table[i] >> 32) == hash && same(code, key, length))
+                return last = code;
+        }
+        const auto next = static_cast<quint32>(count++);
+        keys.emplace_back(bytes.size(), length);
+        bytes.append(key, length);
+        table[i] = (quint64{hash} << 32) | (quint64{next} + 1);
+        isNew = true;
+        return last = next;
+    }
 };
 
 CellEncoder::CellEncoder(int columns)
@@ -94,6 +99,77 @@ CellEncoder::CellEncoder(int columns)
 }
 
 CellEncoder::~CellEncoder() = default;
+
+quint32 CellEncoder::code(size_t column, const char *key, size_t length, bool &isNew)
+{
+    return m_columns[column]->code(key, length, isNew);
+}
+
+quint32 CellEncoder::nullCode(size_t column, bool &isNew)
+{
+    Column &c = *m_columns[column];
+    isNew = c.null == Column::none;
+    if (isNew) {
+        c.null = static_cast<quint32>(c.count++);
+        if (!c.unique)
+            c.keys.emplace_back(0, std::numeric_limits<size_t>::max()); // a length no key has
+    }
+    return c.last = c.null;
+}
+
+namespace {
+
+// The key of a value: its type, whether it is null, and its contents.
+void keyOf(const QVariant &v, std::string &key)
+{
+    const int type = v.typeId();
+    key.assign(reinterpret_cast<const char *>(&type), sizeof type);
+    key.push_back(v.isNull() ? '\0' : '\1');
+    if (v.isNull())
+        return;
+    const auto add = [&](const auto &x) { key.append(reinterpret_cast<const char *>(&x), sizeof x); };
+    switch (type) {
+    case QMetaType::QString: {
+        const auto &t = *static_cast<const QString *>(v.constData());
+        key.append(reinterpret_cast<const char *>(t.constData()), static_cast<size_t>(t.size()) * sizeof(QChar));
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const auto &b = *static_cast<const QByteArray *>(v.constData());
+        key.append(b.constData(), static_cast<size_t>(b.size()));
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        add(v.toLongLong());
+        break;
+    case QMetaType::Double:
+        add(v.toDouble());
+        break;
+    case QMetaType::QDate:
+        add(v.toDate().toJulianDay());
+        break;
+    case QMetaType::QTime:
+        add(v.toTime().msecsSinceStartOfDay());
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        add(t.isValid() ? t.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min());
+        break;
+    }
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        key.append(text.constData(), static_cast<size_t>(text.size()));
+        break;
+    }
+    }
+}
+
+} // namespace
 
 ResultModel::EncodedRows CellEncoder::encode(std::vector<QVariant> &cells)
 {
@@ -106,24 +182,14 @@ ResultModel::EncodedRows CellEncoder::encode(std::vector<QVariant> &cells)
     }
     out.rows = cells.size() / n;
     out.indexes.reserve(out.rows * n);
+    std::string key;
     for (size_t i = 0; i < out.rows * n; i += n)
         for (size_t c = 0; c < n; ++c) {
-            QVariant &v = cells[i + c];
-            Column &col = *m_columns[c];
-            if (col.haveAbove && sameValue(v, col.above)) {
-                out.indexes.push_back(col.aboveIndex);
-                continue;
-            }
-            ValueKey key{v};
-            auto it = col.known.constFind(key);
-            if (it == col.known.constEnd()) {
-                it = col.known.emplace(std::move(key), static_cast<quint32>(col.known.size()));
-                out.newValues[c].push_back(v);
-            }
-            col.above = std::move(v);
-            col.aboveIndex = it.value();
-            col.haveAbove = true;
-            out.indexes.push_back(it.value());
+            keyOf(cells[i + c], key);
+            bool isNew = false;
+            out.indexes.push_back(code(c, key.data(), key.size(), isNew));
+            if (isNew)
+                out.newValues[c].push_back(std::move(cells[i + c]));
         }
     cells.clear();
     return out;
@@ -163,10 +229,7 @@ void appendEncoded(ResultModel::Cells &cells, ResultModel::EncodedRows &rows)
         done += take;
     }
     cells.rows += rows.rows;
-    // The numbers' buffer stays with `rows`, emptied, for its owner to free where it likes.
-    rows.rows = 0;
-    rows.indexes.clear();
-    rows.newValues = {};
+    rows = {};
 }
 
 } // namespace
@@ -199,19 +262,8 @@ void ResultModel::load(QSqlQuery &query)
 
 void ResultModel::setRows(QStringList columns, std::vector<QVariant> cells, const std::vector<bool> &autoIncrement)
 {
-    beginResetModel();
-    m_columns = std::move(columns);
-    const int n = static_cast<int>(m_columns.size());
-    m_cells = {};
-    m_cells.values.resize(static_cast<size_t>(n));
-    if (n > 0) {
-        CellEncoder encoder(n);
-        EncodedRows rows = encoder.encode(cells);
-        appendEncoded(m_cells, rows);
-    }
-    m_hidesAddedKey = n > 0 && autoIncrement.size() == static_cast<size_t>(n) &&
-        isAddedKeyColumn(m_columns.last(), n - 1, n, autoIncrement.back());
-    endResetModel();
+    CellEncoder encoder(static_cast<int>(columns.size()));
+    setEncodedRows(std::move(columns), encoder.encode(cells), autoIncrement);
 }
 
 void ResultModel::setEncodedRows(QStringList columns, EncodedRows rows, const std::vector<bool> &autoIncrement)

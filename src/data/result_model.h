@@ -11,11 +11,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace vz {
+
+class BackgroundFill;
 
 class ResultModel : public QAbstractTableModel {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     // these columns first, then rows appended as they arrive, encoded by a CellEncoder of the
     // same columns (the views are told with beginInsertRows/endInsertRows).
     void startRows(QStringList columns, const std::vector<bool> &autoIncrement = {});
-    // `rows` is left without rows; its buffer of numbers (indexes, emptied) stays with it.
+    // `rows` is left empty.
     void appendRows(EncodedRows &rows);
     // Replaces every row with `rows` (numbered afresh, by a new CellEncoder), the columns kept:
     // rows shown ahead of a result give way to the result's own. The views are told which rows
@@ -79,10 +80,9 @@ public:
     };
     // Replaces the content (a model reset) and returns the previous one.
     Content swapContent(Content content);
-    // Takes the content as the model is destroyed, to free it elsewhere (a model filled in the
-    // background has its rows freed on the fill thread that read them: BackgroundFill::giveUp).
-    // Unset, the content is freed with the model.
-    void setDisposer(std::function<void(Content &&)> disposer) { m_disposer = std::move(disposer); }
+    // The fill in the background of this model once one was made (BackgroundFill::of), else
+    // nullptr: exports and prints wait for it (ui/data_grid.h waitUntilComplete).
+    BackgroundFill *backgroundFill() const { return m_backgroundFill; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -106,17 +106,25 @@ private:
     QStringList m_columns;
     Cells m_cells;
     bool m_hidesAddedKey = false;
-    std::function<void(Content &&)> m_disposer;
+    friend class BackgroundFill;
+    BackgroundFill *m_backgroundFill = nullptr; // a child of this model
 };
 
-// Numbers the values of each column of a result, row by row: equal values (same type, same
-// null-ness, equal) get the same number. Used on the thread that reads the rows.
+// Numbers the values of each column of a result, row by row: equal values get the same number, and
+// each distinct value is kept once (as first met). Values are told apart by a key of bytes: the
+// reader of prepared statements makes it from the bytes it read, so a value met before is not even
+// converted; encode() makes it from each QVariant (same type, same null-ness, equal value).
+// Used on the thread that reads the rows.
 class CellEncoder {
 public:
     explicit CellEncoder(int columns);
     ~CellEncoder();
     CellEncoder(const CellEncoder &) = delete;
     CellEncoder &operator=(const CellEncoder &) = delete;
+    // The number of the value with this key in `column`; isNew when it was met for the first time.
+    quint32 code(size_t column, const char *key, size_t length, bool &isNew);
+    // The number of NULL in `column` (a value of its own, equal to no key).
+    quint32 nullCode(size_t column, bool &isNew);
     // Encodes the whole rows of `cells` (row-major; an incomplete last row is dropped) and
     // empties it.
     ResultModel::EncodedRows encode(std::vector<QVariant> &cells);

@@ -59,7 +59,7 @@ void FoodSafetyStore::recordConfiscation(const Confiscation &c)
                {QStringLiteral("pdb"), c.db}});
 }
 
-void FoodSafetyStore::confiscations(ResultModel &model)
+void FoodSafetyStore::confiscations(FillTarget model)
 {
     m_db.fill(model, q(kConfiscations));
 }

@@ -7,6 +7,7 @@
 namespace vz {
 
 class Database;
+class FillTarget;
 class ResultModel;
 
 } // namespace vz
@@ -56,7 +57,7 @@ public:
     void stunningChecksBetween(ResultModel &model, const QString &from, const QString &to);
 
     void recordConfiscation(const Confiscation &c);
-    void confiscations(ResultModel &model);
+    void confiscations(FillTarget model);
     void confiscationsBetween(ResultModel &model, const QString &from, const QString &to);
 
     // Stores a purchase; a lot code another purchase already has is refused (duplicateLotCodeText)

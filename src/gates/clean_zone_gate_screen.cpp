@@ -35,8 +35,8 @@ void reloadList(QComboBox *combo, const QStringList &items, const QString &selec
 CleanZoneGateScreen::CleanZoneGateScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Tiszta övezeti kapu"), parent), m_store(context.db)
 {
-    // The log's statement starts first: it runs on a fill thread while the window is built.
-    BackgroundFill::enable(m_log);
+    // The log's statement starts first: it runs on a fill thread while the window is built (the
+    // grid, made later, follows that fill: DataGrid::loadInBackground).
     guard([this] { reloadLog(); });
     buildUi();
     resize(900, 640); // room for the lists: the layout alone gives the smallest size
@@ -122,7 +122,7 @@ void CleanZoneGateScreen::reloadPlates(const QString &select)
 
 void CleanZoneGateScreen::reloadLog()
 {
-    m_store.entryLog(m_log, GateLog::CleanZone);
+    m_store.entryLog(BackgroundFill::of(m_log), GateLog::CleanZone);
 }
 
 void CleanZoneGateScreen::stayChosen(int hours)

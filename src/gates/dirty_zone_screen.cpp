@@ -34,10 +34,8 @@ DirtyZoneScreen::DirtyZoneScreen(ScreenContext &context, Origin origin, QWidget 
 {
     // The lists' statements start first: they run on the fill threads while the window is built
     // (their rows reach the grids once the window is up).
-    BackgroundFill::enable(m_deliveries);
-    BackgroundFill::enable(m_log);
     guard([this] {
-        m_store.deliveries(m_deliveries, m_origin);
+        m_store.deliveries(BackgroundFill::of(m_deliveries), m_origin);
         reloadLog();
     });
     buildUi();
@@ -140,7 +138,7 @@ void DirtyZoneScreen::buildUi()
 
 void DirtyZoneScreen::filter()
 {
-    m_store.deliveries(m_deliveries, m_origin, m_period->text());
+    m_store.deliveries(BackgroundFill::of(m_deliveries), m_origin, m_period->text());
 }
 
 void DirtyZoneScreen::pickDelivery(int row)
@@ -218,7 +216,7 @@ void DirtyZoneScreen::recordDeparture()
 
 void DirtyZoneScreen::reloadLog()
 {
-    m_store.entryLog(m_log, dirtyZoneLog(m_origin));
+    m_store.entryLog(BackgroundFill::of(m_log), dirtyZoneLog(m_origin));
 }
 
 } // namespace vz::gates

@@ -100,7 +100,7 @@ void GatePrintingScreen::search(int group)
         m_groups[size_t(i)].print->setVisible(false);
     }
     m_groups[size_t(group)].print->setVisible(true);
-    m_store.searchLog(m_list, gateLogGroups()[size_t(group)].log, m_groups[size_t(group)].period->text());
+    m_store.searchLog(m_grid->background(), gateLogGroups()[size_t(group)].log, m_groups[size_t(group)].period->text());
 }
 
 void GatePrintingScreen::print(int group)

@@ -163,7 +163,7 @@ void GatesStore::recordPersonnel(const PersonnelEntry &e)
                {QStringLiteral("ptavozas"), e.tavozas}});
 }
 
-void GatesStore::deliveries(ResultModel &model, Origin origin, const QString &period)
+void GatesStore::deliveries(FillTarget model, Origin origin, const QString &period)
 {
     if (period.isEmpty()) {
         Database::LeadingRows lead;
@@ -221,12 +221,12 @@ void GatesStore::recordCleanZone(const CleanZoneEntry &e)
                {QStringLiteral("ptavozas"), e.tavozas}});
 }
 
-void GatesStore::entryLog(ResultModel &model, GateLog which)
+void GatesStore::entryLog(FillTarget model, GateLog which)
 {
     m_db.fill(model, sql(statements(which).entry));
 }
 
-void GatesStore::searchLog(ResultModel &model, GateLog which, const QString &period)
+void GatesStore::searchLog(FillTarget model, GateLog which, const QString &period)
 {
     m_db.fill(model, sql(statements(which).search), {{QStringLiteral("pdatum"), periodParam(period)}});
 }

@@ -12,6 +12,7 @@
 namespace vz {
 
 class Database;
+class FillTarget;
 class ResultModel;
 
 } // namespace vz
@@ -67,7 +68,7 @@ public:
     // --- dirty zone ---
     // The deliveries of one origin, newest first: every one when the period is empty, else those
     // whose date starts with the period text.
-    void deliveries(ResultModel &model, Origin origin, const QString &period = QString());
+    void deliveries(FillTarget model, Origin origin, const QString &period = QString());
     void recordVehicle(Origin origin, const VehicleEntry &entry);
 
     // --- clean-zone goods gate ---
@@ -82,9 +83,9 @@ public:
     // The whole log as its entry screen shows it, newest day and latest arrival first; each row
     // keeps its key (value(row, "id")), which the grids do not show. A grid filled in the
     // background shows the first rows at once and the rest as they come.
-    void entryLog(ResultModel &model, GateLog which);
+    void entryLog(FillTarget model, GateLog which);
     // The log rows of a period (the printing screen), newest day and latest arrival first.
-    void searchLog(ResultModel &model, GateLog which, const QString &period);
+    void searchLog(FillTarget model, GateLog which, const QString &period);
     // Deletes the one row with this key (identical rows are common at a gate: never by values).
     // Returns the number of rows deleted (0 when someone else deleted it already). The deleted
     // row's values go to the edit history in the same transaction.

@@ -23,8 +23,8 @@ namespace vz::gates {
 PersonnelEntranceScreen::PersonnelEntranceScreen(ScreenContext &context, QWidget *parent) :
     Screen(context, QStringLiteral("Személyi bejáraton érkezés"), parent), m_store(context.db)
 {
-    // The log's statement starts first: it runs on a fill thread while the window is built.
-    BackgroundFill::enable(m_log);
+    // The log's statement starts first: it runs on a fill thread while the window is built (the
+    // grid, made later, follows that fill: DataGrid::loadInBackground).
     guard([this] { reloadLog(); });
     buildUi();
     resize(900, 640); // room for the lists: the layout alone gives the smallest size
@@ -96,7 +96,7 @@ void PersonnelEntranceScreen::reloadNames(const QString &select)
 
 void PersonnelEntranceScreen::reloadLog()
 {
-    m_store.entryLog(m_log, GateLog::Personnel);
+    m_store.entryLog(BackgroundFill::of(m_log), GateLog::Personnel);
 }
 
 void PersonnelEntranceScreen::save()

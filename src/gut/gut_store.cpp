@@ -139,7 +139,7 @@ Batch batchFrom(const QSqlQuery &r)
 
 } // namespace
 
-void GutStore::issuedBatches(ResultModel &model)
+void GutStore::issuedBatches(FillTarget model)
 {
     m_db.fill(model, q(kIssuedBatches));
 }

@@ -16,6 +16,7 @@
 namespace vz {
 
 class Database;
+class FillTarget;
 class ResultModel;
 
 namespace gut {
@@ -64,7 +65,7 @@ public:
     // --- serial issue ---
     // Every batch, newest first: ID,sorszam,kdatum,tartalom,tarolo,lezarva,fogyaszthato,cimzett,
     // kidatum,keszito,db,gyarto,gyartazon.
-    void issuedBatches(ResultModel &model);
+    void issuedBatches(FillTarget model);
     // The next serial number as the counter row holds it (text; empty when the row is missing).
     QString counter();
     // Issues one batch in one transaction: the counter row is locked and the batch inserted. A

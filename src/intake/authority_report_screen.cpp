@@ -47,7 +47,7 @@ AuthorityReportScreen::AuthorityReportScreen(ScreenContext &context, QWidget *pa
 
 void AuthorityReportScreen::search()
 {
-    m_store.authorityNotification(m_list, m_range->fromText(), m_range->toText());
+    m_store.authorityNotification(m_grid->background(), m_range->fromText(), m_range->toText());
     m_grid->fitColumns();
 }
 

@@ -107,7 +107,7 @@ void DeliveryBrowserScreen::saveSpreadsheet()
 
 void DeliveryBrowserScreen::runQuery(DeliveryOrder order)
 {
-    m_store.browseDeliveries(*m_model, m_scope, order);
+    m_store.browseDeliveries(m_grid->background(), m_scope, order);
     m_grid->fitColumns();
 }
 

@@ -133,24 +133,34 @@ struct Row {
     QString text(int column) const { return cells[column].toString(); }
 };
 
-// Hands each row of a statement to a function as the rows are read, without keeping them.
+// Hands each row of a statement to a function as the rows are read, without keeping them (only
+// each column's distinct values, by which the rows arrive encoded).
 class RowReader : public RowSink {
 public:
     explicit RowReader(const std::function<void(const Row &)> &take) : m_take(take) {}
-    void columns(const QStringList &names, const std::vector<bool> &) override { m_width = names.size(); }
-    bool batchDue(size_t pendingRows) override { return pendingRows >= 4096; }
-    bool rows(std::vector<QVariant> &cells) override
+    void columns(const QStringList &names, const std::vector<bool> &) override
     {
-        if (m_width > 0)
-            for (size_t at = 0; at + static_cast<size_t>(m_width) <= cells.size(); at += static_cast<size_t>(m_width))
-                m_take(Row{cells.data() + at});
-        cells.clear();
+        m_values.assign(static_cast<size_t>(names.size()), {});
+        m_row.assign(m_values.size(), QVariant());
+    }
+    bool batchDue(size_t pendingRows) override { return pendingRows >= 4096; }
+    bool rows(ResultModel::EncodedRows &rows) override
+    {
+        const size_t n = m_values.size();
+        for (size_t c = 0; c < n && c < rows.newValues.size(); ++c)
+            m_values[c].insert(m_values[c].end(), rows.newValues[c].begin(), rows.newValues[c].end());
+        for (size_t at = 0; n > 0 && at + n <= rows.indexes.size(); at += n) {
+            for (size_t c = 0; c < n; ++c)
+                m_row[c] = m_values[c][rows.indexes[at + c]];
+            m_take(Row{m_row.data()});
+        }
         return true;
     }
 
 private:
     const std::function<void(const Row &)> &m_take;
-    qsizetype m_width = 0;
+    std::vector<std::vector<QVariant>> m_values;
+    std::vector<QVariant> m_row;
 };
 
 QString idOf(const QString &key, const QString &arrival)
@@ -216,19 +226,19 @@ Params DeliveryReportsStore::questionParams(DeliveryQuestion q, const QString &t
     return p;
 }
 
-void DeliveryReportsStore::questionDeliveries(ResultModel &model, DeliveryQuestion q, const QString &text,
+void DeliveryReportsStore::questionDeliveries(FillTarget model, DeliveryQuestion q, const QString &text,
                                               const QString &yearPrefix, bool ascending)
 {
     m_db.fill(model, questionDeliveriesSql(q, ascending), questionParams(q, text, yearPrefix));
 }
 
-void DeliveryReportsStore::questionSummary(ResultModel &model, DeliveryQuestion q, const QString &text,
+void DeliveryReportsStore::questionSummary(FillTarget model, DeliveryQuestion q, const QString &text,
                                            const QString &yearPrefix, bool ascending)
 {
     m_db.fill(model, questionSummarySql(q, ascending), questionParams(q, text, yearPrefix));
 }
 
-void DeliveryReportsStore::turnover(ResultModel &model, const QString &period)
+void DeliveryReportsStore::turnover(FillTarget model, const QString &period)
 {
     m_db.fill(model, sql(kTurnover),
               {{QStringLiteral("pdatum"), periodParam(period)},
@@ -236,12 +246,12 @@ void DeliveryReportsStore::turnover(ResultModel &model, const QString &period)
                {QStringLiteral("pbervagas"), QString()}});
 }
 
-void DeliveryReportsStore::infectedAreaDeliveries(ResultModel &model)
+void DeliveryReportsStore::infectedAreaDeliveries(FillTarget model)
 {
     m_db.fill(model, sql(kInfectedAll), {{QStringLiteral("pfert"), QStringLiteral("I")}});
 }
 
-void DeliveryReportsStore::infectedAreaDeliveries(ResultModel &model, const QString &from, const QString &to)
+void DeliveryReportsStore::infectedAreaDeliveries(FillTarget model, const QString &from, const QString &to)
 {
     m_db.fill(model, sql(kInfectedRange),
               {{QStringLiteral("pfert"), QStringLiteral("I")},
@@ -267,7 +277,7 @@ QString DeliveryReportsStore::authorityNotificationSql()
     return byDeliveryDate(m_db, kAuthority);
 }
 
-void DeliveryReportsStore::authorityNotification(ResultModel &model, const QString &from, const QString &to)
+void DeliveryReportsStore::authorityNotification(FillTarget model, const QString &from, const QString &to)
 {
     m_db.fill(model, authorityNotificationSql(), {{QStringLiteral("pkezd"), from}, {QStringLiteral("pveg"), to}});
 }

@@ -10,6 +10,7 @@
 
 namespace vz {
 
+class FillTarget;
 class ResultModel;
 
 } // namespace vz
@@ -42,9 +43,9 @@ public:
     // The deliveries and the grouped summary of a question. text: the search text (a "%" is
     // added; its own "%" and "_" are wildcards, a backslash matches itself); yearPrefix: "20" for
     // every year or a year such as "2023" (a "%" is added).
-    void questionDeliveries(ResultModel &model, DeliveryQuestion question, const QString &text,
+    void questionDeliveries(FillTarget model, DeliveryQuestion question, const QString &text,
                             const QString &yearPrefix, bool ascending);
-    void questionSummary(ResultModel &model, DeliveryQuestion question, const QString &text, const QString &yearPrefix,
+    void questionSummary(FillTarget model, DeliveryQuestion question, const QString &text, const QString &yearPrefix,
                          bool ascending);
     // The statement texts, for the benchmarks.
     static QString questionDeliveriesSql(DeliveryQuestion question, bool ascending);
@@ -53,19 +54,19 @@ public:
 
     // Monthly goods turnover (1099) ------------------------------------------------------------
     // Own purchases directly from producers in a period, by county and then date.
-    void turnover(ResultModel &model, const QString &period);
+    void turnover(FillTarget model, const QString &period);
 
     // Infected areas and the authority notification --------------------------------------------
     // Every delivery from an infected area with a certificate, newest first; within a range of
     // "YYYY-MM-DD" dates when both are given.
-    void infectedAreaDeliveries(ResultModel &model);
-    void infectedAreaDeliveries(ResultModel &model, const QString &from, const QString &to);
+    void infectedAreaDeliveries(FillTarget model);
+    void infectedAreaDeliveries(FillTarget model, const QString &from, const QString &to);
     // Their head count: null (shown empty) when there is none.
     QVariant infectedAreaTotal();
     QVariant infectedAreaTotal(const QString &from, const QString &to);
     // The deliveries of a range reshaped for the authority's delivery notification: the newest day
     // first, a day's deliveries in the order they were recorded.
-    void authorityNotification(ResultModel &model, const QString &from, const QString &to);
+    void authorityNotification(FillTarget model, const QString &from, const QString &to);
     // Its statement as it runs on this database (the date index is named where the schema has it).
     QString authorityNotificationSql();
 

@@ -187,8 +187,8 @@ void DeliveryStatisticsScreen::search()
     m_yearPrefix = m_year->currentText() == everyYear ? QStringLiteral("20") : m_year->currentText();
     m_searchedText = m_text->text();
     const bool ascending = m_ascending->isChecked();
-    m_store.questionSummary(m_summary, *q, m_searchedText, m_yearPrefix, ascending);
-    m_store.questionDeliveries(m_deliveries, *q, m_searchedText, m_yearPrefix, ascending);
+    m_store.questionSummary(m_summaryGrid->background(), *q, m_searchedText, m_yearPrefix, ascending);
+    m_store.questionDeliveries(m_deliveriesGrid->background(), *q, m_searchedText, m_yearPrefix, ascending);
     m_summaryGrid->fitColumns();
     m_deliveriesGrid->fitColumns();
 }

@@ -68,13 +68,13 @@ void InfectedAreasScreen::showEvent(QShowEvent *event)
 
 void InfectedAreasScreen::showAll()
 {
-    m_store.infectedAreaDeliveries(m_list);
+    m_store.infectedAreaDeliveries(m_grid->background());
     showTotal(m_store.infectedAreaTotal());
 }
 
 void InfectedAreasScreen::search()
 {
-    m_store.infectedAreaDeliveries(m_list, m_range->fromText(), m_range->toText());
+    m_store.infectedAreaDeliveries(m_grid->background(), m_range->fromText(), m_range->toText());
     showTotal(m_store.infectedAreaTotal(m_range->fromText(), m_range->toText()));
 }
 

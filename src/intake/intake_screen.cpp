@@ -234,7 +234,7 @@ void IntakeScreen::loadGrids()
 
 void IntakeScreen::loadDeliveries()
 {
-    m_store.deliveriesOfYear(*m_deliveries, QString::number(QDate::currentDate().year()));
+    m_store.deliveriesOfYear(m_deliveriesGrid->background(), QString::number(QDate::currentDate().year()));
     m_deliveriesGrid->fitColumns();
 }
 

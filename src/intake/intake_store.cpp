@@ -99,7 +99,7 @@ StoredDelivery IntakeStore::deliveryAt(const ResultModel &model, int row)
     return StoredDelivery{model.text(row, QStringLiteral("ID")), intake::DeliveryRecord::fromValues(values)};
 }
 
-void IntakeStore::deliveriesOfYear(ResultModel &model, const QString &year)
+void IntakeStore::deliveriesOfYear(FillTarget model, const QString &year)
 {
     m_db.fill(model, QString::fromUtf8(kDeliveriesOfYear), {{QStringLiteral("pdatum"), periodParam(year)}});
 }
@@ -130,7 +130,7 @@ qint64 IntakeStore::insertDelivery(const intake::DeliveryRecord &record)
     return m_db.lastInsertId();
 }
 
-void IntakeStore::browseDeliveries(ResultModel &model, const QString &year, DeliveryOrder order)
+void IntakeStore::browseDeliveries(FillTarget model, const QString &year, DeliveryOrder order)
 {
     QString sql = QString::fromUtf8(kBrowseBase);
     Params params;

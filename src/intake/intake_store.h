@@ -9,6 +9,7 @@
 
 namespace vz {
 
+class FillTarget;
 class ResultModel;
 
 } // namespace vz
@@ -48,7 +49,7 @@ public:
 
     // Registration ---------------------------------------------------------------------------
     // Every column of the deliveries of one year ("2023"), newest date and latest hour first.
-    void deliveriesOfYear(ResultModel &model, const QString &year);
+    void deliveriesOfYear(FillTarget model, const QString &year);
     // All suppliers of a table, by code ascending (columns kod, beszallito, helyseg, megye).
     void suppliers(ResultModel &model, SupplierTable table);
     // The first supplier whose code matches `code` as a LIKE pattern (no wildcard added; "%" and "_"
@@ -59,7 +60,7 @@ public:
 
     // Browser and sheet ----------------------------------------------------------------------
     // Deliveries of a year ("2021"), or of every year when year is empty, in the given order.
-    void browseDeliveries(ResultModel &model, const QString &year, DeliveryOrder order);
+    void browseDeliveries(FillTarget model, const QString &year, DeliveryOrder order);
     // The slaughter records of a delivery key (the key is a LIKE pattern as stored; a backslash
     // matches itself).
     void slaughterRecords(ResultModel &model, const QString &deliveryKey);

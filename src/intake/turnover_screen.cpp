@@ -65,7 +65,7 @@ void TurnoverScreen::closeEvent(QCloseEvent *event)
 
 void TurnoverScreen::search()
 {
-    m_store.turnover(m_list, m_period->text());
+    m_store.turnover(m_grid->background(), m_period->text());
     m_grid->fitColumns();
 }
 

@@ -165,7 +165,7 @@ void SlaughterListsScreen::search(const Group &group)
     // The rows follow in the background; the total and the chart belong to the complete result
     // (showResult). A search that fails leaves the last complete one on screen, total included.
     m_searched = Search{list, periodOf(group.id)};
-    m_store.slaughterList(m_list, list, m_searched->period);
+    m_store.slaughterList(m_grid->background(), list, m_searched->period);
 }
 
 void SlaughterListsScreen::showResult()

@@ -98,13 +98,13 @@ StatisticsClass SlaughterStatisticsScreen::selectedClass() const
 
 void SlaughterStatisticsScreen::searchByPeriod()
 {
-    m_store.statisticsByPeriod(m_list, selectedClass(), m_period->text());
+    m_store.statisticsByPeriod(m_grid->background(), selectedClass(), m_period->text());
     m_period->setFocus();
 }
 
 void SlaughterStatisticsScreen::searchByRange()
 {
-    m_store.statisticsByRange(m_list, selectedClass(), m_range->fromText(), m_range->toText());
+    m_store.statisticsByRange(m_grid->background(), selectedClass(), m_range->fromText(), m_range->toText());
     m_period->setFocus();
 }
 

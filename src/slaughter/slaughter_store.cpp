@@ -319,7 +319,7 @@ void SlaughterStore::deliveriesByPeriod(ResultModel &model, const QString &text)
     m_db.fill(model, sql(kDeliveriesByPeriod), period(text));
 }
 
-void SlaughterStore::slaughterList(ResultModel &model, SlaughterList list, const QString &text)
+void SlaughterStore::slaughterList(FillTarget model, SlaughterList list, const QString &text)
 {
     m_db.fill(model, sql(listStatements(list).list), period(text));
 }
@@ -361,13 +361,13 @@ QStringList SlaughterStore::statisticsClassCaptions()
     return captions;
 }
 
-void SlaughterStore::statisticsByPeriod(ResultModel &model, StatisticsClass cls, const QString &text)
+void SlaughterStore::statisticsByPeriod(FillTarget model, StatisticsClass cls, const QString &text)
 {
     const auto &s = statistics(cls);
     m_db.fill(model, sql(s.listByPeriod), classParams(s).add(QStringLiteral("pdatum"), periodParam(text)));
 }
 
-void SlaughterStore::statisticsByRange(ResultModel &model, StatisticsClass cls, const QString &from, const QString &to)
+void SlaughterStore::statisticsByRange(FillTarget model, StatisticsClass cls, const QString &from, const QString &to)
 {
     const auto &s = statistics(cls);
     m_db.fill(model, sql(s.listByRange),

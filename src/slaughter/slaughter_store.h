@@ -1,6 +1,7 @@
 #pragma once
 // Every statement of the slaughter screens: recording, daily posting, tracking, lists, weekend
 // carry-over and statistics. Screens call these methods and show what they return.
+#include "data/database.h"
 #include "slaughter/slaughter_rules.h"
 
 #include <QString>
@@ -135,7 +136,7 @@ public:
 
     // --- slaughter lists ---
     // period: the period text without "%" ("2023-06-20", "2023-06", "2023").
-    void slaughterList(ResultModel &model, SlaughterList list, const QString &period);
+    void slaughterList(FillTarget model, SlaughterList list, const QString &period);
     // The list's total head count: null when nothing matched.
     QVariant slaughterListTotal(SlaughterList list, const QString &period);
 
@@ -146,9 +147,9 @@ public:
 
     // --- statistics ---
     static QStringList statisticsClassCaptions();
-    void statisticsByPeriod(ResultModel &model, StatisticsClass cls, const QString &period);
+    void statisticsByPeriod(FillTarget model, StatisticsClass cls, const QString &period);
     // from/to: "YYYY-MM-DD", both ends included.
-    void statisticsByRange(ResultModel &model, StatisticsClass cls, const QString &from, const QString &to);
+    void statisticsByRange(FillTarget model, StatisticsClass cls, const QString &from, const QString &to);
     // The total head count of a statistics list: SUM(db) over the listed rows exactly as the
     // server would compute it over the same rows (serverSum), null for an empty list. Summed from
     // the rows already read rather than by a second statement over the same join, so the total

@@ -2,9 +2,8 @@
 // The read-only grid of the screens: shows any model, numbers without exponent form, whole-row
 // selection, and column fitting (every column as wide as the widest of its title and values,
 // measured in the grid's font, plus 10 pixels).
-#include <QFont>
-#include <QHash>
-#include <QStaticText>
+#include "data/database.h"
+
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <vector>
@@ -23,26 +22,11 @@ inline const QString notLoaded = QStringLiteral("Az adatok betöltése nem fejez
 } // namespace filltexts
 
 // Shows every value the way vz::displayText writes it (1234567 not 1.23457e+06).
-//
-// A cell of one line of plain text that fits its cell is drawn as Qt's own delegate draws it (the
-// style's background, the text in its colour and place, the focus frame), but its text is laid out
-// once and kept: Qt's delegate lays a cell's text out twice on every paint, and a grid repaints the
-// same cells many times (each batch of a fill, each move of the selection). Any other cell (elided,
-// multi-line, with an icon or a check box, being edited) is drawn by Qt's delegate.
 class PlainNumberDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant &value, const QLocale &locale) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-    // Paints every cell through Qt's delegate (for comparing the two).
-    void setLaidOutTextsKept(bool kept) { m_keepLaidOutTexts = kept; }
-
-private:
-    bool m_keepLaidOutTexts = true;
-    mutable QHash<QString, QStaticText> m_laidOut; // in m_laidOutFont
-    mutable QFont m_laidOutFont;
 };
 
 class DataGrid : public QTableView {
@@ -56,20 +40,23 @@ public:
     // widths known so far and keep growing as rows arrive.
     void fitColumns();
 
-    // Fills of this grid's model (a ResultModel, set before) run in the background from now on:
-    // Database::fill of the model returns at once, the first rows show as soon as they arrive,
-    // the user interface keeps answering, and a new fill cancels a running one. Columns are
-    // fitted as rows arrive (in the grid's font, on the fill's thread); a failed fill is shown
-    // once through ctx.dialogs and the grid keeps the rows of the last complete search. This is
-    // the one line a screen adds for a grid (after setModel):
+    // Makes this grid's model (a ResultModel, set before) ready to be filled in the background:
+    // a failed fill is shown once through ctx.dialogs (the grid keeps the rows of the last
+    // complete search), and columns are fitted as rows arrive (in the grid's font, on the fill's
+    // thread). The screen then has its store fill background() instead of the model:
     //
-    //     m_grid->loadInBackground(ctx);
+    //     m_grid->loadInBackground(ctx);                         // once, after setModel
+    //     m_store.browseDeliveries(m_grid->background(), ...);   // each search
     //
-    // The screen's later fitColumns() calls may stay. Code that reads the model right after
-    // filling it (totals, the first row's details) must do so on fillFinished() or after
-    // waitUntilComplete(); exports (grid_export.h) and report prints (report_preview.h) wait by
+    // Database::fill then returns at once, the first rows show as soon as they arrive, the user
+    // interface keeps answering, and a new fill cancels a running one. Code that reads the model
+    // right after filling it (totals, the first row's details) must do so on fillFinished() or
+    // after waitUntilComplete(); exports (grid_export.h) and prints (report_preview.h) wait by
     // themselves.
     void loadInBackground(ScreenContext &ctx);
+    // Where a store fills this grid's rows: its background fill once loadInBackground() was
+    // called, otherwise the model itself (filled at once).
+    FillTarget background();
     // Waits with a progress window until the model's fill in the background is complete; true at
     // once when none runs. False when the fill failed or the user stopped waiting.
     bool waitUntilComplete();
@@ -95,7 +82,6 @@ protected:
 private:
     void followFill(BackgroundFill &fill);
     void applyFillWidths();
-    void updateTextWidth();
     int titleWidth(int column) const;
     void setWidths(const std::vector<int> &widths);
     std::vector<int> widths() const;

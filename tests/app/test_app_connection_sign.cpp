@@ -177,17 +177,17 @@ private slots:
     {
         startProgram();
         ResultModel model;
-        BackgroundFill &background = BackgroundFill::enable(model);
+        BackgroundFill &background = BackgroundFill::of(model);
         QSignalSpy ended(&background, &BackgroundFill::ended);
         fx->env.db.exec(QStringLiteral("INSERT INTO bolt (boltnev) VALUES (:pb)"), {{"pb", "Sarki Hentes"}});
-        fx->env.db.fill(model, QStringLiteral("SELECT boltnev FROM bolt"));
+        fx->env.db.fill(background, QStringLiteral("SELECT boltnev FROM bolt"));
         QVERIFY(ended.wait(60000));
         QVERIFY(background.lastOutcome() == BackgroundFill::Outcome::Complete);
         QVERIFY(!signShown());
 
         // Only the fill's connection meets the dead server; its thread raises the sign.
         QVERIFY(killServer());
-        fx->env.db.fill(model, QStringLiteral("SELECT boltnev FROM bolt"));
+        fx->env.db.fill(background, QStringLiteral("SELECT boltnev FROM bolt"));
         QVERIFY(ended.wait(60000));
         QVERIFY(background.lastOutcome() == BackgroundFill::Outcome::Failed);
         QTRY_VERIFY(signShown());
@@ -195,7 +195,7 @@ private slots:
 
         // Back again: the next fill that is answered, on its own thread, takes the sign away.
         QVERIFY(startServer());
-        fx->env.db.fill(model, QStringLiteral("SELECT boltnev FROM bolt"));
+        fx->env.db.fill(background, QStringLiteral("SELECT boltnev FROM bolt"));
         QVERIFY(ended.wait(60000));
         QVERIFY(background.lastOutcome() == BackgroundFill::Outcome::Complete);
         QTRY_VERIFY(!signShown());

@@ -39,26 +39,19 @@ Outcome runFill(Database &db, const QString &sql, const Params &params)
     return o;
 }
 
-// Rows handed over encoded (each distinct value of a column once, then numbers), in batches of two
+// Rows streamed encoded (each distinct value of a column once, then numbers), in batches of two
 // rows so that values repeat across batches; decoded back into cells.
 struct EncodedCollector : RowSink {
     QStringList names;
     std::vector<std::vector<QVariant>> values;
     std::vector<QVariant> cells;
-    bool plainRows = false;
     void columns(const QStringList &n, const std::vector<bool> &) override
     {
         names = n;
         values.assign(static_cast<size_t>(n.size()), {});
     }
     bool batchDue(size_t pending) override { return pending >= 2; }
-    bool rows(std::vector<QVariant> &) override
-    {
-        plainRows = true;
-        return false;
-    }
-    bool takesEncodedRows() const override { return true; }
-    bool encodedRows(ResultModel::EncodedRows &rows) override
+    bool rows(ResultModel::EncodedRows &rows) override
     {
         const size_t n = values.size();
         for (size_t c = 0; c < rows.newValues.size(); ++c)
@@ -81,8 +74,6 @@ Outcome runEncoded(Database &db, const QString &sql, const Params &params)
         o.error = e.text();
         o.code = e.nativeCode();
     }
-    if (sink.plainRows)
-        o.error = QStringLiteral("rows were handed over without encoding");
     return o;
 }
 
@@ -204,7 +195,7 @@ private slots:
         const Outcome native = runFill(env->db, sql, p);
         const Outcome nativeAgain = runFill(env->db, sql, p); // the kept statement
         const Outcome encoded = runEncoded(env->db, sql, p); // numbered by the bytes read
-        const Outcome encodedAgain = runEncoded(env->db, sql, p); // sized by the run before
+        const Outcome encodedAgain = runEncoded(env->db, sql, p); // the kept statement
 
         QCOMPARE(native.error, viaDriver.error);
         QCOMPARE(native.code, viaDriver.code);

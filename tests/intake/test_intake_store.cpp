@@ -270,13 +270,13 @@ private slots:
         store->browseDeliveries(whole, "", DeliveryOrder(order)); // on this thread: the statement alone
 
         ResultModel m;
-        BackgroundFill &fill = BackgroundFill::enable(m);
+        BackgroundFill &fill = BackgroundFill::of(m);
         QStringList first; // ID texts
         connect(&fill, &BackgroundFill::rowsArrived, this, [&] {
             if (first.isEmpty())
                 first = column(m, "ID");
         });
-        store->browseDeliveries(m, "", DeliveryOrder(order));
+        store->browseDeliveries(fill, "", DeliveryOrder(order));
         QTRY_VERIFY_WITH_TIMEOUT(!fill.isRunning(), 30000);
         QCOMPARE(fill.lastOutcome(), BackgroundFill::Outcome::Complete);
         const auto dayAndHour = [](const ResultModel &r) {

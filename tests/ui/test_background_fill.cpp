@@ -35,54 +35,8 @@ QString slowRows(int rows, const QString &pause, const QString &label = QStringL
         .arg(rows);
 }
 
-// A value that tells on which thread its last copy was destroyed.
-struct Doomed {
-    struct Tag {
-        ~Tag()
-        {
-            std::lock_guard lock(mutex);
-            ++freedOn[QThread::currentThread()->objectName()];
-        }
-    };
-    std::shared_ptr<Tag> tag = std::make_shared<Tag>();
-    static inline std::mutex mutex;
-    static inline QHash<QString, int> freedOn; // thread's name -> values freed there
-
-    static QHash<QString, int> freed()
-    {
-        std::lock_guard lock(mutex);
-        return freedOn;
-    }
-    static int freedCount()
-    {
-        int n = 0;
-        for (int v : freed())
-            n += v;
-        return n;
-    }
-};
-
-// A one-column content of `count` distinct Doomed values, one per row.
-ResultModel::Content doomedContent(int count)
-{
-    ResultModel::Content c;
-    c.columns = QStringList{QStringLiteral("v")};
-    c.cells.values.resize(1);
-    for (int i = 0; i < count; ++i)
-        c.cells.values[0].push_back(QVariant::fromValue(Doomed()));
-    for (int r = 0; r < count; ++r) {
-        const auto block = static_cast<size_t>(r) >> ResultModel::Cells::blockShift;
-        if (c.cells.blocks.size() <= block)
-            c.cells.blocks.emplace_back();
-        c.cells.blocks[block].push_back(static_cast<quint32>(r));
-    }
-    c.cells.rows = static_cast<size_t>(count);
-    return c;
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Doomed)
 
 class BackgroundFillTest : public QObject {
     Q_OBJECT
@@ -130,7 +84,7 @@ private slots:
         grid->resize(600, 400);
         grid->loadInBackground(env->ctx);
         grid->show();
-        fill = BackgroundFill::enabledFor(*model);
+        fill = &BackgroundFill::of(*model);
         QVERIFY(fill);
     }
     void cleanup()
@@ -151,7 +105,7 @@ private slots:
         connect(grid, &DataGrid::fillFinished, this, [&] { finished = true; });
         timer.start();
 
-        env->db.fill(*model, slowRows(30, "0.1"));
+        env->db.fill(grid->background(), slowRows(30, "0.1"));
         QVERIFY(fill->isRunning()); // fill() returned before the statement ended
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 1, 30000);
         QVERIFY2(!finished && fill->isRunning(), "the first rows came only with the last");
@@ -179,7 +133,7 @@ private slots:
         // Many rows repeating a few texts, the widest far down, so several batches are measured.
         const QString sql = "SELECT v.tenyeszet, v.db, s.seq AS sorszam FROM vagas v JOIN seq_1_to_3000 s "
                             "ORDER BY s.seq, v.datum";
-        env->db.fill(*model, sql);
+        env->db.fill(grid->background(), sql);
         waitForEnd();
         QCOMPARE(model->rowCount(), 15000);
         std::vector<int> background;
@@ -198,7 +152,7 @@ private slots:
         // Texts are measured while rows are read, and in batches forced out by pauses: the widest
         // text is the first new one of the second batch.
         const QString widest = "Nagyon hosszú tenyésztő neve Kft.";
-        env->db.fill(*model,
+        env->db.fill(grid->background(),
                      QStringLiteral("SELECT seq AS sorszam, IF(seq = 72, '%1', CONCAT('k', MOD(seq, 10))) AS nev, "
                                     "REPEAT('x', 17000) AS kitolto, IF(seq IN (71, 141), SLEEP(0.2), 0) "
                                     "AS varakozas FROM seq_1_to_150 ORDER BY seq")
@@ -222,7 +176,7 @@ private slots:
         for (int points : {size, 2 * size, size}) {
             font.setPointSize(points);
             grid->setFont(font);
-            env->db.fill(*model, QStringLiteral("SELECT tenyeszet FROM vagas ORDER BY datum"));
+            env->db.fill(grid->background(), QStringLiteral("SELECT tenyeszet FROM vagas ORDER BY datum"));
             waitForEnd();
             QCOMPARE(model->rowCount(), 3);
             QCOMPARE(grid->columnWidth(0),
@@ -235,15 +189,15 @@ private slots:
         // A screen starts its statements before it builds its grids: the grid that follows such a
         // fill fits its columns to every value once the fill is complete.
         ResultModel early;
-        BackgroundFill::enable(early);
-        env->db.fill(early,
+        BackgroundFill &earlyFill = BackgroundFill::of(early);
+        env->db.fill(earlyFill,
                      "SELECT CONCAT('Nagyon hosszú tenyésztő ', seq) AS nev, seq AS sorszam "
                      "FROM seq_1_to_300 ORDER BY seq");
         DataGrid late;
         late.setModel(&early);
         late.loadInBackground(env->ctx);
         late.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!BackgroundFill::enabledFor(early)->isRunning(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!earlyFill.isRunning(), 60000);
         QCOMPARE(early.rowCount(), 300);
         const QFontMetrics fm(late.font());
         for (int c = 0; c < early.columnCount(); ++c) {
@@ -256,11 +210,11 @@ private slots:
 
     void secondSearchLeavesOnlyItsOwnRows()
     {
-        env->db.fill(*model, slowRows(30, "0.1", "első"));
+        env->db.fill(grid->background(), slowRows(30, "0.1", "első"));
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0, 30000);
         QVERIFY(fill->isRunning());
 
-        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('második-', seq) AS nev FROM seq_1_to_5");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam, CONCAT('második-', seq) AS nev FROM seq_1_to_5");
         waitForEnd();
         QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
         QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
@@ -288,9 +242,9 @@ private slots:
             if (std::exchange(restarted, true))
                 return;
             QCOMPARE(column(1), numbers(1, 3, "első-"));
-            env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('második-', seq) AS nev FROM seq_1_to_4");
+            env->db.fill(grid->background(), "SELECT seq AS sorszam, CONCAT('második-', seq) AS nev FROM seq_1_to_4");
         });
-        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('első-', seq) AS nev FROM seq_1_to_3");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam, CONCAT('első-', seq) AS nev FROM seq_1_to_3");
         waitForEnd();
         QVERIFY(restarted);
         QCOMPARE(finished, 1);
@@ -302,7 +256,7 @@ private slots:
         disconnect(again);
         finished = ended = 0;
         const auto stop = connect(fill, &BackgroundFill::rowsArrived, this, [&] { fill->cancel(); });
-        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('harmadik-', seq) AS nev FROM seq_1_to_2");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam, CONCAT('harmadik-', seq) AS nev FROM seq_1_to_2");
         waitForEnd();
         disconnect(stop);
         QTest::qWait(50);
@@ -313,60 +267,13 @@ private slots:
         QVERIFY2(env->dialogs.errors.isEmpty(), qPrintable(env->dialogs.shown()));
     }
 
-    void aResultGivenUpIsFreedOnTheThreadThatReadIt()
-    {
-        // The grid's rows as a fill thread read them: a reload gives them up at its end, and they
-        // are freed on that thread, not on this one (nor on a pool thread).
-        Doomed::freedOn.clear();
-        env->db.fill(*model, "SELECT seq FROM seq_1_to_3");
-        waitForEnd();
-        model->swapContent(doomedContent(600));
-        env->db.fill(*model, "SELECT seq FROM seq_1_to_4");
-        waitForEnd();
-        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
-        QCOMPARE(model->rowCount(), 4);
-        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 600, 30000);
-        QCOMPARE(Doomed::freed().size(), 1);
-        QVERIFY2(Doomed::freed().begin().key().startsWith("fill-"), qPrintable(Doomed::freed().begin().key()));
-
-        // Many values: a fill posted while they are freed runs, and the rest is freed after it.
-        Doomed::freedOn.clear();
-        env->db.fillWorkers().dispose(0, doomedContent(300000));
-        env->db.fill(*model, "SELECT seq FROM seq_1_to_5");
-        waitForEnd();
-        QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
-        QCOMPARE(model->rowCount(), 5);
-        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 300000, 30000);
-        QCOMPARE(Doomed::freed(), (QHash<QString, int>{{QStringLiteral("fill-0"), 300000}}));
-
-        // A model destroyed: its rows go back to the thread that read them too.
-        Doomed::freedOn.clear();
-        model->swapContent(doomedContent(600));
-        delete grid;
-        grid = nullptr;
-        delete model;
-        model = nullptr;
-        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 600, 30000);
-        QCOMPARE(Doomed::freed().size(), 1);
-        QVERIFY2(Doomed::freed().begin().key().startsWith("fill-"), qPrintable(Doomed::freed().begin().key()));
-
-        // For a thread that was never started, on a pool thread.
-        Doomed::freedOn.clear();
-        env->db.fillWorkers().dispose(FillWorkers::maxThreads - 1, doomedContent(600));
-        QTRY_COMPARE_WITH_TIMEOUT(Doomed::freedCount(), 600, 30000);
-        const auto freed = Doomed::freed();
-        QCOMPARE(freed.size(), 1);
-        QVERIFY2(!freed.begin().key().startsWith("fill-") && freed.begin().key() != QThread::currentThread()->objectName(),
-                 qPrintable(freed.begin().key()));
-    }
-
     void cancelPutsBackTheLastCompleteSearch()
     {
-        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
         waitForEnd();
         int ended = 0;
         connect(fill, &BackgroundFill::ended, this, [&] { ++ended; });
-        env->db.fill(*model, slowRows(30, "0.1", "új"));
+        env->db.fill(grid->background(), slowRows(30, "0.1", "új"));
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0 && model->columns().contains("kitolto"), 30000);
         fill->cancel();
         QCOMPARE(ended, 1);
@@ -387,7 +294,7 @@ private slots:
         const QString path = dir.filePath("lista.xls");
         env->dialogs.saveNames.enqueue(path);
         // Narrow rows: the server sends them all at the end, so nothing has arrived yet.
-        env->db.fill(*model,
+        env->db.fill(grid->background(),
                      "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
                      "FROM seq_1_to_25 ORDER BY seq");
         QVERIFY(fill->isRunning());
@@ -434,7 +341,7 @@ private slots:
         env->config.programDir = programDir.path();
         env->ctx.applyConfig();
         const QString pdf = programDir.filePath("lista.pdf");
-        env->db.fill(*model,
+        env->db.fill(grid->background(),
                      "SELECT seq AS sorszam, CONCAT('tétel ', seq) AS nev, SLEEP(0.05) AS varakozas "
                      "FROM seq_1_to_25 ORDER BY seq");
         QVERIFY(fill->isRunning());
@@ -450,13 +357,13 @@ private slots:
 
     void failedFillIsShownOnceAndKeepsTheLastCompleteSearch()
     {
-        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
         waitForEnd();
         QCOMPARE(column(1), numbers(1, 3, "régi-"));
         const int widthBefore = grid->columnWidth(1);
 
         // A statement the server refuses: nothing of it reaches the grid.
-        env->db.fill(*model, "SELECT nincs_ilyen_oszlop FROM seq_1_to_3");
+        env->db.fill(grid->background(), "SELECT nincs_ilyen_oszlop FROM seq_1_to_3");
         waitForEnd();
         QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Failed);
         QCOMPARE(env->dialogs.errors.size(), 1);
@@ -465,7 +372,7 @@ private slots:
 
         // The connection is killed after the first rows of a slow statement have been shown.
         env->dialogs.clear();
-        env->db.fill(*model, slowRows(40, "0.1", "új"));
+        env->db.fill(grid->background(), slowRows(40, "0.1", "új"));
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > 0 && model->columns().contains("kitolto"), 30000);
         QVERIFY(fill->isRunning());
         const QVariant worker =
@@ -490,7 +397,7 @@ private slots:
         QCOMPARE(readSpreadsheet(dir.filePath("regi.xls")).sheets.value(0).rowCount, 4);
 
         // The next search gets a working connection again.
-        env->db.fill(*model, "SELECT seq AS sorszam FROM seq_1_to_4");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam FROM seq_1_to_4");
         waitForEnd();
         QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
         QCOMPARE(column(0), numbers(1, 4));
@@ -505,7 +412,7 @@ private slots:
             return Params{{"ptol", db.scalar("SELECT CONNECTION_ID()")}};
         };
         const QString sql = "SELECT :ptol AS kapcsolat, seq AS sorszam FROM seq_1_to_3 ORDER BY seq";
-        env->db.fill(*model, sql, lookUp);
+        env->db.fill(grid->background(), sql, lookUp);
         waitForEnd();
         QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
         QCOMPARE(column(1), numbers(1, 3));
@@ -519,7 +426,7 @@ private slots:
         QCOMPARE(plain.text(0, 0).toLongLong(), caller);
 
         // A look-up the server refuses is the fill's error: shown once, the last rows kept.
-        env->db.fill(*model, sql, [](Database &db) {
+        env->db.fill(grid->background(), sql, [](Database &db) {
             return Params{{"ptol", db.scalar("SELECT nincs_ilyen_oszlop FROM seq_1_to_3")}};
         });
         waitForEnd();
@@ -533,7 +440,7 @@ private slots:
     // then take their place, without a reset of the grid (a row chosen meanwhile stays chosen).
     void leadingRowsShowUntilTheResultsOwnTakeTheirPlace()
     {
-        env->db.fill(*model, "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam, CONCAT('régi-', seq) AS nev FROM seq_1_to_3");
         waitForEnd();
         const auto lead = [](const QString &sql) {
             return Database::LeadingRows{sql, [](Database &) { return Params{{"pig", 5}}; }};
@@ -546,7 +453,7 @@ private slots:
             if (firstShown.isEmpty())
                 firstShown = column(1);
         });
-        env->db.fill(*model, slowRows(30, "0.05", "sor"), {}, lead(wideFive));
+        env->db.fill(grid->background(), slowRows(30, "0.05", "sor"), {}, lead(wideFive));
         QTRY_COMPARE_WITH_TIMEOUT(firstShown, numbers(1, 5, "sor-"), 30000);
         // The result's rows come one by one; the five shown stay until as many are there.
         QTRY_COMPARE_WITH_TIMEOUT(sleepingStatements(), 1, 30000);
@@ -577,7 +484,7 @@ private slots:
         };
         for (const Case &c : cases) {
             firstShown.clear();
-            env->db.fill(*model, c.sql, {}, lead(c.leadSql));
+            env->db.fill(grid->background(), c.sql, {}, lead(c.leadSql));
             waitForEnd();
             QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Complete);
             QCOMPARE(model->columns(), QStringList({"sorszam", "nev"}));
@@ -586,7 +493,7 @@ private slots:
         }
 
         // A result that fails after its leading rows: once, and the last complete search again.
-        env->db.fill(*model, "SELECT nincs_ilyen_oszlop FROM seq_1_to_3", {}, lead(leadEight));
+        env->db.fill(grid->background(), "SELECT nincs_ilyen_oszlop FROM seq_1_to_3", {}, lead(leadEight));
         waitForEnd();
         QCOMPARE(fill->lastOutcome(), BackgroundFill::Outcome::Failed);
         QCOMPARE(env->dialogs.errors.size(), 1);
@@ -603,12 +510,12 @@ private slots:
 
     void exportOfAFillThatFailsWritesNothing()
     {
-        env->db.fill(*model, "SELECT seq AS sorszam FROM seq_1_to_2");
+        env->db.fill(grid->background(), "SELECT seq AS sorszam FROM seq_1_to_2");
         waitForEnd();
         QTemporaryDir dir;
         env->dialogs.saveNames.enqueue(dir.filePath("hibas.xls"));
         // Fails after a pause: 1/0 is NULL, but a subquery with several rows is an error.
-        env->db.fill(*model, "SELECT seq, SLEEP(0.3), (SELECT seq FROM seq_1_to_2) AS hibas FROM seq_1_to_3");
+        env->db.fill(grid->background(), "SELECT seq, SLEEP(0.3), (SELECT seq FROM seq_1_to_2) AS hibas FROM seq_1_to_3");
         QVERIFY(fill->isRunning());
         QVERIFY(!exportGridToXls(env->ctx, grid, *model));
         QCOMPARE(env->dialogs.errors.size(), 1);

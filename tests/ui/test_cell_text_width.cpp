@@ -1,5 +1,5 @@
-// Cell widths measured by digit-free forms equal QFontMetrics::horizontalAdvance of the text.
-#include "data/background_fill.h"
+// Cell widths, of texts and of values as the grid shows them, equal QFontMetrics::horizontalAdvance
+// of the text shown, in every installed font.
 #include "data/convert.h"
 #include "grid_fonts.h"
 #include "ui/cell_text_width.h"
@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QTest>
 #include <algorithm>
+#include <deque>
 #include <limits>
 
 using namespace vz;
@@ -18,8 +19,7 @@ private slots:
     void widthsEqualTheFontsOwnMeasure_data()
     {
         vz::test::addGridFontRows();
-        // Every installed family at a grid's size: a family with proportional or kerned digits
-        // must fall back to measuring each text.
+        // Every installed family at a grid's size.
         for (const QString &family : QFontDatabase::families())
             QTest::newRow(qPrintable(family)) << QFont(family, 9);
     }
@@ -64,23 +64,27 @@ private slots:
                                    "12\t34",
                                    "١٢٣",
                                    "🐖 12"};
-        for (int round = 0; round < 2; ++round) // the second round reads the kept forms
-            for (const QString &t : texts)
-                QVERIFY2(width(t) == fm.horizontalAdvance(t),
-                         qPrintable(QStringLiteral("%1: %2 != %3").arg(t).arg(width(t)).arg(fm.horizontalAdvance(t))));
+        for (const QString &t : texts)
+            QVERIFY2(width(t) == fm.horizontalAdvance(t),
+                     qPrintable(QStringLiteral("%1: %2 != %3").arg(t).arg(width(t)).arg(fm.horizontalAdvance(t))));
+        // Through the widths a thread keeps (by the digit-free form where the font allows it), one
+        // text at a time and twice over, so each is read back from what was kept too.
+        for (int round = 0; round < 2; ++round)
+            for (const QString &t : texts) {
+                const int kept = widestValues(font, {std::deque<QVariant>{QVariant(t)}}).front();
+                QVERIFY2(kept == fm.horizontalAdvance(t),
+                         qPrintable(QStringLiteral("%1: %2 != %3").arg(t).arg(kept).arg(fm.horizontalAdvance(t))));
+            }
     }
 
     void widestValueEqualsMeasuringEachValue_data() { widthsEqualTheFontsOwnMeasure_data(); }
 
     void widestValueEqualsMeasuringEachValue()
     {
-        // Integers, dates and times are measured once per digit-free form where digits are drawn
-        // alike; the widest must still be the widest of every value measured as it is shown.
+        // The widest of a column's values is the widest of every value measured as it is shown.
         QFETCH(QFont, font);
         const QFontMetrics fm(font);
-        CellTextWidth cellWidth(font);
-        const TextWidth width{[&](const QString &t) { return cellWidth(t); },
-                              CellTextWidth::digitsInterchangeable(font)};
+        const CellTextWidth width(font);
         const QList<QVariant> values = {QVariant(7),
                                         QVariant(qint64(-7)),
                                         QVariant(qint64(1111111)),
@@ -103,58 +107,62 @@ private slots:
                                         QVariant(2.5),
                                         QVariant(QStringLiteral("Őrség 2 Kft."))};
         for (qsizetype n = 1; n <= values.size(); ++n) {
-            // Every prefix, in both orders: a value skipped as measured before must not be the widest.
+            // Every prefix, in both orders.
             for (const bool reversed : {false, true}) {
                 QList<QVariant> part = values.first(n);
                 if (reversed)
                     std::reverse(part.begin(), part.end());
                 int expected = 0;
-                for (const QVariant &v : part)
+                int measured = 0;
+                for (const QVariant &v : part) {
                     expected = std::max(expected, fm.horizontalAdvance(displayText(v)));
-                QCOMPARE(widestDisplayText(part, width), expected);
+                    measured = std::max(measured, width(v));
+                }
+                QCOMPARE(measured, expected);
+                const std::vector<int> widest =
+                    widestValues(font, {std::deque<QVariant>(part.begin(), part.end()), {}});
+                QCOMPARE(widest, (std::vector<int>{expected, 0}));
             }
         }
     }
 
-    void aLargeResultLeavesRoomForTheDailyTexts()
+    void keptWidthsStayExactAcrossFillsAndFonts()
     {
-        // A measurer that has met tens of thousands of distinct names (a whole archive) keeps
-        // the texts it meets after them too, and still gives every text its exact width.
+        // A reload reads the widths kept from the fill before, and more distinct texts than are
+        // kept empty them: each column's widest is still the one each value measured alone gives.
         const QFont font(QStringLiteral("DejaVu Sans"), 9);
         const QFontMetrics fm(font);
-        CellTextWidth width(font);
-        const auto name = [](int n) {
-            QString s = QStringLiteral("Név ");
-            for (; n > 0; n /= 26)
-                s += QChar(u'a' + n % 26);
-            return s;
-        };
-        for (int n = 1; n <= 40000; ++n)
-            QCOMPARE(width(name(n)), fm.horizontalAdvance(name(n)));
-        const QStringList daily{QStringLiteral("Teljes kobzás"), QStringLiteral("Részleges kobzás"),
-                                QStringLiteral("láda"), QStringLiteral("Kovarét-ZB Kft.")};
-        for (const QString &t : daily)
-            QCOMPARE(width(t), fm.horizontalAdvance(t));
-        const qint64 laidOut = width.laidOut();
-        for (int round = 0; round < 3; ++round)
-            for (const QString &t : daily)
-                QCOMPARE(width(t), fm.horizontalAdvance(t));
-        QCOMPARE(width.laidOut(), laidOut);
-        // Names from the generation before the last are still exact when met again.
-        for (int n = 39990; n <= 40000; ++n)
-            QCOMPARE(width(name(n)), fm.horizontalAdvance(name(n)));
-        for (int n = 1; n <= 10; ++n)
-            QCOMPARE(width(name(n)), fm.horizontalAdvance(name(n)));
-    }
-
-    void bothWaysAreTaken()
-    {
-        // The installed fonts include some that pass the check (texts measured by their forms) and
-        // some that fail it (each text measured): the table above compared both.
-        int pass = 0, fail = 0;
-        for (const QString &family : QFontDatabase::families())
-            (CellTextWidth::digitsInterchangeable(QFont(family, 9)) ? pass : fail)++;
-        QVERIFY2(pass > 0 && fail > 0, qPrintable(QStringLiteral("%1 pass, %2 fail").arg(pass).arg(fail)));
+        std::vector<std::deque<QVariant>> columns(3);
+        std::vector<int> expected(3, 0);
+        for (int i = 0; i < 5000; ++i) {
+            columns[0].push_back(QVariant(qint64(i * 37)));
+            columns[1].push_back(QStringLiteral("INTRA.EU.%1").arg(i * 7919));
+            if (i % 2 == 0)
+                columns[2].push_back(QStringLiteral("Tenyésztő %1 Kft.").arg(i));
+        }
+        columns[1][4321] = QStringLiteral("Nagyon hosszú tenyésztő neve Kft.");
+        for (size_t c = 0; c < columns.size(); ++c)
+            for (const QVariant &v : columns[c])
+                expected[c] = std::max(expected[c], fm.horizontalAdvance(displayText(v)));
+        QCOMPARE(widestValues(font, columns), expected);
+        QCOMPARE(widestValues(font, columns), expected); // from the widths kept
+        std::vector<std::deque<QVariant>> many(1);
+        int manyWidest = 0;
+        for (int i = 0; i < 70000; ++i) {
+            many[0].push_back(QStringLiteral("Név %1").arg(i));
+            manyWidest = std::max(manyWidest, fm.horizontalAdvance(many[0].back().toString()));
+        }
+        QCOMPARE(widestValues(font, many), std::vector<int>{manyWidest});
+        QCOMPARE(widestValues(font, columns), expected);
+        const QFont larger(QStringLiteral("DejaVu Sans"), 14); // the same texts in another font
+        const QFontMetrics largerFm(larger);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            int w = 0;
+            for (const QVariant &v : columns[c])
+                w = std::max(w, largerFm.horizontalAdvance(displayText(v)));
+            expected[c] = w;
+        }
+        QCOMPARE(widestValues(larger, columns), expected);
     }
 };
 
