@@ -533,9 +533,11 @@ void NativeStatement::readRows(RowSink *sink)
         ++pending;
         if (sink && sink->batchDue(pending)) {
             encoded.rows = pending;
+            const size_t cells = encoded.indexes.size();
             const bool more = sink->rows(encoded);
             encoded = {};
             encoded.newValues.resize(n);
+            encoded.indexes.reserve(cells); // the next batch is as large
             pending = 0;
             if (!more)
                 return; // the caller frees the result, which discards the rows not read
