@@ -15,6 +15,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QStandardItemModel>
+#include <QStandardItem>
 #include <QtTest>
 
 using namespace vz;
@@ -243,6 +245,23 @@ private slots:
         QCOMPARE(env->dialogs.questions.size(), 1);
         QCOMPARE(stored(), QStringLiteral("227"));
         QCOMPARE(historyRows(env->db).size(), 3);
+    }
+
+    // Rows are as high as the grid's type needs, also after the font changes (a screen with
+    // larger type had rows too low for its letters).
+    void gridRowsFollowTheFont()
+    {
+        QStandardItemModel model(3, 1);
+        for (int r = 0; r < 3; ++r)
+            model.setItem(r, 0, new QStandardItem(QStringLiteral("Gyöngyös Ág")));
+        DataGrid grid;
+        grid.setModel(&model);
+        for (const int points : {9, 16, 24}) {
+            QFont font = grid.font();
+            font.setPointSize(points);
+            grid.setFont(font);
+            QCOMPARE(grid.rowHeight(1), QFontMetrics(font).height() + 6);
+        }
     }
 
     // A row added with "+" that nothing was typed into is no record: a reload or a closing window
