@@ -157,7 +157,8 @@ int main(int argc, char **argv)
             }
             const double mo = median(ours), mc = median(client);
             const double ratio = mc > 0 ? mo / mc : 0;
-            const bool met = c.clientStatements.isEmpty() ? mo <= c.absoluteTargetMs : bench::withinClientTarget(mo, mc);
+            const bool met =
+                c.clientStatements.isEmpty() ? mo <= c.absoluteTargetMs : bench::withinClientTarget(mo, mc);
             allMet = allMet && met;
             out << QStringLiteral("%1  %2  %3  %4  %5\n")
                        .arg(c.name, -44)

@@ -294,8 +294,8 @@ int main(int argc, char **argv)
         GatesStore gates(db);
         gut::GutStore gutStore(db);
         FoodSafetyStore foodSafety(db);
-        const QString domesticHundredth = QStringLiteral(
-            "SELECT datum FROM beszallitasok WHERE orszag='B' ORDER BY datum DESC LIMIT 1 OFFSET 99");
+        const QString domesticHundredth =
+            QStringLiteral("SELECT datum FROM beszallitasok WHERE orszag='B' ORDER BY datum DESC LIMIT 1 OFFSET 99");
         const QString newestHundredth =
             QStringLiteral("SELECT datum FROM beszallitasok ORDER BY datum DESC LIMIT 1 OFFSET 99");
         const Params yearQuestion = DeliveryReportsStore::questionParams(DeliveryQuestion::Plate, QString(), year);
@@ -352,7 +352,8 @@ int main(int argc, char **argv)
              QStringLiteral("Select datum,helyseg,rendszam,erkezes,tavozas,id FROM szennyesbelfold "
                             "ORDER BY datum DESC, erkezes DESC;\n")},
             {QStringLiteral("personnel entrance: log"), [&](FillTarget m) { gates.entryLog(m, GateLog::Personnel); },
-             QStringLiteral("Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC;\n")},
+             QStringLiteral(
+                 "Select datum,nev,erkezes,tavozas,id FROM tszemelyek ORDER BY datum DESC, erkezes DESC;\n")},
             {QStringLiteral("clean-zone gate: log"), [&](FillTarget m) { gates.entryLog(m, GateLog::CleanZone); },
              QStringLiteral("Select datum,ceg,rendszam,erkezes,tavozas,id FROM tisztaovezeti "
                             "ORDER BY datum DESC, erkezes DESC;\n")},

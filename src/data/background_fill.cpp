@@ -201,7 +201,8 @@ public:
             return pending >= std::max(BackgroundFill::firstBatchRows, m_leadRows);
         if (pending >= (m_sent == 0 ? BackgroundFill::firstBatchRows : BackgroundFill::batchRows))
             return true;
-        return std::chrono::steady_clock::now() - m_batchStart >= std::chrono::milliseconds(BackgroundFill::batchWaitMs);
+        return std::chrono::steady_clock::now() - m_batchStart >=
+            std::chrono::milliseconds(BackgroundFill::batchWaitMs);
     }
 
     bool rows(ResultModel::EncodedRows &rows) override

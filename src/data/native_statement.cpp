@@ -261,8 +261,14 @@ void keyOf(const Column &c, const char *data, qsizetype length, CellKey &key)
     case Kind::DateTime: {
         MYSQL_TIME t;
         std::memcpy(&t, data, sizeof t);
-        const quint32 parts[8] = {t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                  static_cast<quint32>(t.second_part), static_cast<quint32>(t.neg)};
+        const quint32 parts[8] = {t.year,
+                                  t.month,
+                                  t.day,
+                                  t.hour,
+                                  t.minute,
+                                  t.second,
+                                  static_cast<quint32>(t.second_part),
+                                  static_cast<quint32>(t.neg)};
         std::memcpy(key.packed, parts, sizeof parts);
         key.data = reinterpret_cast<const char *>(key.packed);
         key.length = c.kind == Kind::Date ? 3 * sizeof(quint32) : sizeof key.packed;

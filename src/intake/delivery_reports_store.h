@@ -43,8 +43,8 @@ public:
     // The deliveries and the grouped summary of a question. text: the search text (a "%" is
     // added; its own "%" and "_" are wildcards, a backslash matches itself); yearPrefix: "20" for
     // every year or a year such as "2023" (a "%" is added).
-    void questionDeliveries(FillTarget model, DeliveryQuestion question, const QString &text,
-                            const QString &yearPrefix, bool ascending);
+    void questionDeliveries(FillTarget model, DeliveryQuestion question, const QString &text, const QString &yearPrefix,
+                            bool ascending);
     void questionSummary(FillTarget model, DeliveryQuestion question, const QString &text, const QString &yearPrefix,
                          bool ascending);
     // The statement texts, for the benchmarks.

@@ -30,7 +30,9 @@ bool printableAscii(QChar c)
 bool digitsInterchangeable(const QFont &font)
 {
     const QFontMetricsF fm(font);
-    const auto same = [&](const QString &a, const QString &b) { return fm.horizontalAdvance(a) == fm.horizontalAdvance(b); };
+    const auto same = [&](const QString &a, const QString &b) {
+        return fm.horizontalAdvance(a) == fm.horizontalAdvance(b);
+    };
     for (char16_t d = u'1'; d <= u'9'; ++d) {
         const QChar digit(d);
         if (!same(QString(digit), QStringLiteral("0")))
@@ -72,7 +74,9 @@ public:
             case QMetaType::Int:
             case QMetaType::Short:
             case QMetaType::LongLong:
-                return ofForm(integerForm(value.toLongLong() < 0, value.toLongLong() < 0 ? 0 - quint64(value.toLongLong()) : quint64(value.toLongLong())));
+                return ofForm(integerForm(value.toLongLong() < 0,
+                                          value.toLongLong() < 0 ? 0 - quint64(value.toLongLong())
+                                                                 : quint64(value.toLongLong())));
             case QMetaType::UInt:
             case QMetaType::UShort:
             case QMetaType::ULongLong:

@@ -37,7 +37,6 @@ QString slowRows(int rows, const QString &pause, const QString &label = QStringL
 
 } // namespace
 
-
 class BackgroundFillTest : public QObject {
     Q_OBJECT
     TestEnv *env = nullptr;
@@ -515,7 +514,8 @@ private slots:
         QTemporaryDir dir;
         env->dialogs.saveNames.enqueue(dir.filePath("hibas.xls"));
         // Fails after a pause: 1/0 is NULL, but a subquery with several rows is an error.
-        env->db.fill(grid->background(), "SELECT seq, SLEEP(0.3), (SELECT seq FROM seq_1_to_2) AS hibas FROM seq_1_to_3");
+        env->db.fill(grid->background(),
+                     "SELECT seq, SLEEP(0.3), (SELECT seq FROM seq_1_to_2) AS hibas FROM seq_1_to_3");
         QVERIFY(fill->isRunning());
         QVERIFY(!exportGridToXls(env->ctx, grid, *model));
         QCOMPARE(env->dialogs.errors.size(), 1);

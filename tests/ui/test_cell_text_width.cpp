@@ -29,41 +29,13 @@ private slots:
         QFETCH(QFont, font);
         const QFontMetrics fm(font);
         CellTextWidth width(font);
-        const QStringList texts = {"",
-                                   "0",
-                                   "7",
-                                   "11",
-                                   "1111111",
-                                   "7706372",
-                                   "3868328",
-                                   "152899",
-                                   "-7",
-                                   "1.5",
-                                   "24 720",
-                                   "2018-12-17",
-                                   "2024-03-05 07:30:00",
-                                   "07:30",
-                                   "INTRA.EU.4682340",
-                                   "INTRA.EU.1111111",
-                                   "IMP-2018/03191",
-                                   "HU 1234567",
-                                   "T1",
-                                   "T4",
+        const QStringList texts = {"", "0", "7", "11", "1111111", "7706372", "3868328", "152899", "-7", "1.5", "24 720",
+                                   "2018-12-17", "2024-03-05 07:30:00", "07:30", "INTRA.EU.4682340", "INTRA.EU.1111111",
+                                   "IMP-2018/03191", "HU 1234567", "T1", "T4",
                                    // As long as the form before, differing in a letter, a letter
                                    // where it has a digit, or a letter beyond ASCII.
-                                   "W4",
-                                   "WA",
-                                   "W7",
-                                   "Ő7",
-                                   "Ly7",
-                                   "W1AV",
-                                   "Fő utca 12.",
-                                   "Őrség 2 Kft.",
-                                   "Nagyon hosszú tenyésztő neve Kft.",
-                                   "  12  ",
-                                   "12\t34",
-                                   "١٢٣",
-                                   "🐖 12"};
+                                   "W4", "WA", "W7", "Ő7", "Ly7", "W1AV", "Fő utca 12.", "Őrség 2 Kft.",
+                                   "Nagyon hosszú tenyésztő neve Kft.", "  12  ", "12\t34", "١٢٣", "🐖 12"};
         for (const QString &t : texts)
             QVERIFY2(width(t) == fm.horizontalAdvance(t),
                      qPrintable(QStringLiteral("%1: %2 != %3").arg(t).arg(width(t)).arg(fm.horizontalAdvance(t))));

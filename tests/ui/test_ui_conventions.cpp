@@ -11,12 +11,12 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStandardItem>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QStandardItemModel>
-#include <QStandardItem>
 #include <QtTest>
 
 using namespace vz;
