@@ -55,6 +55,7 @@ void TypedEditKeeper::commitOpenEditor()
 void TypedEditKeeper::write()
 {
     commitOpenEditor();
+    revertUntouchedNewRows(*m_model);
     if (m_model->isDirty() && !m_model->submitAll())
         throwFailure(*m_model);
 }
@@ -80,8 +81,6 @@ bool TypedEditKeeper::mayClose()
 {
     QString refusal;
     try {
-        commitOpenEditor();
-        revertUntouchedNewRows(*m_model);
         write();
         return true;
     } catch (const Error &e) {

@@ -40,8 +40,8 @@ public:
 
     // Hands the text of an open cell editor to the model and closes the editor.
     void commitOpenEditor();
-    // commitOpenEditor(), then writes every pending change (nothing when none is pending). A
-    // refused write throws its error; the changes stay pending.
+    // commitOpenEditor(), then writes every pending change (nothing when none is pending; a new
+    // row left empty is dropped). A refused write throws its error; the changes stay pending.
     void write();
     // Reloads the model, pending changes written first; throws as write() does.
     void reload();
